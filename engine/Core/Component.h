@@ -1,0 +1,78 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Core/Object.h"
+
+namespace DI {
+class Container;
+}
+
+namespace Engine {
+
+class GameObject;
+class Transform;
+class Routine;
+class RoutineHandle;
+
+// A behaviour on a scene object. The engine calls the lifecycle methods:
+// Inject (fill services), Awake (once), OnEnable, Start (once, before the first Update),
+// Update, LateUpdate, OnDisable, OnDestroy.
+class Component : public Object {
+public:
+    ~Component() override;
+
+    GameObject* gameObject() const { return _gameObject; }
+    Transform* transform() const;
+
+    bool enabled() const { return _enabled; }
+    void SetEnabled(bool value);
+    bool isActiveAndEnabled() const;
+
+    // Fills the fields this component receives from the container.
+    virtual void Inject(DI::Container& container);
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Scheduled routines owned by this component. They stop when the component is
+    // destroyed or its object is deactivated.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle& handle);
+    void StopAllRoutines();
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    bool awoken() const { return _awoken; }
+    bool started() const { return _started; }
+
+protected:
+    Component() = default;
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+    GameObject* _gameObject = nullptr;
+    bool _enabled = true;
+    bool _injected = false;
+    bool _awoken = false;
+    bool _started = false;
+    bool _enableCalled = false;  // OnEnable ran and OnDisable has not yet
+    int _registryIndex = -1;
+};
+
+}  // namespace Engine
+
+#include "engine/Core/GameObject.h"

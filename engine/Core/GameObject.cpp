@@ -1,0 +1,77 @@
+#include "engine/Core/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/Core/Runtime.h"
+#include "engine/Core/Scene.h"
+
+namespace Engine {
+
+GameObject::GameObject(Scene* scene, std::string objectName) : _scene(scene) { name = std::move(objectName); }
+
+GameObject::~GameObject() {
+    // Children first, so every component below still sees its parent while it goes.
+    _children.clear();
+    while (!_components.empty()) _components.pop_back();
+}
+
+void GameObject::AttachComponent(std::unique_ptr<Component> component) {
+    Component* c = component.get();
+    c->_gameObject = this;
+    if (!_transform) {
+        // The first component is always the transform; it takes no callbacks.
+        _transform = static_cast<Transform*>(c);
+        c->_injected = c->_awoken = c->_started = true;
+        _components.push_back(std::move(component));
+        return;
+    }
+    _components.push_back(std::move(component));
+    _scene->runtime().Register(c);
+}
+
+void GameObject::SetActive(bool value) {
+    if (_activeSelf == value || IsDestroyed()) return;
+    _activeSelf = value;
+    RefreshActiveInHierarchy(_parent ? _parent->_activeInHierarchy : true);
+}
+
+void GameObject::RefreshActiveInHierarchy(bool parentActive) {
+    bool now = parentActive && _activeSelf;
+    if (now == _activeInHierarchy) return;
+    _activeInHierarchy = now;
+    Runtime& rt = _scene->runtime();
+    // Index loops: a callback may add components or children.
+    for (size_t i = 0; i < _components.size(); ++i) {
+        Component* c = _components[i].get();
+        if (c == _transform || c->IsDestroyed()) continue;
+        if (now) {
+            if (!_activeInHierarchy) break;  // a callback switched us off again
+            if (rt.wakeHeld() && !c->_injected) continue;
+            rt.Wake(c);
+        } else {
+            if (c->_enableCalled) {
+                c->_enableCalled = false;
+                c->OnDisable();
+            }
+            c->StopAllRoutines();
+        }
+    }
+    for (size_t i = 0; i < _children.size(); ++i) _children[i]->RefreshActiveInHierarchy(_activeInHierarchy);
+}
+
+std::unique_ptr<GameObject> GameObject::DetachFromParent() {
+    auto& list = _parent ? _parent->_children : _scene->_roots;
+    auto it = std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
+    if (it == list.end()) return nullptr;
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    list.erase(it);
+    _parent = nullptr;
+    return owned;
+}
+
+void GameObject::ReassignScene(Scene* scene) {
+    _scene = scene;
+    for (auto& child : _children) child->ReassignScene(scene);
+}
+
+}  // namespace Engine

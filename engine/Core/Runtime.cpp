@@ -1,0 +1,210 @@
+#include "engine/Core/Runtime.h"
+
+#include <algorithm>
+
+#include "engine/Core/GameObject.h"
+#include "engine/Core/Scene.h"
+#include "engine/Core/Time.h"
+
+namespace Engine {
+
+namespace {
+Runtime*& CurrentRuntime() {
+    static Runtime* current = nullptr;
+    return current;
+}
+}  // namespace
+
+Runtime::Runtime() : _loop(*this) {
+    _previous = CurrentRuntime();
+    CurrentRuntime() = this;
+    Time::s = Time::State{};
+    _registry.reserve(1024);
+}
+
+Runtime::~Runtime() {
+    // Scenes go first: their OnDestroy callbacks may still use the subsystems.
+    while (!_scenes.empty()) {
+        Scene* s = _scenes.back();
+        s->Clear();
+        s->_detached = true;
+        _scenes.pop_back();
+    }
+    for (auto it = _systemOrder.rbegin(); it != _systemOrder.rend(); ++it) _systems.erase(*it);
+    if (CurrentRuntime() == this) CurrentRuntime() = _previous;
+}
+
+Runtime* Runtime::Current() { return CurrentRuntime(); }
+
+void Runtime::AddScene(Scene* s) { _scenes.push_back(s); }
+void Runtime::RemoveScene(Scene* s) { std::erase(_scenes, s); }
+
+void Runtime::Register(Component* c) {
+    c->_registryIndex = static_cast<int>(_registry.size());
+    _registry.push_back(c);
+    ++_liveComponents;
+    if (_wakeHolds > 0) {
+        _heldComponents.emplace_back(c);
+        return;
+    }
+    GameObject* go = c->gameObject();
+    if (DI::Container* container = go->scene()->container()) c->Inject(*container);
+    c->_injected = true;
+    if (go->activeInHierarchy()) Wake(c);
+}
+
+void Runtime::Unregister(Component* c) {
+    if (c->_registryIndex >= 0 && static_cast<size_t>(c->_registryIndex) < _registry.size() &&
+        _registry[static_cast<size_t>(c->_registryIndex)] == c) {
+        _registry[static_cast<size_t>(c->_registryIndex)] = nullptr;
+        _registryHoles = true;
+        --_liveComponents;
+    }
+    c->_registryIndex = -1;
+}
+
+void Runtime::HoldWake() { ++_wakeHolds; }
+
+void Runtime::ReleaseWake() {
+    if (_wakeHolds == 0 || --_wakeHolds > 0) return;
+    std::vector<Ref<Component>> held;
+    held.swap(_heldComponents);
+    // Every service is in place before anybody is told it exists.
+    for (auto& ref : held)
+        if (Component* c = ref.Get(); c && !c->_injected) {
+            if (DI::Container* container = c->gameObject()->scene()->container()) c->Inject(*container);
+            c->_injected = true;
+        }
+    for (auto& ref : held)
+        if (Component* c = ref.Get(); c && c->gameObject()->activeInHierarchy()) Wake(c);
+}
+
+void Runtime::Wake(Component* c) {
+    if (c->IsDestroyed()) return;
+    GameObject* go = c->gameObject();
+    if (!c->_awoken) {
+        c->_awoken = true;
+        c->Awake();
+        if (c->IsDestroyed() || !go->activeInHierarchy()) return;
+    }
+    if (c->_enabled && !c->_enableCalled) {
+        c->_enableCalled = true;
+        c->OnEnable();
+    }
+}
+
+void Runtime::RunStarts() {
+    for (size_t i = 0; i < _registry.size(); ++i) {
+        Component* c = _registry[i];
+        if (!c || c->_started || !c->_awoken || !c->_enabled || !c->_gameObject->_activeInHierarchy) continue;
+        c->_started = true;
+        c->Start();
+    }
+}
+
+void Runtime::RunUpdates() {
+    // Components made during this pass have not started and wait for the next frame.
+    for (size_t i = 0; i < _registry.size(); ++i) {
+        Component* c = _registry[i];
+        if (!c || !c->_started || !c->_enabled || !c->_gameObject->_activeInHierarchy) continue;
+        c->Update();
+    }
+}
+
+void Runtime::RunLateUpdates() {
+    for (size_t i = 0; i < _registry.size(); ++i) {
+        Component* c = _registry[i];
+        if (!c || !c->_started || !c->_enabled || !c->_gameObject->_activeInHierarchy) continue;
+        c->LateUpdate();
+    }
+}
+
+void Runtime::QueueDestroy(Object* obj, float delay) {
+    if (!obj) return;
+    _pendingDestroys.push_back({Ref<Object>(obj), delay});
+}
+
+void Runtime::RunDestroys(float scaledDt) {
+    // OnDestroy may ask for more destroys; those due now still go this frame.
+    for (int pass = 0; pass < 8 && !_pendingDestroys.empty(); ++pass) {
+        _destroyScratch.swap(_pendingDestroys);
+        bool destroyedAny = false;
+        for (auto& e : _destroyScratch) {
+            Object* target = e.target.Get();
+            if (!target) continue;
+            if (pass == 0) e.remaining -= scaledDt;
+            if (e.remaining <= 0.0f) {
+                DestroyNow(target);
+                destroyedAny = true;
+            } else {
+                _pendingDestroys.push_back(e);
+            }
+        }
+        _destroyScratch.clear();
+        if (!destroyedAny) break;
+    }
+    Compact();
+}
+
+void Runtime::Compact() {
+    if (!_registryHoles) return;
+    size_t w = 0;
+    for (size_t r = 0; r < _registry.size(); ++r) {
+        if (Component* c = _registry[r]) {
+            c->_registryIndex = static_cast<int>(w);
+            _registry[w++] = c;
+        }
+    }
+    _registry.resize(w);
+    _registryHoles = false;
+}
+
+namespace {
+void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
+    out.push_back(go);
+    for (const auto& child : go->children()) CollectSubtree(child.get(), out);
+}
+}  // namespace
+
+void Runtime::DestroyNow(Object* obj) {
+    if (!obj || obj->_destroyRequested) return;
+    if (auto* go = dynamic_cast<GameObject*>(obj)) {
+        std::vector<GameObject*> all;
+        CollectSubtree(go, all);
+        for (GameObject* g : all) g->_destroyRequested = true;
+        for (GameObject* g : all)
+            for (size_t i = 0; i < g->_components.size(); ++i) {
+                Component* c = g->_components[i].get();
+                if (c->_enableCalled) {
+                    c->_enableCalled = false;
+                    c->OnDisable();
+                }
+                c->StopAllRoutines();
+            }
+        for (GameObject* g : all)
+            for (size_t i = 0; i < g->_components.size(); ++i) {
+                Component* c = g->_components[i].get();
+                c->_destroyRequested = true;
+                if (c->_awoken && c != g->_transform) c->OnDestroy();
+            }
+        std::unique_ptr<GameObject> owned = go->DetachFromParent();
+        owned.reset();
+        return;
+    }
+    auto* c = dynamic_cast<Component*>(obj);
+    if (!c) return;
+    GameObject* g = c->gameObject();
+    if (c == g->transform()) return;  // a transform goes only with its object
+    if (c->_enableCalled) {
+        c->_enableCalled = false;
+        c->OnDisable();
+    }
+    c->StopAllRoutines();
+    c->_destroyRequested = true;
+    if (c->_awoken) c->OnDestroy();
+    auto& list = g->_components;
+    auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+    if (it != list.end()) list.erase(it);
+}
+
+}  // namespace Engine

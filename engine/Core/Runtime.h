@@ -1,0 +1,107 @@
+#pragma once
+
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Core/FrameLoop.h"
+#include "engine/Core/Ref.h"
+
+namespace Engine {
+
+class Component;
+class GameObject;
+class Scene;
+
+// A subsystem of the runtime (routines, tweens, input, ...). Made on first use with the
+// runtime, destroyed with it after every scene.
+class RuntimeSystem {
+public:
+    virtual ~RuntimeSystem() = default;
+};
+
+// Everything one run of the engine owns: the frame loop, the component registry, the
+// deferred destroys, the loaded scenes and the subsystems. Tests make one per test.
+class Runtime {
+public:
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    // The runtime of this program run (the last one made that is still alive).
+    static Runtime* Current();
+
+    FrameLoop& loop() { return _loop; }
+
+    // A subsystem by type, made on first request with `T(Runtime&)`.
+    template <class T>
+    T& Get() {
+        auto it = _systems.find(std::type_index(typeid(T)));
+        if (it != _systems.end()) return static_cast<T&>(*it->second);
+        auto owned = std::make_unique<T>(*this);
+        T& ref = *owned;
+        _systemOrder.push_back(std::type_index(typeid(T)));
+        _systems.emplace(std::type_index(typeid(T)), std::move(owned));
+        return ref;
+    }
+    template <class T>
+    T* Find() {
+        auto it = _systems.find(std::type_index(typeid(T)));
+        return it == _systems.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+
+    // While held, new components are registered but neither injected nor woken; releasing
+    // the last hold injects every component made meanwhile (before any Awake), then wakes
+    // them in creation order. Scene loading and template building use this.
+    void HoldWake();
+    void ReleaseWake();
+    bool wakeHeld() const { return _wakeHolds > 0; }
+
+    const std::vector<Scene*>& scenes() const { return _scenes; }
+
+    // Frame steps used by FrameLoop.
+    void RunStarts();
+    void RunUpdates();
+    void RunLateUpdates();
+    void RunDestroys(float scaledDt);
+
+    void QueueDestroy(Object* obj, float delay);
+    void DestroyNow(Object* obj);
+
+    size_t liveComponentCount() const { return _liveComponents; }
+
+private:
+    friend class Scene;
+    friend class GameObject;
+    friend class Component;
+    void Register(Component* c);
+    void Unregister(Component* c);
+    void OnObjectCreated(GameObject* go);
+    void AddScene(Scene* s);
+    void RemoveScene(Scene* s);
+    void Wake(Component* c);
+    void WakeObject(GameObject* go);
+    void Compact();
+
+    FrameLoop _loop;
+    std::vector<Component*> _registry;  // creation order; null where destroyed
+    size_t _liveComponents = 0;
+    bool _registryHoles = false;
+    int _wakeHolds = 0;
+    std::vector<Ref<GameObject>> _heldObjects;
+    std::vector<Ref<Component>> _heldComponents;
+    struct PendingDestroy {
+        Ref<Object> target;
+        float remaining;
+    };
+    std::vector<PendingDestroy> _pendingDestroys;
+    std::vector<PendingDestroy> _destroyScratch;
+    std::vector<Scene*> _scenes;
+    std::unordered_map<std::type_index, std::unique_ptr<RuntimeSystem>> _systems;
+    std::vector<std::type_index> _systemOrder;
+    Runtime* _previous = nullptr;
+};
+
+}  // namespace Engine

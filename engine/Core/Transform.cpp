@@ -1,0 +1,152 @@
+#include "engine/Core/Transform.h"
+
+#include <algorithm>
+
+#include "engine/Core/GameObject.h"
+#include "engine/Core/Scene.h"
+#include "engine/Log/Log.h"
+
+namespace Engine {
+
+namespace {
+float SafeInverse(float v) { return v != 0.0f ? 1.0f / v : 0.0f; }
+}  // namespace
+
+Transform* Transform::parent() const {
+    GameObject* p = gameObject()->parentObject();
+    return p ? p->transform() : nullptr;
+}
+
+Vector3 Transform::TransformPoint(const Vector3& local) const {
+    Vector3 q = _localPosition + _localRotation * Vector3::Scale(_localScale, local);
+    Transform* p = parent();
+    return p ? p->TransformPoint(q) : q;
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
+    Transform* p = parent();
+    Vector3 q = p ? p->InverseTransformPoint(world) : world;
+    q = Quaternion::Inverse(_localRotation) * (q - _localPosition);
+    return {q.x * SafeInverse(_localScale.x), q.y * SafeInverse(_localScale.y), q.z * SafeInverse(_localScale.z)};
+}
+
+Vector3 Transform::position() const {
+    Transform* p = parent();
+    return p ? p->TransformPoint(_localPosition) : _localPosition;
+}
+
+void Transform::SetPosition(const Vector3& world) {
+    Transform* p = parent();
+    _localPosition = p ? p->InverseTransformPoint(world) : world;
+}
+
+Quaternion Transform::rotation() const {
+    Transform* p = parent();
+    return p ? (p->rotation() * _localRotation).normalized() : _localRotation;
+}
+
+void Transform::SetRotation(const Quaternion& q) {
+    Transform* p = parent();
+    _localRotation = (p ? Quaternion::Inverse(p->rotation()) * q : q).normalized();
+}
+
+Vector3 Transform::lossyScale() const {
+    Transform* p = parent();
+    return p ? Vector3::Scale(p->lossyScale(), _localScale) : _localScale;
+}
+
+Transform* Transform::root() const {
+    const Transform* t = this;
+    while (Transform* p = t->parent()) t = p;
+    return const_cast<Transform*>(t);
+}
+
+int Transform::childCount() const { return static_cast<int>(gameObject()->children().size()); }
+
+Transform* Transform::GetChild(int index) const {
+    const auto& kids = gameObject()->children();
+    if (index < 0 || index >= static_cast<int>(kids.size())) return nullptr;
+    return kids[static_cast<size_t>(index)]->transform();
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+    for (const Transform* t = this; t; t = t->parent())
+        if (t == other) return true;
+    return false;
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    GameObject* go = gameObject();
+    if (newParent == parent() || go->IsDestroyed()) return;
+    if (newParent && newParent->IsChildOf(this)) {
+        Log::Error("SetParent: '" + go->name + "' cannot become a child of its own descendant");
+        return;
+    }
+    Vector3 worldPos = position();
+    Quaternion worldRot = rotation();
+    Vector3 worldScale = lossyScale();
+
+    std::unique_ptr<GameObject> owned = go->DetachFromParent();
+    if (!owned) return;
+    if (newParent) {
+        GameObject* p = newParent->gameObject();
+        if (p->scene() != go->scene()) go->ReassignScene(p->scene());
+        go->_parent = p;
+        p->_children.push_back(std::move(owned));
+    } else {
+        go->_scene->_roots.push_back(std::move(owned));
+    }
+    if (worldPositionStays) {
+        SetPosition(worldPos);
+        SetRotation(worldRot);
+        Vector3 ps = newParent ? newParent->lossyScale() : Vector3::one();
+        _localScale = {worldScale.x * SafeInverse(ps.x), worldScale.y * SafeInverse(ps.y),
+                       worldScale.z * SafeInverse(ps.z)};
+    }
+    go->RefreshActiveInHierarchy(newParent ? newParent->gameObject()->activeInHierarchy() : true);
+}
+
+int Transform::GetSiblingIndex() const {
+    GameObject* go = gameObject();
+    const auto& list = go->parentObject() ? go->parentObject()->children() : go->scene()->_roots;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == go) return static_cast<int>(i);
+    return 0;
+}
+
+void Transform::SetSiblingIndex(int index) {
+    GameObject* go = gameObject();
+    auto& list = go->parentObject() ? go->parentObject()->_children : go->scene()->_roots;
+    int from = GetSiblingIndex();
+    int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
+    if (from == to) return;
+    auto owned = std::move(list[static_cast<size_t>(from)]);
+    list.erase(list.begin() + from);
+    list.insert(list.begin() + to, std::move(owned));
+}
+
+void Transform::SetAsLastSibling() {
+    GameObject* go = gameObject();
+    const auto& list = go->parentObject() ? go->parentObject()->children() : go->scene()->_roots;
+    SetSiblingIndex(static_cast<int>(list.size()) - 1);
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* t = this;
+    while (!path.empty() && t) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (const auto& child : t->gameObject()->children())
+            if (child->name == part && !child->IsDestroyed()) {
+                next = child->transform();
+                break;
+            }
+        t = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(t == this ? nullptr : t);
+}
+
+
+}  // namespace Engine

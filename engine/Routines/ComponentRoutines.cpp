@@ -1,0 +1,8 @@
+#include "engine/Core/Component.h"
+
+namespace Engine {
+
+// Placeholder until the routine scheduler lands.
+void Component::StopAllRoutines() {}
+
+}  // namespace Engine
