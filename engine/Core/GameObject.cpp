@@ -46,7 +46,7 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
         if (c == _transform || c->IsDestroyed()) continue;
         if (now) {
             if (!_activeInHierarchy) break;  // a callback switched us off again
-            if (rt.wakeHeld() && !c->_injected) continue;
+            if (!c->_injected && rt.IsHeld(c)) continue;
             rt.Wake(c);
         } else {
             if (c->_enableCalled) {

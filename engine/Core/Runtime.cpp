@@ -43,7 +43,7 @@ void Runtime::Register(Component* c) {
     c->_registryIndex = static_cast<int>(_registry.size());
     _registry.push_back(c);
     ++_liveComponents;
-    if (_wakeHolds > 0) {
+    if (IsHeld(c)) {
         _heldComponents.emplace_back(c);
         return;
     }
@@ -67,15 +67,36 @@ void Runtime::HoldWake() { ++_wakeHolds; }
 
 void Runtime::ReleaseWake() {
     if (_wakeHolds == 0 || --_wakeHolds > 0) return;
+    WakeHeld();
+}
+
+bool Runtime::IsHeld(const Component* c) const {
+    return _wakeHolds > 0 || c->gameObject()->scene()->wakeHeld();
+}
+
+void Runtime::WakeHeld() {
+    if (_heldComponents.empty()) return;
     std::vector<Ref<Component>> held;
     held.swap(_heldComponents);
-    // Every service is in place before anybody is told it exists.
-    for (auto& ref : held)
+    std::vector<Component*> ready;
+    ready.reserve(held.size());
+    for (auto& ref : held) {
+        Component* c = ref.Get();
+        if (!c) continue;
+        if (IsHeld(c))
+            _heldComponents.push_back(ref);  // its scene is still being built
+        else
+            ready.push_back(c);
+    }
+    // Every service is in place before anybody is told it exists. A component destroyed by an
+    // earlier Awake is caught by its Ref; raw pointers are re-checked through the registry.
+    std::vector<Ref<Component>> refs(ready.begin(), ready.end());
+    for (auto& ref : refs)
         if (Component* c = ref.Get(); c && !c->_injected) {
             if (DI::Container* container = c->gameObject()->scene()->container()) c->Inject(*container);
             c->_injected = true;
         }
-    for (auto& ref : held)
+    for (auto& ref : refs)
         if (Component* c = ref.Get(); c && c->gameObject()->activeInHierarchy()) Wake(c);
 }
 

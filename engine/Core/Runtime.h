@@ -82,6 +82,8 @@ private:
     void AddScene(Scene* s);
     void RemoveScene(Scene* s);
     void Wake(Component* c);
+    void WakeHeld();
+    bool IsHeld(const Component* c) const;
     void WakeObject(GameObject* go);
     void Compact();
 
@@ -90,7 +92,6 @@ private:
     size_t _liveComponents = 0;
     bool _registryHoles = false;
     int _wakeHolds = 0;
-    std::vector<Ref<GameObject>> _heldObjects;
     std::vector<Ref<Component>> _heldComponents;
     struct PendingDestroy {
         Ref<Object> target;

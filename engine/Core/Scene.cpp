@@ -22,6 +22,11 @@ void Scene::Clear() {
     }
 }
 
+void Scene::ReleaseWake() {
+    if (_wakeHolds == 0 || --_wakeHolds > 0) return;
+    _runtime.WakeHeld();
+}
+
 GameObject* Scene::NewObject(std::string objectName, Transform* parent) {
     Scene* owner = parent ? parent->gameObject()->scene() : this;
     auto owned = std::unique_ptr<GameObject>(new GameObject(owner, std::move(objectName)));

@@ -48,6 +48,13 @@ public:
     // Destroys every object at once (used when the scene unloads).
     void Clear();
 
+    // Like Runtime::HoldWake, for this scene only: a scene built over several frames in the
+    // background stays asleep (no Awake, Start or Update) until it is activated, while the
+    // scene on screen keeps running and making objects of its own.
+    void HoldWake() { ++_wakeHolds; }
+    void ReleaseWake();
+    bool wakeHeld() const { return _wakeHolds > 0; }
+
 private:
     friend class GameObject;
     friend class Transform;
@@ -59,6 +66,7 @@ private:
     int _buildIndex;
     DI::Container* _container = nullptr;
     bool _detached = false;  // the runtime went first
+    int _wakeHolds = 0;
     std::vector<std::unique_ptr<GameObject>> _roots;
 };
 
