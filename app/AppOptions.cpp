@@ -1,0 +1,127 @@
+#include "app/AppOptions.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace App {
+
+namespace {
+bool ParseSeconds(const std::string& text, double& out) {
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v))
+        return false;
+    if (v < 0.0 || v > AppOptions::kMaxSeconds)
+        return false;
+    out = v;
+    return true;
+}
+
+bool ParseSeed(const std::string& text, uint32_t& out) {
+    if (text.empty() || text[0] == '-' || text[0] == '+')
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+    if (errno != 0 || end != text.c_str() + text.size() || v > 0xFFFFFFFFull)
+        return false;
+    out = static_cast<uint32_t>(v);
+    return true;
+}
+}  // namespace
+
+int64_t AppOptions::StepsFor(double seconds) {
+    if (!std::isfinite(seconds) || seconds <= 0.0)
+        return 0;
+    if (seconds > kMaxSeconds)
+        seconds = kMaxSeconds;
+    return static_cast<int64_t>(std::llround(seconds / kStep));
+}
+
+std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args, std::string& error) {
+    AppOptions o;
+    bool atGiven = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                error = a + " needs " + what;
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--gallery") {
+            o.gallery = true;
+        } else if (a == "--screenshot") {
+            const std::string* v = value("a file name");
+            if (!v)
+                return std::nullopt;
+            if (v->empty()) {
+                error = "--screenshot needs a file name";
+                return std::nullopt;
+            }
+            o.screenshotPath = *v;
+        } else if (a == "--at") {
+            const std::string* v = value("a number of seconds");
+            if (!v)
+                return std::nullopt;
+            if (!ParseSeconds(*v, o.screenshotAt)) {
+                error = "--at: \"" + *v + "\" is not a number of seconds from 0 to 86400";
+                return std::nullopt;
+            }
+            atGiven = true;
+        } else if (a == "--seed") {
+            const std::string* v = value("a number");
+            if (!v)
+                return std::nullopt;
+            uint32_t seed = 0;
+            if (!ParseSeed(*v, seed)) {
+                error = "--seed: \"" + *v + "\" is not a whole number from 0 to 4294967295";
+                return std::nullopt;
+            }
+            o.seed = seed;
+        } else if (a == "--headless") {
+            const std::string* v = value("a number of seconds");
+            if (!v)
+                return std::nullopt;
+            double s = 0.0;
+            if (!ParseSeconds(*v, s)) {
+                error = "--headless: \"" + *v + "\" is not a number of seconds from 0 to 86400";
+                return std::nullopt;
+            }
+            o.headlessSeconds = s;
+        } else {
+            error = "unknown option \"" + a + "\"";
+            return std::nullopt;
+        }
+    }
+    if (atGiven && !o.screenshot()) {
+        error = "--at goes with --screenshot FILE";
+        return std::nullopt;
+    }
+    if (o.screenshot() && o.headlessSeconds) {
+        error =
+            "--screenshot and --headless do not go together (a screenshot already runs without a display "
+            "under SDL_VIDEODRIVER=dummy)";
+        return std::nullopt;
+    }
+    return o;
+}
+
+const char* AppOptions::Usage() {
+    return "Usage: parcel-city [options]\n"
+           "  --screenshot FILE   write the frame at --at seconds of game time as a PNG, then exit\n"
+           "  --at SECONDS        game time of the screenshot (default 0, the first frame)\n"
+           "  --gallery           show the developer gallery of every drawing primitive\n"
+           "  --seed N            seed the game's random source (0 to 4294967295)\n"
+           "  --headless SECONDS  no window, no sound: run that much game time as fast as possible\n"
+           "  --help              this text\n";
+}
+
+}  // namespace App

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace App {
+
+// The game program's command line.
+struct AppOptions {
+    std::string screenshotPath;             // --screenshot FILE
+    double screenshotAt = 0.0;              // --at SECONDS of game time
+    bool gallery = false;                   // --gallery
+    std::optional<uint32_t> seed;           // --seed N
+    std::optional<double> headlessSeconds;  // --headless SECONDS
+    bool help = false;
+
+    bool screenshot() const { return !screenshotPath.empty(); }
+
+    // Game seconds become whole fixed steps of 1/60 s; long runs are refused at parse time so
+    // this never overflows.
+    static constexpr double kStep = 1.0 / 60.0;
+    static constexpr double kMaxSeconds = 24.0 * 3600.0;
+    static int64_t StepsFor(double seconds);
+
+    // Parses argv (without the program name). On a mistake answers none and says why in
+    // `error`.
+    static std::optional<AppOptions> Parse(const std::vector<std::string>& args, std::string& error);
+    static const char* Usage();
+};
+
+}  // namespace App

@@ -1,0 +1,103 @@
+#include "engine/Platform/Application.h"
+
+#include <cctype>
+#include <utility>
+
+#include "engine/Log/Log.h"
+
+namespace Engine {
+
+namespace {
+struct AppState {
+    Application::UrlOpener opener;
+    std::string dataPath;
+    bool quit = false;
+};
+AppState& State() {
+    static AppState state;
+    return state;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size())
+        return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
+            return false;
+    return true;
+}
+
+// The scheme for the refusal message, cut short and stripped of anything unprintable so
+// a hostile address cannot forge log lines.
+std::string SchemeForLog(std::string_view url) {
+    std::string out;
+    for (char c : url) {
+        if (c == ':' || out.size() >= 16)
+            break;
+        if (std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.')
+            out += c;
+        else
+            return "?";
+    }
+    return out.empty() ? "none" : out;
+}
+}  // namespace
+
+bool Application::IsWebAddress(std::string_view url) {
+    size_t rest;
+    if (StartsWithNoCase(url, "https://"))
+        rest = 8;
+    else if (StartsWithNoCase(url, "http://"))
+        rest = 7;
+    else
+        return false;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f)
+            return false;
+    // A host must follow: "https://" alone or "https:///path" opens nothing sensible.
+    if (rest >= url.size())
+        return false;
+    char first = url[rest];
+    return first != '/' && first != '?' && first != '#' && first != '@' && first != ':';
+}
+
+bool Application::OpenURL(std::string_view url) {
+    if (!IsWebAddress(url)) {
+        Log::Warning("OpenURL refused an address with scheme \"" + SchemeForLog(url) +
+                     "\": only http and https addresses are opened");
+        return false;
+    }
+    std::string address(url);
+    if (!State().opener) {
+        Log::Warning("OpenURL: no browser on this platform; not opened: " + address);
+        return false;
+    }
+    if (!State().opener(address)) {
+        Log::Warning("OpenURL: the system could not open " + address);
+        return false;
+    }
+    return true;
+}
+
+Application::UrlOpener Application::SetUrlOpener(UrlOpener opener) {
+    return std::exchange(State().opener, std::move(opener));
+}
+
+const std::string& Application::persistentDataPath() {
+    return State().dataPath;
+}
+void Application::SetPersistentDataPath(std::string path) {
+    State().dataPath = std::move(path);
+}
+
+void Application::Quit() {
+    State().quit = true;
+}
+bool Application::quitRequested() {
+    return State().quit;
+}
+void Application::ClearQuitRequest() {
+    State().quit = false;
+}
+
+}  // namespace Engine

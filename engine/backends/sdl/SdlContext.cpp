@@ -1,0 +1,73 @@
+#include "engine/backends/sdl/SdlContext.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cstdlib>
+
+#include "engine/Log/Log.h"
+#include "engine/Platform/Application.h"
+
+namespace Engine::Sdl {
+
+SdlContext::SdlContext(const Options& options) : _headless(options.headless) {
+    if (_headless) {
+        // Before SDL_Init: the driver is chosen there.
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    // A phone game: the mouse stands in for one finger, and real touches must not also
+    // arrive as mouse clicks (a tap would count twice).
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        _error = std::string("SDL could not start: ") + SDL_GetError();
+        return;
+    }
+    if (TTF_Init() != 0) {
+        _error = std::string("SDL_ttf could not start: ") + TTF_GetError();
+        return;
+    }
+    _ttf = true;
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+        _error = std::string("SDL_image could not start PNG support: ") + IMG_GetError();
+        return;
+    }
+    _img = true;
+    _ok = true;
+
+    Application::SetPersistentDataPath(PrefPath());
+    Application::SetUrlOpener([](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) == 0)
+            return true;
+        Log::Warning(std::string("SDL_OpenURL failed: ") + SDL_GetError());
+        return false;
+    });
+    Application::ClearQuitRequest();
+}
+
+SdlContext::~SdlContext() {
+    Application::SetUrlOpener(nullptr);
+    if (_img)
+        IMG_Quit();
+    if (_ttf)
+        TTF_Quit();
+    SDL_Quit();
+}
+
+std::string SdlContext::PrefPath() {
+    char* raw = SDL_GetPrefPath("Olvan", "ParcelCity");
+    if (!raw) {
+        Log::Warning(std::string("No folder for saved data: ") + SDL_GetError());
+        return {};
+    }
+    std::string path(raw);
+    SDL_free(raw);
+    return path;
+}
+
+}  // namespace Engine::Sdl

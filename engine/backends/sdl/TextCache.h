@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/backends/sdl/FontLocator.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace Engine::Sdl {
+
+// Text is rendered once and kept as a texture for as long as it keeps being drawn, keyed by
+// (text, face, pixel size, colour, wrap width). Unchanged text costs no new texture, no
+// allocation and no rasterising per frame; entries not drawn for a while are dropped so a
+// ticking counter does not pile up textures. Alpha is not part of the key: fades apply it
+// when drawing.
+class TextCache {
+  public:
+    struct Entry {
+        SDL_Texture* texture = nullptr;  // null when the text could not be rendered
+        int width = 0;
+        int height = 0;
+        int64_t lastUsedFrame = 0;
+    };
+
+    // Entries not drawn for this many frames are released.
+    static constexpr int64_t kEvictAfterFrames = 120;
+    static constexpr int kMinPixelSize = 4;
+    static constexpr int kMaxPixelSize = 512;
+
+    TextCache(SDL_Renderer* renderer, std::string regularFontPath, std::string boldFontPath);
+    ~TextCache();
+    TextCache(const TextCache&) = delete;
+    TextCache& operator=(const TextCache&) = delete;
+
+    // The rendered text in colour `rgb` (0xRRGGBB), or null for empty text
+    // or a font that cannot be opened. `wrapWidth` > 0 breaks lines at that pixel width.
+    const Entry* Get(std::string_view text, FontFace face, int pixelSize, uint32_t rgb, int wrapWidth = 0);
+
+    // Measuring never makes a texture.
+    int MeasureWidth(std::string_view text, FontFace face, int pixelSize);
+    int LineHeight(FontFace face, int pixelSize);
+
+    // The font at a pixel size, opened on first use; null when the file cannot be opened.
+    TTF_Font* Font(FontFace face, int pixelSize);
+
+    // Ends a frame: ages entries and releases those not drawn recently.
+    void EndFrame();
+    // Releases every texture (the renderer is going away or was reset).
+    void Clear();
+
+    size_t size() const { return _entries.size(); }
+    uint64_t texturesCreated() const { return _texturesCreated; }
+    int64_t frame() const { return _frame; }
+
+    static int ClampSize(int pixelSize);
+
+  private:
+    struct Key {
+        std::string text;
+        uint8_t face;
+        int size;
+        uint32_t rgb;
+        int wrap;
+    };
+    struct KeyView {
+        std::string_view text;
+        uint8_t face;
+        int size;
+        uint32_t rgb;
+        int wrap;
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(const KeyView& k) const;
+        size_t operator()(const Key& k) const {
+            return (*this)(KeyView{k.text, k.face, k.size, k.rgb, k.wrap});
+        }
+    };
+    struct KeyEq {
+        using is_transparent = void;
+        static KeyView V(const Key& k) { return {k.text, k.face, k.size, k.rgb, k.wrap}; }
+        static const KeyView& V(const KeyView& k) { return k; }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            const KeyView& x = V(a);
+            const KeyView& y = V(b);
+            return x.face == y.face && x.size == y.size && x.rgb == y.rgb && x.wrap == y.wrap &&
+                   x.text == y.text;
+        }
+    };
+
+    Entry Render(std::string_view text, FontFace face, int pixelSize, uint32_t rgb, int wrapWidth);
+
+    SDL_Renderer* _renderer;
+    std::string _paths[2];
+    bool _reportedMissing[2] = {false, false};
+    std::unordered_map<int, TTF_Font*> _fonts;  // face * 1024 + size
+    std::unordered_map<Key, Entry, KeyHash, KeyEq> _entries;
+    std::string _scratch;  // null-terminated copy for SDL_ttf, reused
+    int64_t _frame = 1;
+    uint64_t _texturesCreated = 0;
+};
+
+}  // namespace Engine::Sdl
