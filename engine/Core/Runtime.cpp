@@ -63,6 +63,12 @@ void Runtime::Unregister(Component* c) {
     c->_registryIndex = -1;
 }
 
+void Runtime::InjectEarly(Component& c, DI::Container& container) {
+    if (c._injected || c.IsDestroyed()) return;
+    c.Inject(container);
+    c._injected = true;
+}
+
 void Runtime::HoldWake() { ++_wakeHolds; }
 
 void Runtime::ReleaseWake() {

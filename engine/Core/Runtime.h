@@ -8,6 +8,10 @@
 #include "engine/Core/FrameLoop.h"
 #include "engine/Core/Ref.h"
 
+namespace DI {
+class Container;
+}
+
 namespace Engine {
 
 class Component;
@@ -58,6 +62,10 @@ public:
     void HoldWake();
     void ReleaseWake();
     bool wakeHeld() const { return _wakeHolds > 0; }
+
+    // Fills a component from `container` now, ahead of its wake, unless it was filled already;
+    // factories use it so that their products get the factory's container.
+    static void InjectEarly(Component& c, DI::Container& container);
 
     const std::vector<Scene*>& scenes() const { return _scenes; }
 

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Core/Ref.h"
+#include "engine/Pools/Template.h"
+
+namespace DI {
+class Container;
+}
+
+namespace Engine {
+
+class Component;
+class GameObject;
+class Scene;
+class Transform;
+
+// The type-independent half of ObjectPool<T>: makes items from a template, hands out free ones,
+// takes returned ones back. Items are scene objects and belong to their scene; the pool only
+// keeps handles, so an item destroyed by someone else simply drops out of the pool.
+class PoolBase {
+  public:
+    virtual ~PoolBase();
+    PoolBase(const PoolBase&) = delete;
+    PoolBase& operator=(const PoolBase&) = delete;
+
+    // Makes `initialSize` inactive items now, in `scene` (under `parent` when given), each
+    // filled from `injector` (the scene's container when null) before it ever wakes.
+    void Setup(Scene& scene, Template itemTemplate, int initialSize, Transform* parent = nullptr,
+               DI::Container* injector = nullptr);
+    // The same, in the container's scene, filled from the container.
+    void Setup(DI::Container& container, Template itemTemplate, int initialSize, Transform* parent = nullptr);
+
+    // Makes `count` more inactive items.
+    void ExpandBy(int count);
+
+    int NumTotal() const;     // live items, in use or free
+    int NumActive() const;    // handed out and not yet returned
+    int NumInactive() const;  // waiting in the pool
+
+    const Template& itemTemplate() const { return _template; }
+    Transform* itemParent() const { return _parent.Get(); }
+
+  protected:
+    PoolBase() = default;
+
+    // The pooled component on a freshly built item (null if the template lacks it).
+    virtual Component* FindItem(GameObject& root) const = 0;
+
+    // A free item (made if none is left), activated; null if none can be made.
+    Component* TakeItem();
+    // Checks that `item` is one of ours and currently handed out; logs an error otherwise.
+    bool CanReturn(const Component* item) const;
+    // Deactivates the item, puts it back under the pool's parent and keeps it for reuse.
+    void PutBack(Component* item);
+
+  private:
+    Component* MakeItem();
+    void Prune();
+
+    Scene* _scene = nullptr;
+    DI::Container* _injector = nullptr;
+    Ref<Transform> _parent;
+    bool _hasParent = false;
+    Template _template;
+    std::vector<Ref<Component>> _items;  // creation order
+    std::vector<Ref<Component>> _free;   // most recently returned last
+};
+
+}  // namespace Engine
