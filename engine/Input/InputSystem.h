@@ -1,0 +1,93 @@
+#pragma once
+
+#include <bitset>
+#include <vector>
+
+#include "engine/Core/Runtime.h"
+#include "engine/Input/Finger.h"
+#include "engine/Input/KeyCode.h"
+#include "engine/Math/Vector2.h"
+
+namespace Engine {
+
+// Device input as the game sees it, one frame at a time. The backend (or a test) pushes raw
+// events between frames; Sample(), run at the start of every frame (FramePhase::Input),
+// turns them into this frame's fingers, pointer and keys. Events are applied in order, so a
+// finger that goes down and up between two frames still shows as one finger that went down
+// and up this frame: no tap is lost.
+//
+// Desktop: while the primary mouse button is held the mouse is a finger (Finger::MouseId);
+// holding Ctrl as well adds a second finger mirrored about the screen centre
+// (Finger::MirrorId), so pinching works without a touch screen. On touch devices the
+// backend should not also push the mouse events the system makes up from touches.
+class InputSystem : public RuntimeSystem {
+  public:
+    explicit InputSystem(Runtime& runtime);
+    ~InputSystem() override;
+
+    // -- backend side
+    void PushMouse(Vector2 position, bool primaryDown);
+    void PushMouseWheel(float delta);
+    // id: any stable number per finger of the device, not negative; down false lifts it.
+    void PushTouch(int id, Vector2 position, bool down);
+    void PushKey(KeyCode key, bool down);
+    // The app lost focus: every finger lifts and every key is released on the next sample.
+    void ReleaseAll();
+
+    void Sample();
+
+    // -- this frame
+    // Every finger, in the order they went down.
+    const std::vector<Finger>& fingers() const { return _fingers; }
+    const Finger* FindFinger(int id) const;
+    // The fingers a gesture should use, into `out` (cleared first; keep it around to avoid allocating).
+    void GetFingers(std::vector<const Finger*>& out, bool ignoreStartedOverUI = true,
+                    bool ignoreUp = true) const;
+    // Lets the EventSystem mark fingers.
+    Finger* FindFingerMutable(int id);
+
+    bool GetKey(KeyCode key) const { return Bit(_keysHeld, key); }
+    bool GetKeyDown(KeyCode key) const { return Bit(_keysDown, key); }
+    bool GetKeyUp(KeyCode key) const { return Bit(_keysUp, key); }
+    bool ctrlHeld() const { return GetKey(KeyCode::LeftControl) || GetKey(KeyCode::RightControl); }
+
+    Vector2 mousePosition() const { return _mousePosition; }
+    bool primaryButton() const { return _mouseDown; }
+    bool primaryButtonDown() const { return _mouseWentDown; }
+    bool primaryButtonUp() const { return _mouseWentUp; }
+    float mouseScrollDelta() const { return _scrollDelta; }
+
+  private:
+    enum class EventType : uint8_t { Mouse, Wheel, Touch, Key, ReleaseAll };
+    struct RawEvent {
+        EventType type;
+        int id;
+        Vector2 position;
+        bool down;
+        KeyCode key;
+        float amount;
+    };
+    using KeyBits = std::bitset<static_cast<size_t>(KeyCode::Count)>;
+    static bool Bit(const KeyBits& bits, KeyCode key) {
+        auto i = static_cast<size_t>(key);
+        return i < bits.size() && bits[i];
+    }
+
+    void FingerEvent(int id, Vector2 position, bool down);
+    void UpdateMirror();
+    static Vector2 Mirror(Vector2 p);
+
+    std::vector<RawEvent> _queue;
+    std::vector<RawEvent> _processing;
+    std::vector<Finger> _fingers;
+    KeyBits _keysHeld, _keysDown, _keysUp;
+    Vector2 _mousePosition;
+    bool _mouseDown = false;
+    bool _mouseWentDown = false;
+    bool _mouseWentUp = false;
+    float _scrollDelta = 0.0f;
+    int _hook = 0;
+    Runtime& _runtime;
+};
+
+}  // namespace Engine

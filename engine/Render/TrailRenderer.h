@@ -1,0 +1,50 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Math/Vector3.h"
+#include "engine/Render/Gradient.h"
+#include "engine/Render/Renderer.h"
+
+namespace Engine {
+
+// A ribbon behind a moving object. It records where the object has been after every frame's
+// movement (LateUpdate) and forgets points older than `time` seconds of game time, so a time
+// of 0 draws nothing. Along its length 0 is the object (newest) and 1 the tail (oldest).
+class TrailRenderer : public Renderer {
+  public:
+    struct Point {
+        Vector3 position;
+        double birthTime;  // Time::time() when recorded
+    };
+
+    TrailRenderer() : Renderer(RendererKind::Trail) {}
+
+    // Seconds a point lives.
+    float time = 0.5f;
+    // A new point is kept once the object has moved this far from the last one.
+    float minVertexDistance = 0.1f;
+    // While off, the trail stops growing but the old points still fade away.
+    bool emitting = true;
+    float startWidth = 0.2f;
+    float endWidth = 0.0f;
+    float widthMultiplier = 1.0f;
+    Gradient colorGradient;
+
+    // Oldest first; the last point follows the object.
+    const std::vector<Point>& points() const { return _points; }
+    int positionCount() const { return static_cast<int>(_points.size()); }
+    // Forgets every point, e.g. after the object jumps.
+    void Clear() { _points.clear(); }
+
+    float WidthAt(float t) const;
+    Color ColorAt(float t) const { return colorGradient.Evaluate(t); }
+
+    void OnEnable() override;
+    void LateUpdate() override;
+
+  private:
+    std::vector<Point> _points;
+};
+
+}  // namespace Engine
