@@ -1,0 +1,357 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/Core/Runtime.h"
+#include "engine/Core/Scene.h"
+#include "engine/Core/Time.h"
+#include "engine/Log/Log.h"
+#include "engine/Routines/RoutineScheduler.h"
+
+using namespace Engine;
+
+namespace {
+
+// Counts its own destruction: proves a stopped routine's frame (and its children) really went.
+struct FrameGuard {
+    int* destroyed;
+    ~FrameGuard() { ++*destroyed; }
+};
+
+class Host : public Component {
+  public:
+    std::vector<std::string> log;
+    int64_t resumedFrame = -1;
+    int destroyedFrames = 0;
+    bool flag = false;
+    float startInUpdate = -1.0f;  // when set, Update starts a WaitForSeconds of this length
+    RoutineHandle fromUpdate;
+
+    void Note(std::string s) { log.push_back(s + "@" + std::to_string(Time::frameCount())); }
+
+    Routine WaitThenNote(float seconds) {
+        co_await WaitForSeconds{seconds};
+        resumedFrame = Time::frameCount();
+    }
+    Routine Steps(std::string tag) {
+        FrameGuard g{&destroyedFrames};
+        Note(tag + "1");
+        co_await NextFrame{};
+        Note(tag + "2");
+        co_await NextFrame{};
+        Note(tag + "3");
+    }
+    Routine Forever(std::string tag) {
+        FrameGuard g{&destroyedFrames};
+        for (;;) {
+            Note(tag);
+            co_await NextFrame{};
+        }
+    }
+    Routine Child(bool waits) {
+        FrameGuard g{&destroyedFrames};
+        Note("c1");
+        if (waits)
+            co_await NextFrame{};
+        Note("c2");
+    }
+    Routine Parent(bool childWaits) {
+        FrameGuard g{&destroyedFrames};
+        Note("p1");
+        co_await Child(childWaits);
+        Note("p2");
+        co_await NextFrame{};
+        Note("p3");
+    }
+    Routine Throws() {
+        co_await NextFrame{};
+        throw std::runtime_error("boom");
+    }
+    Routine CatchesChild() {
+        try {
+            co_await Throws();
+        } catch (const std::exception& e) {
+            Note(std::string("caught ") + e.what());
+        }
+    }
+    Routine Counter(int* count) {
+        for (;;) {
+            ++*count;
+            co_await NextFrame{};
+        }
+    }
+    Routine Starter() {
+        co_await NextFrame{};
+        Note("outer");
+        StartRoutine(Steps("inner"));
+        co_await NextFrame{};
+    }
+    Routine StopsItself(RoutineHandle* self) {
+        Note("a");
+        co_await NextFrame{};
+        self->Stop();
+        Note("b");  // still runs: the routine ends at its next wait
+        co_await NextFrame{};
+        Note("never");
+    }
+    Routine DeactivatesOwnObject() {
+        FrameGuard g{&destroyedFrames};
+        co_await NextFrame{};
+        gameObject()->SetActive(false);
+        Note("after deactivate");
+        co_await NextFrame{};
+        Note("never");
+    }
+
+    void Update() override {
+        if (startInUpdate >= 0.0f) {
+            fromUpdate = StartRoutine(WaitThenNote(startInUpdate));
+            startInUpdate = -1.0f;
+        }
+    }
+};
+
+class Routines : public ::testing::Test {
+  protected:
+    Runtime runtime;
+    Scene scene{runtime, "Test"};
+    GameObject* go = scene.CreateGameObject("Host");
+    Host* host = go->AddComponent<Host>();
+
+    void Step(int frames, float dt = 0.1f) {
+        for (int i = 0; i < frames; ++i)
+            runtime.loop().Step(dt);
+    }
+    std::vector<std::string>& log() { return host->log; }
+};
+
+TEST_F(Routines, StartRunsToTheFirstWaitAndResumesNextFrame) {
+    RoutineHandle h = host->StartRoutine(host->Steps("s"));
+    EXPECT_EQ(log(), (std::vector<std::string>{"s1@0"}));
+    EXPECT_TRUE(h.IsRunning());
+    Step(2);
+    EXPECT_EQ(log(), (std::vector<std::string>{"s1@0", "s2@1", "s3@2"}));
+    EXPECT_FALSE(h.IsRunning()) << "a finished routine's handle is inert";
+    h.Stop();
+    h.Pause();
+    EXPECT_EQ(host->destroyedFrames, 1);
+}
+
+struct SecondsCase {
+    float wait;
+    float dt;
+    int64_t expectedFrame;
+};
+
+TEST_F(Routines, WaitForSecondsCompletesInTheFirstFrameReachingItsTime) {
+    // Started between frames: every following frame's time counts.
+    const SecondsCase cases[] = {
+        {0.3f, 0.1f, 3},  {1.0f, 0.1f, 10}, {0.5f, 1.0f / 60.0f, 30},
+        {0.25f, 0.1f, 3}, {0.0f, 0.1f, 1},  {-1.0f, 0.1f, 1},
+    };
+    for (const SecondsCase& c : cases) {
+        Runtime rt;
+        Scene sc{rt, "S"};
+        Host* h = sc.CreateGameObject("H")->AddComponent<Host>();
+        h->StartRoutine(h->WaitThenNote(c.wait));
+        for (int i = 0; i < 100 && h->resumedFrame < 0; ++i)
+            rt.loop().Step(c.dt);
+        EXPECT_EQ(h->resumedFrame, c.expectedFrame) << "wait " << c.wait << " dt " << c.dt;
+    }
+}
+
+TEST_F(Routines, WaitStartedInUpdateGetsNoTimeFromItsOwnFrame) {
+    Step(1);
+    host->startInUpdate = 0.3f;
+    Step(1);  // frame 2 starts the wait in Update
+    EXPECT_TRUE(host->fromUpdate.IsRunning());
+    Step(3);
+    EXPECT_EQ(host->resumedFrame, 5);
+
+    host->startInUpdate = 0.0f;
+    Step(1);
+    EXPECT_EQ(host->resumedFrame, 6) << "a zero wait from Update ends in that frame's routines phase";
+}
+
+TEST_F(Routines, TimeScaleZeroHoldsScaledWaitsButNotFrames) {
+    int frames = 0;
+    host->StartRoutine(host->WaitThenNote(0.2f));
+    host->StartRoutine(host->Counter(&frames));
+    Time::SetTimeScale(0.0f);
+    Step(50);
+    EXPECT_EQ(host->resumedFrame, -1);
+    EXPECT_EQ(frames, 51);
+    Time::SetTimeScale(1.0f);
+    Step(2);
+    EXPECT_EQ(host->resumedFrame, 52);
+}
+
+TEST_F(Routines, WaitUntilIsCheckedOncePerFrame) {
+    int checks = 0;
+    auto waiter = [](Host* h, int* checks) -> Routine {
+        co_await WaitUntil{[h, checks] {
+            ++*checks;
+            return h->flag;
+        }};
+        h->Note("go");
+        // A condition that already holds still yields to the next frame rather than spinning.
+        for (int i = 0; i < 3; ++i)
+            co_await WaitUntil{[] { return true; }};
+        h->Note("done");
+    };
+    host->StartRoutine(waiter(host, &checks));
+    EXPECT_EQ(checks, 0) << "not checked at the moment of waiting";
+    Step(3);
+    EXPECT_EQ(checks, 3);
+    host->flag = true;
+    Step(1);
+    Step(3);
+    EXPECT_EQ(log(), (std::vector<std::string>{"go@4", "done@7"}));
+}
+
+TEST_F(Routines, ChildRunsAtOnceAndParentResumesInTheSamePass) {
+    host->StartRoutine(host->Parent(true));
+    EXPECT_EQ(log(), (std::vector<std::string>{"p1@0", "c1@0"}));
+    Step(2);
+    EXPECT_EQ(log(), (std::vector<std::string>{"p1@0", "c1@0", "c2@1", "p2@1", "p3@2"}));
+    EXPECT_EQ(host->destroyedFrames, 2);
+
+    log().clear();
+    host->StartRoutine(host->Parent(false));
+    EXPECT_EQ(log(), (std::vector<std::string>{"p1@2", "c1@2", "c2@2", "p2@2"})) << "a child without waits";
+}
+
+TEST_F(Routines, ExceptionInChildReachesParentAndUncaughtOnesAreLogged) {
+    host->StartRoutine(host->CatchesChild());
+    Step(1);
+    EXPECT_EQ(log(), (std::vector<std::string>{"caught boom@1"}));
+
+    LogCapture capture;
+    RoutineHandle h = host->StartRoutine(host->Throws());
+    Step(1);
+    EXPECT_FALSE(h.IsRunning());
+    EXPECT_EQ(capture.Lines(LogLevel::Error),
+              (std::vector<std::string>{"A routine of 'Host' stopped on an exception: boom"}));
+}
+
+TEST_F(Routines, ResumeInStartOrderAndStartsDuringThePassWaitForTheNext) {
+    RoutineHandle a = host->StartRoutine(host->Forever("A"));
+    RoutineHandle b = host->StartRoutine(host->Forever("B"));
+    host->StartRoutine(host->Forever("C"));
+    Step(1);
+    b.Stop();
+    host->StartRoutine(host->Forever("D"));  // reuses B's slot but runs after C
+    log().clear();
+    Step(1);
+    EXPECT_EQ(log(), (std::vector<std::string>{"A@2", "C@2", "D@2"}));
+
+    host->StopAllRoutines();
+    log().clear();
+    host->StartRoutine(host->Starter());
+    Step(2);
+    // Started inside frame 3's pass: its first step ran at once, its next waits for frame 4.
+    EXPECT_EQ(log(), (std::vector<std::string>{"outer@3", "inner1@3", "inner2@4"}));
+}
+
+TEST_F(Routines, StopOneStopAllAndStopFromInside) {
+    RoutineHandle a = host->StartRoutine(host->Forever("A"));
+    RoutineHandle b = host->StartRoutine(host->Parent(true));  // suspended inside its child
+    host->StopRoutine(a);
+    EXPECT_FALSE(a.IsRunning());
+    EXPECT_EQ(host->destroyedFrames, 1);
+    host->StopAllRoutines();
+    EXPECT_FALSE(b.IsRunning());
+    EXPECT_EQ(host->destroyedFrames, 3) << "parent and child frames both destroyed";
+    EXPECT_EQ(runtime.Get<RoutineScheduler>().count(), 0u);
+
+    log().clear();
+    RoutineHandle self;
+    self = host->StartRoutine(host->StopsItself(&self));
+    Step(3);
+    EXPECT_EQ(log(), (std::vector<std::string>{"a@0", "b@1"}));
+    EXPECT_FALSE(self.IsRunning());
+}
+
+TEST_F(Routines, StopRoutineIgnoresAnotherComponentsRoutine) {
+    Host* other = scene.CreateGameObject("Other")->AddComponent<Host>();
+    RoutineHandle h = other->StartRoutine(other->Forever("O"));
+    RoutineHandle copy = h;
+    host->StopRoutine(copy);
+    EXPECT_TRUE(h.IsRunning());
+}
+
+TEST_F(Routines, PauseKeepsStateAndTheWaitsProgress) {
+    int count = 0;
+    RoutineHandle counter = host->StartRoutine(host->Counter(&count));
+    RoutineHandle wait = host->StartRoutine(host->WaitThenNote(1.0f));
+    Step(5);
+    EXPECT_EQ(count, 6);
+    counter.Pause();
+    wait.Pause();
+    EXPECT_TRUE(counter.IsPaused());
+    EXPECT_TRUE(counter.IsRunning());
+    Step(20);
+    EXPECT_EQ(count, 6);
+    EXPECT_EQ(host->resumedFrame, -1);
+    counter.Resume();
+    wait.Resume();
+    Step(4);
+    EXPECT_EQ(count, 10);
+    EXPECT_EQ(host->resumedFrame, -1) << "paused time does not count";
+    Step(1);
+    EXPECT_EQ(host->resumedFrame, 30);
+}
+
+TEST_F(Routines, RoutinesEndWithTheirComponent) {
+    RoutineHandle a = host->StartRoutine(host->Forever("A"));
+    go->SetActive(false);
+    EXPECT_FALSE(a.IsRunning()) << "deactivation stops routines";
+    EXPECT_EQ(host->destroyedFrames, 1);
+
+    LogCapture capture;
+    EXPECT_FALSE(host->StartRoutine(host->Forever("X")).IsRunning());
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 1u);
+    go->SetActive(true);
+
+    // Deactivating from inside its own step: the code runs on to its wait, then the frame goes.
+    log().clear();
+    RoutineHandle d = host->StartRoutine(host->DeactivatesOwnObject());
+    Step(2);
+    EXPECT_FALSE(d.IsRunning());
+    EXPECT_EQ(log(), (std::vector<std::string>{"after deactivate@1"}));
+    go->SetActive(true);
+
+    Ref<Host> ref(host);
+    RoutineHandle b = host->StartRoutine(host->Forever("B"));
+    Object::Destroy(go);
+    Step(1);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(b.IsRunning());
+    EXPECT_EQ(runtime.Get<RoutineScheduler>().count(), 0u);
+}
+
+TEST(RoutineHandles, OutliveTheirRuntime) {
+    RoutineHandle h;
+    int count = 0;
+    {
+        Runtime rt;
+        auto loop = [](int* c) -> Routine {
+            for (;;) {
+                ++*c;
+                co_await NextFrame{};
+            }
+        };
+        h = rt.Get<RoutineScheduler>().Start(loop(&count));  // a service's routine: no owner
+        rt.loop().Step(0.1f);
+        EXPECT_TRUE(h.IsRunning());
+        EXPECT_EQ(h.owner(), nullptr);
+    }
+    EXPECT_EQ(count, 2);
+    EXPECT_FALSE(h.IsRunning());
+    h.Stop();
+    h.Resume();
+}
+
+}  // namespace
