@@ -52,8 +52,9 @@ concept Injectable = requires(T& t, Container& c) {
 //     c.Start();
 //
 // Receivers fill their fields in Inject: `_eventManager = &container.Resolve<EventManager>();`.
-// The container owns what it made and destroys it, newest first, when it is discarded. Given
-// instances and objects made by FromMethod belong to whoever made them.
+// The container owns what it made and destroys it when it is discarded, in reverse order of
+// creation (a service counts as made once its Inject is done, so it goes before whatever it
+// received). Given instances and objects made by FromMethod belong to whoever made them.
 class Container {
   public:
     template <class T>
@@ -147,9 +148,10 @@ class Container {
     };
 
     struct Binding {
+        explicit Binding(std::type_index t) : type(t) {}
         std::type_index type;
         std::string id;
-        std::string (*typeName)();
+        std::string (*typeName)() = nullptr;
         Scope scope = Scope::Single;
         bool nonLazy = false;
         bool withInterfaces = false;
@@ -182,8 +184,8 @@ class Container {
         return out;
     }
 
-    // Makes a U with `new`, keeps it, caches it when single (before its Inject, so two singles
-    // may receive each other), then injects it and runs `afterInject`.
+    // Makes a U with `new`, caches it when single (before its Inject, so two singles may receive
+    // each other), then injects it, runs `afterInject` and keeps it.
     template <class T, class U>
     static std::function<Product(Container&, Binding&)> NewMaker(
         std::function<void(Container&, Binding&, U&)> afterInject = {}) {
@@ -196,16 +198,24 @@ class Container {
         return [afterInject](Container& c, Binding& b) {
             auto owned = std::make_shared<U>();
             U* raw = owned.get();
-            c._owned.push_back(std::move(owned));
             Product product = MakeProduct<T>(raw);
             if (b.scope == Scope::Single) {
                 b.single = product;
                 b.hasSingle = true;
             }
-            if constexpr (Injectable<U>)
-                raw->Inject(c);
-            if (afterInject)
-                afterInject(c, b, *raw);
+            // Kept once ready, so that what it received (made during its Inject) is older and
+            // outlives it when the container goes. Kept on failure too: others may already
+            // hold it.
+            try {
+                if constexpr (Injectable<U>)
+                    raw->Inject(c);
+                if (afterInject)
+                    afterInject(c, b, *raw);
+            } catch (...) {
+                c._owned.push_back(std::move(owned));
+                throw;
+            }
+            c._owned.push_back(std::move(owned));
             return product;
         };
     }
@@ -215,7 +225,8 @@ class Container {
     const Binding* FindAnywhere(std::type_index type, std::string_view id) const;
     void* ResolveRaw(std::type_index type, std::string_view id, std::string (*typeName)(), bool required);
     Product Obtain(Binding& binding);
-    [[noreturn]] void Fail(const std::string& message) const;
+    [[noreturn]] void Fail(const std::string& message) const;      // ResolveError
+    [[noreturn]] void FailBind(const std::string& message) const;  // BindError
     Engine::Transform* PoolParent(Binding& binding);
     static std::string Describe(std::string (*typeName)(), std::string_view id);
 
@@ -223,7 +234,7 @@ class Container {
     Engine::Runtime* _runtime;
     Engine::Scene* _scene = nullptr;
     std::vector<std::unique_ptr<Binding>> _bindings;  // binding order
-    std::vector<std::shared_ptr<void>> _owned;        // creation order
+    std::vector<std::shared_ptr<void>> _owned;        // in the order they became ready
     std::vector<IInitializable*> _initializables;
     std::vector<ITickable*> _tickables;
     int _tickHook = 0;
@@ -257,7 +268,7 @@ class Container::BindingBuilder {
     // Hands out an existing object that the container does not own (an asset, a scene component).
     BindingBuilder& FromInstance(T* instance) {
         if (!instance)
-            _container.Fail("DI: null instance given for " + Describe(_binding.typeName, _binding.id));
+            _container.FailBind("DI: null instance given for " + Describe(_binding.typeName, _binding.id));
         Product product = MakeProduct<T>(instance);
         _binding.make = [product](Container&, Binding&) { return product; };
         _binding.given = true;
@@ -332,7 +343,7 @@ Container::BindingBuilder<TFactory> Container::BindFactory(Engine::Template prod
     static_assert(std::is_base_of_v<Engine::FactoryBase, TFactory>,
                   "a factory bound with a template derives from Engine::Factory");
     if (!productTemplate.valid())
-        Fail("DI: factory " + Describe(&TypeName<TFactory>, id) + " was given an empty template");
+        FailBind("DI: factory " + Describe(&TypeName<TFactory>, id) + " was given an empty template");
     Binding& b = AddBinding(typeid(TFactory), std::move(id), &TypeName<TFactory>);
     b.make = NewMaker<TFactory, TFactory>(std::function<void(Container&, Binding&, TFactory&)>(
         [productTemplate](Container& c, Binding&, TFactory& f) { f.Setup(c, productTemplate); }));
@@ -345,9 +356,9 @@ Container::PoolBindingBuilder<TPool> Container::BindPool(Engine::Template itemTe
     static_assert(std::is_base_of_v<Engine::PoolBase, TPool>,
                   "BindPool needs an Engine::ObjectPool subclass");
     if (!itemTemplate.valid())
-        Fail("DI: pool " + Describe(&TypeName<TPool>, id) + " was given an empty template");
+        FailBind("DI: pool " + Describe(&TypeName<TPool>, id) + " was given an empty template");
     if (initialSize < 0)
-        Fail("DI: pool " + Describe(&TypeName<TPool>, id) + " was given a negative size");
+        FailBind("DI: pool " + Describe(&TypeName<TPool>, id) + " was given a negative size");
     Binding& b = AddBinding(typeid(TPool), std::move(id), &TypeName<TPool>);
     b.make = NewMaker<TPool, TPool>(std::function<void(Container&, Binding&, TPool&)>(
         [itemTemplate, initialSize](Container& c, Binding& binding, TPool& pool) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/Core/Ref.h"
@@ -13,6 +14,7 @@ namespace Engine {
 
 class Component;
 class GameObject;
+class Runtime;
 class Scene;
 class Transform;
 
@@ -56,16 +58,25 @@ class PoolBase {
     void PutBack(Component* item);
 
   private:
+    struct Slot {
+        Ref<Component> item;
+        Ref<GameObject> root;  // the template's root; may sit above the item
+        bool free = true;
+        uint64_t returnedAt = 0;  // the most recently returned free item goes out first
+    };
     Component* MakeItem();
+    Slot* SlotOf(const Component* item);
+    const Slot* SlotOf(const Component* item) const;
     void Prune();
+    bool SceneAlive() const;
 
     Scene* _scene = nullptr;
+    Runtime* _runtime = nullptr;
     DI::Container* _injector = nullptr;
     Ref<Transform> _parent;
-    bool _hasParent = false;
     Template _template;
-    std::vector<Ref<Component>> _items;  // creation order
-    std::vector<Ref<Component>> _free;   // most recently returned last
+    std::vector<Slot> _slots;  // creation order
+    uint64_t _returns = 0;
 };
 
 }  // namespace Engine

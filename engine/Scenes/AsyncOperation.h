@@ -7,6 +7,10 @@ namespace Engine {
 // progress is 1 and isDone is true.
 class AsyncOperation {
   public:
+    // What progress reads once the scene is built and waits for activation. It is a float:
+    // compare with 0.9f, since the float 0.9f is a little below the double 0.9.
+    static constexpr float kReadyProgress = 0.9f;
+
     float progress() const { return _progress; }
     bool isDone() const { return _done; }
     // True when the load was given up (the scene failed to build, or a direct LoadScene replaced

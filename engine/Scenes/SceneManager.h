@@ -71,6 +71,7 @@ class SceneManager : public RuntimeSystem {
         std::unique_ptr<DI::Container> container;
         int stage = 0;  // frames of building done
         bool immediate = false;
+        bool cancelled = false;
     };
 
     void OnEndOfFrame();

@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "engine/Log/Log.h"
+#include "engine/Storage/FileKeyValueStore.h"
+#include "engine/Storage/MemoryKeyValueStore.h"
+
+using namespace Engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class TempFolder {
+  public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "parcel-store-XXXXXX").string();
+        path = ::mkdtemp(pattern.data());
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    fs::path path;
+};
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteFile(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary);
+    out << text;
+}
+
+TEST(MemoryStore, TypedValuesWithDefaults) {
+    MemoryKeyValueStore store;
+    EXPECT_EQ(store.GetInt("FirstLogin"), 0);
+    EXPECT_EQ(store.GetFloat("Volume"), 0.0f);
+    EXPECT_EQ(store.GetString("Name"), "");
+    EXPECT_EQ(store.GetInt("FirstLogin", 7), 7);
+
+    store.SetInt("FirstLogin", 1);
+    store.SetFloat("Volume", 0.25f);
+    store.SetString("Name", "Olga");
+    EXPECT_EQ(store.GetInt("FirstLogin"), 1);
+    EXPECT_EQ(store.GetFloat("Volume"), 0.25f);
+    EXPECT_EQ(store.GetString("Name"), "Olga");
+
+    // A key read as another type than it holds answers the default; writing replaces the type.
+    EXPECT_EQ(store.GetFloat("FirstLogin"), 0.0f);
+    store.SetString("FirstLogin", "yes");
+    EXPECT_EQ(store.GetInt("FirstLogin"), 0);
+    EXPECT_EQ(store.GetString("FirstLogin"), "yes");
+
+    store.DeleteKey("Name");
+    EXPECT_FALSE(store.HasKey("Name"));
+    store.DeleteKey("Absent");
+    store.DeleteAll();
+    EXPECT_FALSE(store.HasKey("FirstLogin"));
+}
+
+TEST(MemoryStore, SaveCountsAndCanBeMadeToFail) {
+    MemoryKeyValueStore store;
+    EXPECT_TRUE(store.Save());
+    store.SetSaveFails(true);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(store.saveCount(), 2);
+}
+
+class FileStore : public ::testing::Test {
+  protected:
+    TempFolder temp;
+    fs::path folder() const { return temp.path / "data"; }
+    fs::path file() const { return folder() / FileKeyValueStore::kFileName; }
+};
+
+TEST_F(FileStore, ValuesSurviveARestartWithTheirTypes) {
+    {
+        FileKeyValueStore store(folder());  // the folder does not exist yet
+        EXPECT_EQ(store.GetInt("FirstLogin"), 0);
+        store.SetInt("FirstLogin", 1);
+        store.SetInt("Min", std::numeric_limits<int32_t>::min());
+        store.SetFloat("Volume", 0.1f);
+        store.SetFloat("Odd", std::numeric_limits<float>::infinity());
+        store.SetString("Name", "Zoë \"quoted\"\nline");
+        ASSERT_TRUE(store.Save());
+    }
+    FileKeyValueStore store(folder());
+    EXPECT_EQ(store.GetInt("FirstLogin"), 1);
+    EXPECT_EQ(store.GetInt("Min"), std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(store.GetFloat("Volume"), 0.1f) << "floats come back bit for bit";
+    EXPECT_TRUE(std::isinf(store.GetFloat("Odd")));
+    EXPECT_EQ(store.GetString("Name"), "Zoë \"quoted\"\nline");
+    EXPECT_EQ(store.GetFloat("FirstLogin"), 0.0f) << "the int stays an int";
+
+    store.DeleteAll();
+    ASSERT_TRUE(store.Save());
+    EXPECT_FALSE(FileKeyValueStore(folder()).HasKey("FirstLogin"));
+}
+
+TEST_F(FileStore, SavingLeavesNoTempFilesAndCleansStaleOnes) {
+    fs::create_directories(folder());
+    WriteFile(folder() / (std::string(FileKeyValueStore::kFileName) + ".tmp-abc123"), "half a save");
+    FileKeyValueStore store(folder());
+    store.SetInt("A", 1);
+    ASSERT_TRUE(store.Save());
+    ASSERT_TRUE(store.Save());
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(folder())) {
+        ++files;
+        EXPECT_EQ(entry.path().filename(), FileKeyValueStore::kFileName);
+    }
+    EXPECT_EQ(files, 1);
+}
+
+TEST_F(FileStore, BadFilesAreKeptAsideWithOneWarningAndTheStoreStartsEmpty) {
+    const std::string good =
+        R"({"format":"parcel-city-store","version":1,"values":{"FirstLogin":{"type":"int","value":1}}})";
+    const std::string cases[] = {
+        "",                               // empty
+        good.substr(0, good.size() / 2),  // truncated
+        "\x01\x02garbage\xff",            // not text at all
+        "[1,2,3]",                        // JSON, not ours
+        R"({"format":"other","version":1,"values":{}})",
+        R"({"format":"parcel-city-store","version":99,"values":{}})",
+        R"({"format":"parcel-city-store","version":1,"values":{"A":{"type":"int","value":4294967296}}})",
+        R"({"format":"parcel-city-store","version":1,"values":{"A":{"type":"int","value":1.5}}})",
+        R"({"format":"parcel-city-store","version":1,"values":{"A":{"type":"float","value":1e300}}})",
+        R"({"format":"parcel-city-store","version":1,"values":{"A":{"type":"float","value":"lots"}}})",
+        R"({"format":"parcel-city-store","version":1,"values":{"A":{"type":"string","value":3}}})",
+        R"({"format":"parcel-city-store","version":1,"values":{"A":{"type":"bool","value":true}}})",
+        R"({"format":"parcel-city-store","version":1,"values":{"A":5}})",
+    };
+    fs::path aside = file();
+    aside += ".corrupt";
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        fs::create_directories(folder());
+        fs::remove(aside);
+        WriteFile(file(), text);
+        LogCapture log;
+        FileKeyValueStore store(folder());
+        EXPECT_FALSE(store.HasKey("A"));
+        EXPECT_FALSE(store.HasKey("FirstLogin"));
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+        EXPECT_EQ(log.entries().size(), 1u);
+        EXPECT_EQ(ReadFile(aside), text) << "the bad file is kept for inspection";
+        EXPECT_FALSE(fs::exists(file()));
+    }
+}
+
+TEST_F(FileStore, AFailedWriteKeepsThePreviousValueReadable) {
+    {
+        FileKeyValueStore store(folder());
+        store.SetInt("FirstLogin", 1);
+        ASSERT_TRUE(store.Save());
+    }
+    struct Fault {
+        const char* step;
+        FileKeyValueStore::FileOps ops;
+    };
+    auto failWrite = FileKeyValueStore::FileOps{};
+    failWrite.write = [](int, const void*, size_t) -> ssize_t {
+        errno = ENOSPC;
+        return -1;
+    };
+    auto shortWrite = FileKeyValueStore::FileOps{};
+    // Half the bytes go out, then the disk is full: the torn temp file must never be used.
+    shortWrite.write = [calls = 0](int fd, const void* data, size_t size) mutable -> ssize_t {
+        if (calls++ == 0)
+            return ::write(fd, data, size / 2);
+        errno = ENOSPC;
+        return -1;
+    };
+    auto failSync = FileKeyValueStore::FileOps{};
+    failSync.fsync = [](int) {
+        errno = EIO;
+        return -1;
+    };
+    auto failRename = FileKeyValueStore::FileOps{};
+    failRename.rename = [](const char*, const char*) {
+        errno = EXDEV;
+        return -1;
+    };
+    for (const Fault& fault : {Fault{"write", failWrite}, Fault{"short write", shortWrite},
+                               Fault{"fsync", failSync}, Fault{"rename", failRename}}) {
+        SCOPED_TRACE(fault.step);
+        FileKeyValueStore store(folder(), fault.ops);
+        store.SetInt("FirstLogin", 2);
+        LogCapture log;
+        EXPECT_FALSE(store.Save());
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+        EXPECT_EQ(FileKeyValueStore(folder()).GetInt("FirstLogin"), 1);
+        int files = 0;
+        for (const auto& entry : fs::directory_iterator(folder())) {
+            (void)entry;
+            ++files;
+        }
+        EXPECT_EQ(files, 1) << "no temp file left behind";
+    }
+}
+
+TEST_F(FileStore, AFolderThatCannotBeMadeFailsTheSave) {
+    WriteFile(temp.path / "blocker", "a file where the folder should be");
+    FileKeyValueStore store(temp.path / "blocker");
+    store.SetInt("A", 1);
+    LogCapture log;
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+}
+
+TEST(FileStoreFolder, DefaultFolderFollowsXdgDataHomeThenHome) {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    std::string savedXdg = xdg ? xdg : "", savedHome = home ? home : "";
+
+    ::setenv("XDG_DATA_HOME", "/data/xdg", 1);
+    EXPECT_EQ(FileKeyValueStore::DefaultFolder(), fs::path("/data/xdg/parcel-city"));
+    ::setenv("XDG_DATA_HOME", "relative/ignored", 1);
+    ::setenv("HOME", "/home/player", 1);
+    EXPECT_EQ(FileKeyValueStore::DefaultFolder(), fs::path("/home/player/.local/share/parcel-city"));
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(FileKeyValueStore::DefaultFolder(), fs::path("/home/player/.local/share/parcel-city"));
+
+    if (xdg)
+        ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    if (home)
+        ::setenv("HOME", savedHome.c_str(), 1);
+    else
+        ::unsetenv("HOME");
+}
+
+}  // namespace
