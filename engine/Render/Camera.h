@@ -19,7 +19,8 @@ class Camera : public Component {
     // Lower depth draws first when several cameras are on.
     int depth = 0;
     Color backgroundColor = Color::FromBytes(0x5B, 0x61, 0x70);
-    // Among the active cameras, the first one marked main (in creation order) is Camera::main().
+    // Among the active cameras, the first one marked main (in the order they were
+    // enabled) is Camera::main(); with none marked, the first active one.
     bool isMainCamera = true;
 
     // Width over height: the screen's unless set by hand.

@@ -17,7 +17,7 @@ class RenderList : public RuntimeSystem {
     explicit RenderList(Runtime& runtime);
 
     const std::vector<Renderer*>& renderers();
-    // Cameras by depth, then creation order.
+    // Active cameras in the order they were enabled.
     const std::vector<Camera*>& cameras() const { return _cameras; }
     Camera* mainCamera() const;
 

@@ -1,0 +1,41 @@
+#include "engine/Render/Renderer.h"
+
+#include "engine/Core/GameObject.h"
+#include "engine/Core/Runtime.h"
+#include "engine/Core/Scene.h"
+#include "engine/Render/RenderList.h"
+
+namespace Engine {
+
+namespace {
+uint64_t NextCreationOrder() {
+    static uint64_t next = 0;
+    return ++next;
+}
+}  // namespace
+
+Renderer::Renderer(RendererKind kind) : _kind(kind), _creationOrder(NextCreationOrder()) {}
+
+void Renderer::SetSortingOrder(int order) {
+    if (order == _sortingOrder)
+        return;
+    _sortingOrder = order;
+    if (_listed)
+        if (auto* list = gameObject()->scene()->runtime().Find<RenderList>())
+            list->MarkUnsorted();
+}
+
+void Renderer::OnEnable() {
+    gameObject()->scene()->runtime().Get<RenderList>().Add(this);
+}
+
+void Renderer::OnDisable() {
+    if (auto* list = gameObject()->scene()->runtime().Find<RenderList>())
+        list->Remove(this);
+}
+
+void Renderer::OnDestroy() {
+    OnDisable();
+}
+
+}  // namespace Engine

@@ -1,0 +1,50 @@
+#include "engine/Render/TrailRenderer.h"
+
+#include "engine/Core/Time.h"
+#include "engine/Core/Transform.h"
+#include "engine/Math/Mathf.h"
+
+namespace Engine {
+
+float TrailRenderer::WidthAt(float t) const {
+    return Mathf::Lerp(startWidth, endWidth, t) * widthMultiplier;
+}
+
+void TrailRenderer::OnEnable() {
+    // A trail switched back on starts where the object is, not where it was when switched off.
+    _points.clear();
+    Renderer::OnEnable();
+}
+
+void TrailRenderer::LateUpdate() {
+    if (!(time > 0.0f)) {
+        _points.clear();
+        return;
+    }
+    const double now = Time::time();
+    size_t expired = 0;
+    while (expired < _points.size() && now - _points[expired].birthTime > time)
+        ++expired;
+    if (expired > 0)
+        _points.erase(_points.begin(), _points.begin() + static_cast<std::ptrdiff_t>(expired));
+    if (!emitting)
+        return;
+
+    Vector3 here = transform()->position();
+    if (_points.empty()) {
+        _points.push_back({here, now});
+        return;
+    }
+    // The last point follows the object until it is far enough from the one before it to
+    // stand on its own; then a new head starts.
+    size_t n = _points.size();
+    if (n >= 2 && Vector3::Distance(_points[n - 2].position, here) < minVertexDistance) {
+        _points[n - 1] = {here, now};
+    } else if (Vector3::Distance(_points[n - 1].position, here) > 0.0f) {
+        _points.push_back({here, now});
+    } else {
+        _points[n - 1].birthTime = now;
+    }
+}
+
+}  // namespace Engine

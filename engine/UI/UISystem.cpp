@@ -1,0 +1,124 @@
+#include "engine/UI/UISystem.h"
+
+#include <algorithm>
+
+#include "engine/Core/GameObject.h"
+#include "engine/UI/Canvas.h"
+#include "engine/UI/CanvasGroup.h"
+#include "engine/UI/Graphic.h"
+#include "engine/UI/RectTransform.h"
+
+namespace Engine {
+
+UISystem::UISystem(Runtime& runtime) : _runtime(runtime) {
+    _canvases.reserve(16);
+    _drawList.reserve(256);
+    _hook = runtime.loop().AddHook(FramePhase::Input, [this] { UpdateLayouts(); });
+}
+
+UISystem::~UISystem() {
+    _runtime.loop().RemoveHook(_hook);
+}
+
+void UISystem::AddCanvas(Canvas* canvas) {
+    if (std::find(_canvases.begin(), _canvases.end(), canvas) != _canvases.end())
+        return;
+    _canvases.push_back(canvas);
+    _sorted = false;
+}
+
+void UISystem::RemoveCanvas(Canvas* canvas) {
+    std::erase(_canvases, canvas);
+    // The draw list may point into the canvas that is going away.
+    _drawList.clear();
+}
+
+const std::vector<Canvas*>& UISystem::canvases() {
+    if (!_sorted) {
+        std::sort(_canvases.begin(), _canvases.end(), [](const Canvas* a, const Canvas* b) {
+            bool aWorld = a->renderMode == CanvasRenderMode::WorldSpace;
+            bool bWorld = b->renderMode == CanvasRenderMode::WorldSpace;
+            if (aWorld != bWorld)
+                return aWorld;  // the world's UI sits under the screen's
+            if (a->sortingOrder() != b->sortingOrder())
+                return a->sortingOrder() < b->sortingOrder();
+            return a->creationOrder() < b->creationOrder();
+        });
+        _sorted = true;
+    }
+    return _canvases;
+}
+
+void UISystem::UpdateLayouts(bool force) {
+    for (Canvas* c : _canvases)
+        c->UpdateLayout(force);
+}
+
+UISystem::GroupState UISystem::GroupStateOf(const GameObject* go) {
+    GroupState state;
+    for (; go; go = go->parentObject()) {
+        bool stop = false;
+        for (const auto& c : go->components()) {
+            auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+            if (!g || c->IsDestroyed() || !g->enabled())
+                continue;
+            state.alpha *= g->alpha;
+            state.interactable = state.interactable && g->interactable;
+            state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
+            stop = stop || g->ignoreParentGroups;
+        }
+        if (stop)
+            break;
+    }
+    return state;
+}
+
+void UISystem::Collect(GameObject* go, Canvas* canvas, float alpha, bool interactable, bool blocks) {
+    if (!go->activeInHierarchy() || go->IsDestroyed())
+        return;
+    for (const auto& c : go->components()) {
+        auto* g = dynamic_cast<const CanvasGroup*>(c.get());
+        if (!g || c->IsDestroyed() || !g->enabled())
+            continue;
+        if (g->ignoreParentGroups) {
+            alpha = 1.0f;
+            interactable = true;
+            blocks = true;
+        }
+        alpha *= g->alpha;
+        interactable = interactable && g->interactable;
+        blocks = blocks && g->blocksRaycasts;
+    }
+    for (const auto& c : go->components()) {
+        auto* graphic = dynamic_cast<Graphic*>(c.get());
+        if (!graphic || c->IsDestroyed() || !graphic->enabled() || !graphic->rectTransform())
+            continue;
+        _drawList.push_back({graphic, canvas, alpha, blocks, interactable});
+    }
+    for (const auto& child : go->children())
+        Collect(child.get(), canvas, alpha, interactable, blocks);
+}
+
+const std::vector<UIDrawItem>& UISystem::BuildDrawList() {
+    _drawList.clear();
+    for (Canvas* canvas : canvases()) {
+        if (!canvas->isActiveAndEnabled() || !canvas->rectTransform())
+            continue;
+        GameObject* go = canvas->gameObject();
+        GroupState above = GroupStateOf(go->parentObject());
+        Collect(go, canvas, above.alpha, above.interactable, above.blocksRaycasts);
+    }
+    return _drawList;
+}
+
+const UIDrawItem* UISystem::Raycast(Vector2 screen) {
+    for (auto it = _drawList.rbegin(); it != _drawList.rend(); ++it) {
+        if (!it->graphic->raycastTarget || !it->blocksRaycasts)
+            continue;
+        if (it->graphic->rectTransform()->ContainsScreenPoint(screen))
+            return &*it;
+    }
+    return nullptr;
+}
+
+}  // namespace Engine
