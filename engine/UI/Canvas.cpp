@@ -21,7 +21,23 @@ uint64_t NextCanvasOrder() {
 }
 }  // namespace
 
-Canvas::Canvas() : _creationOrder(NextCanvasOrder()) {}
+Canvas::Canvas(CanvasRenderMode mode) : _renderMode(mode), _creationOrder(NextCanvasOrder()) {}
+
+void Canvas::SetRenderMode(CanvasRenderMode mode) {
+    if (mode == _renderMode)
+        return;
+    _renderMode = mode;
+    if (auto* ui = gameObject()->scene()->runtime().Find<UISystem>())
+        ui->MarkUnsorted();
+    RectTransform* rt = rectTransform();
+    if (mode == CanvasRenderMode::WorldSpace && _laidOut && rt) {
+        rt->SetLocalPosition(_ownPosition);
+        rt->SetLocalScale(_ownScale);
+        rt->SetSizeDelta(_ownSize);
+    }
+    _laidOut = false;
+    UpdateLayout(true);
+}
 
 RectTransform* Canvas::rectTransform() const {
     return dynamic_cast<RectTransform*>(transform());
@@ -43,7 +59,7 @@ void Canvas::SetSortingOrder(int order) {
 }
 
 float Canvas::scaleFactor() const {
-    if (renderMode != CanvasRenderMode::ScreenSpaceOverlay)
+    if (_renderMode != CanvasRenderMode::ScreenSpaceOverlay)
         return 1.0f;
     float rw = referenceResolution.x, rh = referenceResolution.y;
     if (!(rw > 0.0f) || !(rh > 0.0f))
@@ -58,7 +74,7 @@ Camera* Canvas::ViewCamera() const {
 }
 
 Vector2 Canvas::WorldToScreenPoint(const Vector3& world) const {
-    if (renderMode == CanvasRenderMode::WorldSpace)
+    if (_renderMode == CanvasRenderMode::WorldSpace)
         if (Camera* cam = ViewCamera())
             return Vector2(cam->WorldToScreenPoint(world));
     return {world.x, static_cast<float>(Screen::height()) - world.y};
@@ -66,7 +82,7 @@ Vector2 Canvas::WorldToScreenPoint(const Vector3& world) const {
 
 Vector3 Canvas::ScreenToWorldPoint(Vector2 screen) const {
     float z = transform()->position().z;
-    if (renderMode == CanvasRenderMode::WorldSpace)
+    if (_renderMode == CanvasRenderMode::WorldSpace)
         if (Camera* cam = ViewCamera()) {
             Vector3 w = cam->ScreenToWorldPoint({screen.x, screen.y, z - cam->transform()->position().z});
             return {w.x, w.y, z};
@@ -75,7 +91,7 @@ Vector3 Canvas::ScreenToWorldPoint(Vector2 screen) const {
 }
 
 void Canvas::UpdateLayout(bool force) {
-    if (renderMode != CanvasRenderMode::ScreenSpaceOverlay || !isRootCanvas())
+    if (_renderMode != CanvasRenderMode::ScreenSpaceOverlay || !isRootCanvas())
         return;
     RectTransform* rt = rectTransform();
     if (!rt)

@@ -31,7 +31,12 @@ enum class CanvasRenderMode : uint8_t {
 // (the main camera when unset).
 class Canvas : public Component {
   public:
-    CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
+    explicit Canvas(CanvasRenderMode mode = CanvasRenderMode::ScreenSpaceOverlay);
+
+    CanvasRenderMode renderMode() const { return _renderMode; }
+    // Turning a screen canvas into a world canvas gives its transform back the place, scale
+    // and size it had before the screen layout took it over.
+    void SetRenderMode(CanvasRenderMode mode);
     Vector2 referenceResolution{1080.0f, 1920.0f};
     // Keep the canvas inside the screen's safe area.
     bool useSafeArea = true;
@@ -58,15 +63,17 @@ class Canvas : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-    Canvas();
-
   private:
     Camera* ViewCamera() const;
 
+    CanvasRenderMode _renderMode;
     int _sortingOrder = 0;
     uint64_t _creationOrder;
     uint32_t _layoutRevision = 0;
     bool _laidOut = false;
+    // The transform as it was before the first screen layout.
+    Vector3 _ownPosition, _ownScale;
+    Vector2 _ownSize;
 };
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -8,11 +9,21 @@ namespace Engine {
 
 // A list of callbacks, such as a button's onClick. AddListener answers an id for
 // RemoveListener. Listeners added while the signal runs wait for the next Invoke; listeners
-// removed while it runs are skipped.
+// removed while it runs are skipped. A listener may destroy the signal's owner (a close
+// button destroying its popup): the rest of that call's listeners are then skipped.
 template <class... Args>
 class Signal {
   public:
     using Listener = std::function<void(Args...)>;
+
+    Signal() = default;
+    Signal(const Signal& other) : _listeners(other._listeners), _nextId(other._nextId) {}
+    Signal& operator=(const Signal& other) {
+        _listeners = other._listeners;
+        _nextId = other._nextId;
+        return *this;
+    }
+    ~Signal() { *_alive = false; }
 
     int AddListener(Listener listener) {
         int id = _nextId++;
@@ -38,6 +49,7 @@ class Signal {
     }
 
     void Invoke(Args... args) {
+        std::shared_ptr<bool> alive = _alive;
         ++_depth;
         const size_t count = _listeners.size();
         for (size_t i = 0; i < count && i < _listeners.size(); ++i) {
@@ -46,6 +58,8 @@ class Signal {
             // A copy: the listener may remove itself (and so destroy its own function) while running.
             Listener call = _listeners[i].fn;
             call(args...);
+            if (!*alive)
+                return;
         }
         --_depth;
         Compact();
@@ -63,6 +77,7 @@ class Signal {
     std::vector<Entry> _listeners;
     int _nextId = 1;
     int _depth = 0;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace Engine

@@ -36,8 +36,8 @@ void UISystem::RemoveCanvas(Canvas* canvas) {
 const std::vector<Canvas*>& UISystem::canvases() {
     if (!_sorted) {
         std::sort(_canvases.begin(), _canvases.end(), [](const Canvas* a, const Canvas* b) {
-            bool aWorld = a->renderMode == CanvasRenderMode::WorldSpace;
-            bool bWorld = b->renderMode == CanvasRenderMode::WorldSpace;
+            bool aWorld = a->renderMode() == CanvasRenderMode::WorldSpace;
+            bool bWorld = b->renderMode() == CanvasRenderMode::WorldSpace;
             if (aWorld != bWorld)
                 return aWorld;  // the world's UI sits under the screen's
             if (a->sortingOrder() != b->sortingOrder())

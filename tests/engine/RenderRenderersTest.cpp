@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/Core/Runtime.h"
+#include "engine/Core/Scene.h"
+#include "engine/Core/Time.h"
+#include "engine/Render/LineRenderer.h"
+#include "engine/Render/RenderList.h"
+#include "engine/Render/SpriteRenderer.h"
+#include "engine/Render/TrailRenderer.h"
+
+using namespace Engine;
+
+namespace {
+
+class RenderRenderers : public ::testing::Test {
+  protected:
+    SpriteRenderer* Sprite(const char* name, int order) {
+        auto* r = scene.CreateGameObject(name)->AddComponent<SpriteRenderer>();
+        r->SetSortingOrder(order);
+        return r;
+    }
+    std::vector<Renderer*> Listed() { return runtime.Get<RenderList>().renderers(); }
+    Runtime runtime;
+    Scene scene{runtime, "Test"};
+};
+
+TEST_F(RenderRenderers, ListIsSortedByOrderThenCreationAndHoldsOnlyVisibleOnes) {
+    SpriteRenderer* a = Sprite("A", 2);
+    SpriteRenderer* b = Sprite("B", 0);
+    SpriteRenderer* c = Sprite("C", 2);
+    SpriteRenderer* d = Sprite("D", -1);
+    EXPECT_EQ(Listed(), (std::vector<Renderer*>{d, b, a, c}));
+
+    a->SetSortingOrder(-5);
+    EXPECT_EQ(Listed(), (std::vector<Renderer*>{a, d, b, c}));
+
+    b->gameObject()->SetActive(false);
+    c->SetEnabled(false);
+    EXPECT_EQ(Listed(), (std::vector<Renderer*>{a, d}));
+    EXPECT_FALSE(b->isVisible());
+
+    b->gameObject()->SetActive(true);
+    Object::Destroy(d->gameObject());
+    runtime.loop().Step(0.016f);
+    EXPECT_EQ(Listed(), (std::vector<Renderer*>{a, b}));
+}
+
+TEST_F(RenderRenderers, SpriteCornersFollowPivotSizeAndTransform) {
+    SpriteRenderer* r = Sprite("Van", 0);
+    EXPECT_FALSE(r->GetWorldCorners(nullptr)) << "no sprite and no size draws nothing";
+    r->sprite = Sprite::Create("Van", "van.png", 200, 100, 100.0f, {0.0f, 0.0f});
+    r->transform()->SetPosition({1, 1, 0});
+    r->transform()->SetLocalScale({2, 2, 1});
+    Vector3 corners[4];
+    ASSERT_TRUE(r->GetWorldCorners(corners));
+    EXPECT_EQ(corners[0], (Vector3{1, 1, 0}));
+    EXPECT_EQ(corners[2], (Vector3{5, 3, 0}));
+    r->size = {1, 1};
+    ASSERT_TRUE(r->GetWorldCorners(corners));
+    EXPECT_EQ(corners[2], (Vector3{3, 3, 0}));
+}
+
+TEST_F(RenderRenderers, LinePointsInLocalSpaceFollowTheObject) {
+    auto* line = scene.CreateGameObject("Route")->AddComponent<LineRenderer>();
+    const Vector3 points[] = {{0, 0, 0}, {1, 0, 0}, {1, 2, 0}};
+    line->SetPositions(points);
+    line->useWorldSpace = false;
+    line->transform()->SetPosition({10, 0, 0});
+    EXPECT_EQ(line->GetWorldPosition(2), (Vector3{11, 2, 0}));
+    line->SetPosition(7, {9, 9, 9});  // ignored
+    EXPECT_EQ(line->GetPosition(7), Vector3{});
+    line->SetPositionCount(5);
+    EXPECT_EQ(line->GetPosition(4), (Vector3{1, 2, 0}));
+    line->SetPositionCount(-3);
+    EXPECT_EQ(line->positionCount(), 0);
+    line->startWidth = 1.0f;
+    line->endWidth = 0.0f;
+    line->widthMultiplier = 0.5f;
+    EXPECT_FLOAT_EQ(line->WidthAt(0.5f), 0.25f);
+}
+
+TEST_F(RenderRenderers, TrailRecordsMovementAndForgetsOldPoints) {
+    auto* trail = scene.CreateGameObject("Scooter")->AddComponent<TrailRenderer>();
+    trail->time = 0.5f;
+    trail->minVertexDistance = 0.1f;
+    for (int i = 0; i < 10; ++i) {
+        trail->transform()->SetPosition({i * 1.0f, 0, 0});
+        runtime.loop().Step(0.1f);
+    }
+    // Points live half a second: the last five steps (and the head) are left.
+    ASSERT_GE(trail->positionCount(), 5);
+    ASSERT_LE(trail->positionCount(), 6);
+    EXPECT_EQ(trail->points().back().position, (Vector3{9, 0, 0}));
+    EXPECT_GE(trail->points().front().position.x, 4.0f);
+
+    // Standing still, the trail shrinks to the object itself.
+    for (int i = 0; i < 10; ++i)
+        runtime.loop().Step(0.1f);
+    EXPECT_EQ(trail->positionCount(), 1);
+
+    trail->time = 0.0f;
+    trail->transform()->SetPosition({20, 0, 0});
+    runtime.loop().Step(0.1f);
+    EXPECT_EQ(trail->positionCount(), 0) << "a lifetime of 0 draws nothing";
+}
+
+TEST_F(RenderRenderers, TrailStopsAgingWhenTheGameIsPaused) {
+    auto* trail = scene.CreateGameObject("Scooter")->AddComponent<TrailRenderer>();
+    trail->time = 0.3f;
+    trail->transform()->SetPosition({0, 0, 0});
+    runtime.loop().Step(0.1f);
+    trail->transform()->SetPosition({1, 0, 0});
+    runtime.loop().Step(0.1f);
+    Time::SetTimeScale(0.0f);
+    for (int i = 0; i < 20; ++i)
+        runtime.loop().Step(0.1f);
+    EXPECT_EQ(trail->positionCount(), 2);
+    Time::SetTimeScale(1.0f);
+}
+
+}  // namespace

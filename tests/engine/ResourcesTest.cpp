@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/Audio/AudioClip.h"
+#include "engine/Log/Log.h"
+#include "engine/Render/Sprite.h"
+#include "engine/Resources/Resources.h"
+
+using namespace Engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteBytes(const fs::path& file, const std::vector<uint8_t>& bytes) {
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The first 24 bytes of a PNG: signature, IHDR length and type, width, height.
+void WritePngHeader(const fs::path& file, uint32_t w, uint32_t h) {
+    std::vector<uint8_t> b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (uint32_t v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            b.push_back(static_cast<uint8_t>(v >> shift));
+    WriteBytes(file, b);
+}
+
+void WriteWav(const fs::path& file, uint16_t channels, uint32_t rate, uint32_t frames) {
+    auto le = [](std::vector<uint8_t>& b, uint32_t v, int n) {
+        for (int i = 0; i < n; ++i)
+            b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    };
+    uint32_t dataBytes = frames * channels * 2;
+    std::vector<uint8_t> b = {'R', 'I', 'F', 'F'};
+    le(b, 36 + 4 + 8 + dataBytes, 4);
+    for (char c : std::string("WAVEfmt "))
+        b.push_back(static_cast<uint8_t>(c));
+    le(b, 16, 4);
+    le(b, 1, 2);
+    le(b, channels, 2);
+    le(b, rate, 4);
+    le(b, rate * channels * 2, 4);
+    le(b, channels * 2u, 2);
+    le(b, 16, 2);
+    for (char c : std::string("LIST"))
+        b.push_back(static_cast<uint8_t>(c));  // a chunk to skip
+    le(b, 4, 4);
+    le(b, 0, 4);
+    for (char c : std::string("data"))
+        b.push_back(static_cast<uint8_t>(c));
+    le(b, dataBytes, 4);
+    b.resize(b.size() + dataBytes, 0);
+    WriteBytes(file, b);
+}
+
+class ResourcesModel : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() /
+               ("parcel-resources-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        saved = Resources::searchFolders();
+        Resources::SetSearchFolders({root / "build", root / "content"});
+    }
+    void TearDown() override {
+        Resources::SetSearchFolders(saved);
+        fs::remove_all(root);
+    }
+    fs::path root;
+    std::vector<fs::path> saved;
+};
+
+TEST_F(ResourcesModel, FindsPreparedPngFirstThenContent) {
+    WritePngHeader(root / "build/Sprites/CartoonAvatars/Avatar_3.png", 256, 128);
+    std::ofstream(root / "content/Sprites/CartoonAvatars/Avatar_3.svg")
+        << "<svg width=\"10\" height=\"10\"/>";
+    fs::create_directories(root / "content/Sprites/Map");
+    std::ofstream(root / "content/Sprites/Map/Tip.svg")
+        << "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\"\n     viewBox=\"0 0 64 48\">";
+
+    auto avatar = Resources::LoadSprite("Sprites/CartoonAvatars/Avatar_3");
+    ASSERT_NE(avatar, nullptr);
+    EXPECT_EQ(avatar->pixelWidth, 256);
+    EXPECT_EQ(avatar->pixelHeight, 128);
+    EXPECT_EQ(avatar->name, "Avatar_3");
+    EXPECT_EQ(fs::path(avatar->texturePath), root / "build/Sprites/CartoonAvatars/Avatar_3.png");
+    EXPECT_EQ(Resources::LoadSprite("Sprites/CartoonAvatars/Avatar_3"), avatar) << "cached";
+
+    auto tip = Resources::LoadSprite("Sprites/Map/Tip");
+    ASSERT_NE(tip, nullptr) << "an SVG not rasterised yet still loads";
+    EXPECT_EQ(tip->pixelWidth, 64);
+    EXPECT_EQ(tip->pixelHeight, 48);
+}
+
+TEST_F(ResourcesModel, MissingAndUnsafePathsAreNoneAndWarnedOnce) {
+    WritePngHeader(root / "secret.png", 1, 1);
+    LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Resources::LoadSprite("Sprites/CartoonAvatars/Avatar_99"), nullptr);
+        EXPECT_EQ(Resources::LoadSprite("../secret"), nullptr);
+        EXPECT_EQ(Resources::LoadSprite((root / "secret").string()), nullptr);
+    }
+    EXPECT_EQ(log.Count(LogLevel::Warning), 3u);
+    const std::string folders = (root / "build").string() + ", " + (root / "content").string();
+    EXPECT_TRUE(log.Contains("Resources: no sprite \"Sprites/CartoonAvatars/Avatar_99\" in " + folders));
+
+    // A file that is not a PNG is a clear warning, not a crash or a zero-sized sprite.
+    WriteBytes(root / "content/Sprites/Broken.png", {'n', 'o', 'p', 'e'});
+    log.Clear();
+    EXPECT_EQ(Resources::LoadSprite("Sprites/Broken"), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+}
+
+TEST_F(ResourcesModel, AudioClipLengthFromTheWavHeader) {
+    WriteWav(root / "content/Sounds/Coin.wav", 2, 22050, 11025);
+    auto coin = Resources::LoadAudioClip("Sounds/Coin");
+    ASSERT_NE(coin, nullptr);
+    EXPECT_EQ(coin->channels, 2);
+    EXPECT_EQ(coin->frequency, 22050);
+    EXPECT_FLOAT_EQ(coin->length(), 0.5f);
+    EXPECT_EQ(fs::path(coin->path), root / "content/Sounds/Coin.wav");
+
+    WriteBytes(root / "content/Sounds/Music.ogg", {'O', 'g', 'g', 'S'});
+    auto music = Resources::LoadAudioClip("Sounds/Music");
+    ASSERT_NE(music, nullptr);
+    EXPECT_FLOAT_EQ(music->length(), 0.0f) << "left to the backend";
+
+    LogCapture log;
+    EXPECT_EQ(Resources::LoadAudioClip("Sounds/Nothing"), nullptr);
+    EXPECT_EQ(Resources::LoadAudioClip("Sounds/Nothing"), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+}
+
+TEST(ResourcesContent, BuiltInArtIsFound) {
+    Resources::ClearCache();
+    auto coin = Resources::LoadSprite("Sprites/Gallery/Coin");
+    ASSERT_NE(coin, nullptr);
+    EXPECT_GT(coin->pixelWidth, 0);
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include "engine/Core/Runtime.h"
+#include "engine/Core/Scene.h"
+#include "engine/Render/Camera.h"
+#include "engine/Render/Screen.h"
+#include "engine/UI/Button.h"
+#include "engine/UI/Canvas.h"
+#include "engine/UI/CanvasGroup.h"
+#include "engine/UI/Image.h"
+#include "engine/UI/RectTransform.h"
+#include "engine/UI/Text.h"
+#include "engine/UI/UISystem.h"
+
+using namespace Engine;
+
+namespace {
+
+void ExpectRect(Rect actual, Rect expected, float eps = 0.05f) {
+    EXPECT_NEAR(actual.x, expected.x, eps);
+    EXPECT_NEAR(actual.y, expected.y, eps);
+    EXPECT_NEAR(actual.width, expected.width, eps);
+    EXPECT_NEAR(actual.height, expected.height, eps);
+}
+
+class UICanvas : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Screen::SetSize(540, 960);
+        canvasObject = scene.CreateGameObject<RectTransform>("Canvas");
+        canvas = canvasObject->AddComponent<Canvas>();
+    }
+    RectTransform* Element(const char* name, Transform* parent, Vector2 size) {
+        GameObject* go =
+            scene.CreateGameObject<RectTransform>(name, parent ? parent : canvasObject->transform());
+        auto* rt = static_cast<RectTransform*>(go->transform());
+        rt->SetSizeDelta(size);
+        return rt;
+    }
+    RectTransform* root() { return canvas->rectTransform(); }
+    Runtime runtime;
+    Scene scene{runtime, "Test"};
+    GameObject* canvasObject = nullptr;
+    Canvas* canvas = nullptr;
+};
+
+TEST_F(UICanvas, ScalesTheReferenceScreenToFitTheWindow) {
+    struct Case {
+        int w, h;
+        float scale;
+        Vector2 canvasSize;
+    };
+    const Case cases[] = {
+        {1080, 1920, 1.0f, {1080, 1920}},
+        {540, 960, 0.5f, {1080, 1920}},
+        {1080, 1080, 0.5625f, {1920, 1920}},  // a wide window: the height decides, more room sideways
+        {720, 1600, 0.6667f, {1080, 2400}},   // a tall phone: the width decides
+    };
+    for (const Case& c : cases) {
+        Screen::SetSize(c.w, c.h);
+        runtime.loop().Step(0.016f);
+        EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-3f) << c.w << "x" << c.h;
+        EXPECT_NEAR(root()->rect().width, c.canvasSize.x, 0.5f);
+        EXPECT_NEAR(root()->rect().height, c.canvasSize.y, 0.5f);
+        ExpectRect(root()->GetScreenRect(), {0, 0, float(c.w), float(c.h)});
+    }
+}
+
+TEST_F(UICanvas, AnchoredElementsKeepTheirPlaceAcrossResizeAndSafeArea) {
+    // A counter in the top-right corner, 20 reference pixels in from both edges.
+    RectTransform* counter = Element("Counter", nullptr, {200, 100});
+    counter->SetAnchors({1, 1}, {1, 1});
+    counter->SetPivot({1, 1});
+    counter->SetAnchoredPosition({-20, -20});
+    ExpectRect(counter->GetScreenRect(), {540 - 110, 10, 100, 50});
+    ExpectRect(counter->GetCanvasRect(), {540 - 220, 960 - 120, 200, 100});
+
+    Screen::SetSize(1080, 1080);
+    runtime.loop().Step(0.016f);
+    const float s = 0.5625f;
+    ExpectRect(counter->GetScreenRect(), {1080 - 220 * s, 20 * s, 200 * s, 100 * s});
+    EXPECT_EQ(counter->anchoredPosition(), (Vector2{-20, -20}));
+
+    // A notch takes the top 90 pixels: the counter moves down with the safe area.
+    Screen::SetSafeArea({0, 90, 1080, 990});
+    runtime.loop().Step(0.016f);
+    ExpectRect(counter->GetScreenRect(), {1080 - 220 * s, 90 + 20 * s, 200 * s, 100 * s});
+    canvas->useSafeArea = false;
+    canvas->UpdateLayout(true);
+    ExpectRect(counter->GetScreenRect(), {1080 - 220 * s, 20 * s, 200 * s, 100 * s});
+}
+
+TEST_F(UICanvas, StretchedChildrenFollowTheirParentsSize) {
+    RectTransform* bar = Element("Bar", nullptr, {600, 100});
+    RectTransform* fill = Element("Fill", bar, {0, 0});
+    fill->SetAnchors({0, 0}, {1, 1});
+    fill->SetSizeDelta({-20, -20});
+    fill->SetAnchoredPosition({0, 0});
+    EXPECT_EQ(fill->rect().size(), (Vector2{580, 80}));
+    RectTransform* knob = Element("Knob", bar, {10, 10});
+    knob->SetAnchors({1, 0.5f}, {1, 0.5f});
+    knob->SetAnchoredPosition({0, 0});
+
+    bar->SetSizeDelta({800, 100});
+    EXPECT_EQ(fill->rect().size(), (Vector2{780, 80}));
+    EXPECT_EQ(knob->anchoredPosition(), Vector2{});
+    EXPECT_NEAR(knob->localPosition().x, 400.0f, 1e-3f) << "still on the right edge";
+
+    RectTransform* panel = Element("Panel", nullptr, {1, 1});
+    panel->Stretch();
+    ExpectRect(panel->GetScreenRect(), {0, 0, 540, 960});
+}
+
+TEST_F(UICanvas, CanvasGroupAlphaMultipliesDownTheSubtree) {
+    RectTransform* popup = Element("Popup", nullptr, {500, 500});
+    popup->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    RectTransform* inner = Element("Inner", popup, {100, 100});
+    inner->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    RectTransform* label = Element("Label", inner, {100, 100});
+    RectTransform* badge = Element("Badge", inner, {100, 100});
+    auto* own = badge->gameObject()->AddComponent<CanvasGroup>();
+    own->alpha = 0.8f;
+    own->ignoreParentGroups = true;
+    Image* back = popup->gameObject()->AddComponent<Image>();
+    Image* icon = label->gameObject()->AddComponent<Image>();
+    Image* badgeImage = badge->gameObject()->AddComponent<Image>();
+
+    const auto& list = runtime.Get<UISystem>().BuildDrawList();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].graphic, back);
+    EXPECT_FLOAT_EQ(list[0].alpha, 0.5f);
+    EXPECT_EQ(list[1].graphic, icon);
+    EXPECT_FLOAT_EQ(list[1].alpha, 0.25f);
+    EXPECT_EQ(list[2].graphic, badgeImage);
+    EXPECT_FLOAT_EQ(list[2].alpha, 0.8f);
+    EXPECT_FLOAT_EQ(icon->DrawColor(list[1].alpha).a, 0.25f);
+
+    // Locks travel down too: a button inside a locked group greys out.
+    auto* ok = label->gameObject()->AddComponent<Button>();
+    popup->gameObject()->GetComponent<CanvasGroup>()->interactable = false;
+    EXPECT_FALSE(ok->IsInteractable());
+    runtime.loop().Step(0.016f);
+    EXPECT_EQ(icon->tint(), ok->colors.disabledColor);
+
+    inner->gameObject()->SetActive(false);
+    EXPECT_EQ(runtime.Get<UISystem>().BuildDrawList().size(), 1u);
+}
+
+TEST_F(UICanvas, RadialFillCoversTheRightPartOfTheDisc) {
+    Image* bar = Element("Bar", nullptr, {100, 100})->gameObject()->AddComponent<Image>();
+    bar->type = Image::Type::Filled;
+    bar->SetFillAmount(0.5f);
+    // From the bottom, clockwise: the left half.
+    EXPECT_TRUE(bar->IsFilledAt({0.25f, 0.5f}));
+    EXPECT_FALSE(bar->IsFilledAt({0.75f, 0.5f}));
+    bar->fillClockwise = false;
+    EXPECT_FALSE(bar->IsFilledAt({0.25f, 0.5f}));
+    EXPECT_TRUE(bar->IsFilledAt({0.75f, 0.5f}));
+    EXPECT_FLOAT_EQ(bar->FillSweepDegrees(), 180.0f);
+
+    bar->fillOrigin = Image::Origin360::Top;
+    bar->SetFillAmount(0.25f);
+    EXPECT_TRUE(bar->IsFilledAt({0.1f, 0.9f}));  // counter-clockwise from the top: upper left
+    EXPECT_FALSE(bar->IsFilledAt({0.9f, 0.9f}));
+
+    bar->SetFillAmount(3.0f);
+    EXPECT_FLOAT_EQ(bar->fillAmount(), 1.0f);
+    bar->SetFillAmount(NAN);
+    EXPECT_FLOAT_EQ(bar->fillAmount(), 0.0f);
+    EXPECT_FALSE(bar->IsFilledAt({0.5f, 0.9f}));
+}
+
+TEST_F(UICanvas, NativeSizeCountsPixelsPerUnit) {
+    Image* img = Element("Avatar", nullptr, {10, 10})->gameObject()->AddComponent<Image>();
+    img->sprite = Sprite::Create("Avatar", "a.png", 256, 128);
+    img->SetNativeSize();
+    EXPECT_EQ(img->rectTransform()->rect().size(), (Vector2{256, 128}));
+    img->sprite = Sprite::Create("Avatar", "a.png", 256, 128, 200.0f);
+    img->SetNativeSize();
+    EXPECT_EQ(img->rectTransform()->rect().size(), (Vector2{128, 64}));
+}
+
+TEST_F(UICanvas, TextMeasuresCharactersAndFitsItsBox) {
+    Text* t = Element("Label", nullptr, {300, 60})->gameObject()->AddComponent<Text>();
+    t->SetFontSize(40);
+    t->SetText("Hello");
+    EXPECT_FLOAT_EQ(t->preferredWidth(), 5 * 40 * 0.55f);
+    t->SetText("Grüße\nab");  // characters, not bytes; the widest line counts
+    EXPECT_FLOAT_EQ(t->preferredWidth(), 5 * 40 * 0.55f);
+    EXPECT_FLOAT_EQ(t->preferredHeight(), 2 * 48.0f);
+
+    t->SetText("A long reward text");  // 18 characters
+    t->SetBestFit(true, 10, 40);
+    int size = t->resolvedFontSize();
+    EXPECT_LE(18 * size * 0.55f, 300.0f);
+    EXPECT_GT(18 * (size + 1) * 0.55f, 300.0f);
+    t->SetText(std::string(400, 'x'));
+    EXPECT_EQ(t->resolvedFontSize(), 10) << "never below the minimum";
+
+    uint32_t before = t->revision();
+    t->color = Color::red();
+    EXPECT_EQ(t->revision(), before) << "colour is applied at draw time";
+    t->SetText(std::string(400, 'x'));
+    EXPECT_EQ(t->revision(), before) << "same text: no new texture";
+    t->SetText("changed");
+    EXPECT_NE(t->revision(), before);
+}
+
+TEST_F(UICanvas, WorldCanvasMovesAndZoomsWithTheCamera) {
+    Camera* cam = scene.CreateGameObject("Camera")->AddComponent<Camera>();
+    cam->transform()->SetPosition({0, 0, -10});
+    cam->orthographicSize = 4.8f;  // 100 pixels per unit on a 960-high screen
+    GameObject* worldCanvas = scene.CreateGameObject<RectTransform>("Markers");
+    worldCanvas->AddComponent<Canvas>(CanvasRenderMode::WorldSpace);
+    auto* markerRoot = static_cast<RectTransform*>(worldCanvas->transform());
+    markerRoot->SetSizeDelta({10, 10});
+    markerRoot->SetLocalScale({0.01f, 0.01f, 1});  // 100 canvas units to a world unit
+    RectTransform* marker = Element("Marker", markerRoot, {100, 100});
+    marker->SetAnchoredPosition({100, 0});
+
+    ExpectRect(marker->GetScreenRect(), {270 + 50, 480 - 50, 100, 100});
+    cam->transform()->SetPosition({1, 0, -10});
+    ExpectRect(marker->GetScreenRect(), {270 - 50, 480 - 50, 100, 100});
+    cam->orthographicSize = 9.6f;
+    ExpectRect(marker->GetScreenRect(), {270 - 25, 480 - 25, 50, 50});
+    EXPECT_TRUE(marker->ContainsScreenPoint({270, 480}));
+    EXPECT_FALSE(marker->ContainsScreenPoint({300, 480}));
+}
+
+}  // namespace
