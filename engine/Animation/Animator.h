@@ -1,0 +1,142 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Animation/AnimatorController.h"
+#include "engine/Core/Component.h"
+#include "engine/Core/Ref.h"
+
+namespace Engine {
+
+class AnimatorSystem;
+class CanvasGroup;
+class Graphic;
+class Image;
+class SpriteRenderer;
+
+// Plays an AnimatorController on its object. Game code only sets parameters and receives
+// animation events:
+//
+//     static const int32_t kIsMoving = Animator::StringToHash("IsMoving");
+//     animator->SetBool(kIsMoving, true);
+//     animator->SetTrigger("Click");
+//     animator->AddEventHandler("OnOpenCompleted", this, [this] { OnOpenCompleted(); });
+//
+// Each frame, in the animators phase and on scaled time, the playing state's clip moves on, its
+// curves are applied and the events it passed are called; then at most one transition is taken
+// (triggers are used up by the transition they fire) and the new state shows its first pose at
+// once. A state entered during a frame starts counting time in the next one. Reactivating the
+// object starts over in the default state; parameters keep their values.
+class Animator : public Component {
+  public:
+    Animator() = default;
+    explicit Animator(std::shared_ptr<const AnimatorController> controller);
+    ~Animator() override;
+
+    // A stable hash of a parameter or state name (32-bit FNV-1a), the same on every run.
+    static constexpr int32_t StringToHash(std::string_view name) {
+        uint32_t h = 2166136261u;
+        for (char c : name) {
+            h ^= static_cast<uint8_t>(c);
+            h *= 16777619u;
+        }
+        return static_cast<int32_t>(h);
+    }
+
+    void SetController(std::shared_ptr<const AnimatorController> controller);
+    const std::shared_ptr<const AnimatorController>& controller() const { return _controller; }
+
+    void SetBool(int32_t id, bool value);
+    void SetBool(std::string_view name, bool value);
+    bool GetBool(int32_t id) const;
+    bool GetBool(std::string_view name) const;
+    void SetTrigger(int32_t id);
+    void SetTrigger(std::string_view name);
+    void ResetTrigger(int32_t id);
+    void ResetTrigger(std::string_view name);
+
+    // Jumps to a state now; its first pose shows in the next animators phase.
+    void Play(std::string_view stateName);
+    void Play(int32_t stateHash);
+    bool IsInState(std::string_view stateName) const;
+    // Empty when there is no controller.
+    const std::string& currentStateName() const;
+    // Seconds into the playing state (beyond the clip length for loops).
+    float stateTime() const { return static_cast<float>(_time); }
+
+    float speed = 1.0f;
+
+    // Handlers for animation events by function name. Several may share a name; all are called.
+    // With an owner, the handler goes away with it.
+    void AddEventHandler(std::string_view functionName, std::function<void()> handler);
+    void AddEventHandler(std::string_view functionName, Object* owner, std::function<void()> handler);
+    void RemoveEventHandlers(Object* owner);
+
+    // Where a clip's custom float curve of this name goes.
+    void BindFloat(std::string_view property, std::function<void(float)> setter);
+
+    // One frame's step; the animator system calls it.
+    void Advance(float dt);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    struct Param {
+        int32_t hash;
+        AnimatorParameterType type;
+        bool value;
+    };
+    struct Handler {
+        int32_t hash;
+        bool hasOwner;
+        std::shared_ptr<detail::Liveness> owner;
+        std::function<void()> call;
+    };
+    struct Binding {
+        int32_t hash;
+        std::function<void(float)> set;
+    };
+    using Guard = std::shared_ptr<detail::Liveness>;
+
+    Param* FindParam(int32_t id, AnimatorParameterType type, std::string_view name);
+    const Param* FindParam(int32_t id) const;
+    void Warn(int32_t key, const std::string& text) const;
+    void Enter(int state);
+    void ResolveTargets();
+    // Applies the pose and calls passed events; false when a handler destroyed this animator or
+    // moved it to another state, and the caller must stop.
+    bool PlayCurrent(Guard& guard);
+    bool FireEvents(const AnimationClip& clip, Guard& guard);
+    bool ExitReached(const AnimatorController::Compiled::Transition& t, double before) const;
+    const AnimatorController::Compiled::Transition* PickTransition(double before) const;
+
+    std::shared_ptr<const AnimatorController> _controller;
+    std::vector<Param> _params;
+    std::vector<Handler> _handlers;
+    std::vector<Binding> _bindings;
+    std::vector<int> _curveBindings;  // per curve of the playing clip: index into _bindings or -1
+    mutable std::vector<int32_t> _warned;
+
+    int _state = -1;
+    double _time = 0.0;
+    double _prevTime = -1.0;  // where the last frame's events stopped; -1 before the first
+    int64_t _enteredFrame = 0;
+    uint32_t _serial = 0;
+
+    Ref<CanvasGroup> _canvasGroup;
+    Ref<Graphic> _graphic;
+    Ref<SpriteRenderer> _spriteRenderer;
+    Ref<Image> _image;
+
+    AnimatorSystem* _system = nullptr;
+    std::shared_ptr<detail::Liveness> _systemLife;
+};
+
+}  // namespace Engine

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/Animation/Animator.h"
+#include "engine/Animation/AnimatorSystem.h"
+#include "engine/Core/Runtime.h"
+#include "engine/Core/Scene.h"
+#include "engine/Core/Time.h"
+#include "engine/Log/Log.h"
+#include "engine/Render/Sprite.h"
+#include "engine/Render/SpriteRenderer.h"
+#include "engine/UI/CanvasGroup.h"
+
+using namespace Engine;
+
+namespace {
+
+// Idle <-> Move on the bool IsMoving; Click from any state into Clicked, which plays once and
+// goes back to Idle at its end. Clicked calls OnHalf at 0.25 s and OnDone at its end (0.5 s).
+std::shared_ptr<AnimatorController> MakeButtonController() {
+    auto idle = std::make_shared<AnimationClip>();
+    idle->loop = true;
+    idle->AddCurve(AnimatedProperty::Scale, {{0.0f, 1.0f}, {1.0f, 1.0f}});
+    auto move = std::make_shared<AnimationClip>();
+    move->loop = true;
+    move->AddCurve(AnimatedProperty::PositionX, {{0.0f, 0.0f}, {1.0f, 1.0f}});
+    auto clicked = std::make_shared<AnimationClip>();
+    clicked->AddCurve(AnimatedProperty::Scale, {{0.0f, 1.0f}, {0.25f, 1.5f}, {0.5f, 1.0f}});
+    clicked->AddEvent(0.25f, "OnHalf").AddEvent(0.5f, "OnDone");
+
+    auto c = std::make_shared<AnimatorController>();
+    c->name = "Button";
+    c->AddBool("IsMoving").AddTrigger("Click");
+    c->AddState("Idle", idle).AddState("Move", move).AddState("Clicked", clicked);
+    c->AddTransition({"Idle", "Move", {{"IsMoving", AnimatorConditionMode::If}}});
+    c->AddTransition({"Move", "Idle", {{"IsMoving", AnimatorConditionMode::IfNot}}});
+    c->AddTransition({"Any", "Clicked", {{"Click", AnimatorConditionMode::If}}, false, 1.0f, true});
+    c->AddTransition({"Clicked", "Idle", {}, true});
+    return c;
+}
+
+class Animators : public ::testing::Test {
+  protected:
+    Runtime runtime;
+    Scene scene{runtime, "Test"};
+    GameObject* go = scene.CreateGameObject("Button");
+    Animator* animator = go->AddComponent<Animator>(MakeButtonController());
+    std::vector<std::string> calls;
+
+    void Step(int frames, float dt = 0.1f) {
+        for (int i = 0; i < frames; ++i)
+            runtime.loop().Step(dt);
+    }
+    std::function<void()> Note(std::string what) {
+        return [this, what] { calls.push_back(what + "@" + std::to_string(Time::frameCount())); };
+    }
+};
+
+TEST(AnimatorHash, IsStableFnv1a) {
+    static_assert(Animator::StringToHash("a") == -468965076);
+    EXPECT_EQ(Animator::StringToHash("IsMoving"), Animator::StringToHash(std::string("IsMoving")));
+    EXPECT_NE(Animator::StringToHash("IsMoving"), Animator::StringToHash("isMoving"));
+}
+
+TEST_F(Animators, BoolParametersMoveBetweenStates) {
+    EXPECT_EQ(animator->currentStateName(), "Idle");
+    static const int32_t kIsMoving = Animator::StringToHash("IsMoving");
+    animator->SetBool(kIsMoving, true);
+    Step(1);
+    EXPECT_EQ(animator->currentStateName(), "Move");
+    EXPECT_FLOAT_EQ(go->transform()->localPosition().x, 0.0f) << "the new state shows its first pose at once";
+    Step(3, 0.25f);
+    EXPECT_FLOAT_EQ(go->transform()->localPosition().x, 0.75f);
+    EXPECT_TRUE(animator->GetBool("IsMoving"));
+    animator->SetBool("IsMoving", false);
+    Step(1);
+    EXPECT_TRUE(animator->IsInState("Idle"));
+}
+
+TEST_F(Animators, TriggersAreUsedUpByTheTransitionTheyFire) {
+    animator->SetTrigger("Click");
+    animator->ResetTrigger("Click");
+    Step(1);
+    EXPECT_EQ(animator->currentStateName(), "Idle");
+
+    animator->SetTrigger("Click");
+    Step(1);
+    EXPECT_EQ(animator->currentStateName(), "Clicked");
+    Step(2);
+    EXPECT_NEAR(animator->stateTime(), 0.2f, 1e-5f) << "used up: no restart on the next frame";
+    animator->SetTrigger(Animator::StringToHash("Click"));
+    Step(1);
+    EXPECT_EQ(animator->stateTime(), 0.0f) << "a set trigger restarts Clicked from Any";
+}
+
+TEST_F(Animators, EventsFireAtClipTimeAndAtEndLeavesTheState) {
+    animator->AddEventHandler("OnHalf", Note("half"));
+    animator->AddEventHandler("OnDone", go, Note("done"));
+    animator->SetTrigger("Click");
+    Step(1);  // frame 1: enters Clicked at 0
+    Step(2);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_NEAR(go->transform()->localScale().x, 1.4f, 1e-5f);
+    Step(1);  // 0.3: past the half mark
+    Step(2);  // 0.5: the end, then back to Idle in the same frame
+    EXPECT_EQ(calls, (std::vector<std::string>{"half@4", "done@6"}));
+    EXPECT_EQ(animator->currentStateName(), "Idle");
+    EXPECT_FLOAT_EQ(go->transform()->localScale().x, 1.0f);
+}
+
+TEST_F(Animators, LoopsFireEventsEveryCycleAndLeaveAtTheEndOfOne) {
+    auto pulse = std::make_shared<AnimationClip>();
+    pulse->loop = true;
+    pulse->SetLength(1.0f);
+    pulse->AddEvent(0.0f, "OnBeat");
+    auto c = std::make_shared<AnimatorController>();
+    c->AddBool("Stop").AddState("Pulse", pulse).AddState("Rest", nullptr);
+    c->AddTransition({"Pulse", "Rest", {{"Stop", AnimatorConditionMode::If}}, true});
+    Animator* a = scene.CreateGameObject("Pulse")->AddComponent<Animator>(c);
+    a->AddEventHandler("OnBeat", Note("beat"));
+    Step(4, 0.5f);  // 2 s: cycles began at 0, 1 and 2
+    a->SetBool("Stop", true);
+    Step(1, 0.5f);
+    EXPECT_TRUE(a->IsInState("Pulse")) << "a loop leaves only as a cycle ends";
+    Step(1, 0.5f);
+    EXPECT_TRUE(a->IsInState("Rest"));
+    EXPECT_EQ(calls, (std::vector<std::string>{"beat@1", "beat@2", "beat@4", "beat@6"}));
+}
+
+TEST_F(Animators, UnknownNamesWarnOnceAndDeadHandlersAreSkipped) {
+    LogCapture capture;
+    animator->SetBool("Missing", true);
+    animator->SetBool("Missing", true);
+    animator->SetTrigger("IsMoving");  // a bool, not a trigger
+    EXPECT_EQ(capture.Lines(LogLevel::Warning),
+              (std::vector<std::string>{"Animator on 'Button': no parameter 'Missing'",
+                                        "Animator on 'Button': parameter 'IsMoving' is a bool"}));
+
+    GameObject* listener = scene.CreateGameObject("Listener");
+    animator->AddEventHandler("OnHalf", listener, Note("listener"));
+    Object::DestroyImmediate(listener);
+    // The handler of OnDone destroys the animated object itself mid-frame.
+    animator->AddEventHandler("OnDone", [this] { Object::DestroyImmediate(go); });
+    capture.Clear();
+    animator->SetTrigger("Click");
+    Step(10);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(capture.Lines(LogLevel::Warning),
+              (std::vector<std::string>{"Animator on 'Button': no handler for animation event 'OnHalf'"}));
+    EXPECT_EQ(runtime.Get<AnimatorSystem>().count(), 0u);
+}
+
+TEST_F(Animators, AlphaAndSpriteIndexReachTheirComponents) {
+    GameObject* car = scene.CreateGameObject("Car");
+    auto* group = car->AddComponent<CanvasGroup>();
+    auto* renderer = car->AddComponent<SpriteRenderer>();
+    auto clip = std::make_shared<AnimationClip>();
+    for (int i = 0; i < 3; ++i)
+        clip->sprites.push_back(Sprite::Create("car" + std::to_string(i), "", 8, 8));
+    clip->AddCurve(AnimatedProperty::Alpha, {{0.0f, 1.0f}, {1.0f, 0.0f}});
+    clip->AddCurve(AnimatedProperty::SpriteIndex, {{0.0f, 0.0f}, {1.0f, 1e30f}});  // far past the end
+    clip->AddCurve(AnimatedProperty::RotationZ, {{0.0f, 0.0f}, {1.0f, 90.0f}});
+    float fill = -1.0f;
+    auto c = std::make_shared<AnimatorController>();
+    clip->AddCurve("fill", {{0.0f, 0.0f}, {1.0f, 2.0f}});
+    c->AddState("Drive", clip);
+    Animator* a = car->AddComponent<Animator>(c);
+    a->BindFloat("fill", [&](float v) { fill = v; });
+    Step(1, 0.5f);
+    EXPECT_FLOAT_EQ(group->alpha, 0.5f);
+    EXPECT_FLOAT_EQ(fill, 1.0f);
+    EXPECT_EQ(renderer->sprite, clip->sprites[2]);
+    EXPECT_NEAR(car->transform()->localEulerAngles().z, 45.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(renderer->color.a, 1.0f) << "alpha goes to the canvas group when there is one";
+}
+
+TEST_F(Animators, ReactivatingStartsOverInTheDefaultState) {
+    animator->SetBool("IsMoving", true);
+    Step(2);
+    go->SetActive(false);
+    Step(3);
+    EXPECT_TRUE(animator->IsInState("Move")) << "an inactive animator does not advance";
+    go->SetActive(true);
+    EXPECT_TRUE(animator->IsInState("Idle"));
+    Step(1);
+    EXPECT_TRUE(animator->IsInState("Move")) << "parameters keep their values";
+}
+
+constexpr const char* kButtonJson = R"({
+  "name": "Door",
+  "parameters": [{"name": "Open", "type": "trigger"}],
+  "defaultState": "Closed",
+  "states": [
+    {"name": "Closed"},
+    {"name": "Opening", "clip": {"curves": [{"property": "scale.y", "keys": [[0, 0], [0.2, 1]]}],
+                                "events": [{"time": 0.2, "function": "OnOpenCompleted"}]}},
+    {"name": "Open", "clip": {"loop": true, "length": 1, "curves": [{"property": "alpha", "keys": [{"time": 0, "value": 1}]}]}}
+  ],
+  "transitions": [
+    {"from": "Closed", "to": "Opening", "conditions": [{"parameter": "Open"}]},
+    {"from": "Opening", "to": "Open", "atEnd": true}
+  ]
+})";
+
+TEST_F(Animators, ControllerFromJsonPlaysLikeOneBuiltInCode) {
+    std::string error;
+    auto controller = AnimatorController::FromJson(nlohmann::json::parse(kButtonJson), &error);
+    ASSERT_TRUE(controller) << error;
+    Animator* door = scene.CreateGameObject("Door")->AddComponent<Animator>(controller);
+    door->AddEventHandler("OnOpenCompleted", Note("opened"));
+    door->SetTrigger("Open");
+    Step(3);
+    EXPECT_EQ(calls, (std::vector<std::string>{"opened@3"}));
+    EXPECT_TRUE(door->IsInState("Open"));
+}
+
+struct BadJsonCase {
+    const char* json;
+    const char* error;
+};
+
+TEST(AnimatorControllerJson, ReportsTheFieldAndTheProblem) {
+    const BadJsonCase cases[] = {
+        {R"({"states": []})", "states: expected a non-empty array"},
+        {R"({"states": [{"name": "A", "clip": {"curves": [{"property": "alpha", "keys": []}]}}]})",
+         "states[0].clip.curves[0].keys: expected a non-empty array of keys"},
+        {R"({"states": [{"name": "A", "clip": {"events": [{"time": -1, "function": "F"}]}}]})",
+         "states[0].clip.events[0].time: expected seconds from 0 up"},
+        {R"({"parameters": [{"name": "P", "type": "int"}], "states": [{"name": "A"}]})",
+         "parameters[0].type: expected \"bool\" or \"trigger\""},
+        {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "B", "atEnd": true}]})",
+         "transitions[0].to: no state 'B'"},
+        {R"({"states": [{"name": "A"}], "transitions": [{"from": "Any", "to": "A"}]})",
+         "transitions[0]: needs conditions or \"atEnd\", or it would fire every frame"},
+        {R"({"parameters": [{"name": "T", "type": "trigger"}], "states": [{"name": "A"}],
+            "transitions": [{"from": "A", "to": "A", "conditions": [{"parameter": "T", "mode": "ifNot"}]}]})",
+         "transitions[0].conditions[0].mode: a trigger only takes \"if\""},
+    };
+    for (const BadJsonCase& c : cases) {
+        std::string error;
+        EXPECT_EQ(AnimatorController::FromJson(nlohmann::json::parse(c.json), &error), nullptr) << c.json;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+}  // namespace
