@@ -1,0 +1,53 @@
+#include "game/Core/AnimatedNumericLabel.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace Olvan::Core {
+
+void AnimatedNumericLabel::Awake() {
+    _text = GetComponent<Engine::Text>();
+}
+
+void AnimatedNumericLabel::OnDestroy() {
+    Stop();
+}
+
+Engine::Text* AnimatedNumericLabel::TextLabel() {
+    if (!_text)
+        _text = GetComponent<Engine::Text>();
+    return _text.Get();
+}
+
+std::string AnimatedNumericLabel::Format(float value) const {
+    // Printed from a double so values far beyond the int range still show their digits; adding
+    // 0 turns a rounded -0 into 0.
+    const double rounded = std::round(static_cast<double>(value)) + 0.0;
+    char digits[64];
+    std::snprintf(digits, sizeof digits, "%.0f", rounded);
+    return _prefix + digits + _postfix;
+}
+
+void AnimatedNumericLabel::SetShown(float value) {
+    _data = value;
+    if (Engine::Text* text = TextLabel())
+        text->SetText(Format(value));
+}
+
+void AnimatedNumericLabel::Stop() {
+    _tween.Kill(false);
+    _tween = Engine::Tween();
+}
+
+void AnimatedNumericLabel::SetData(float data) {
+    Stop();
+    SetShown(data);
+}
+
+void AnimatedNumericLabel::SetDataAnimated(float data) {
+    Stop();
+    _tween = Engine::Tween::To([this] { return _data; }, [this](float v) { SetShown(v); }, data, _duration)
+                 .SetLink(this);
+}
+
+}  // namespace Olvan::Core
