@@ -15,7 +15,6 @@ Container::~Container() {
     if (_tickHook != 0 && _runtime)
         _runtime->loop().RemoveHook(_tickHook);
     _tickables.clear();
-    _initializables.clear();
     // Newest first: a service may still use what it was given while it goes.
     while (!_owned.empty())
         _owned.pop_back();
@@ -150,7 +149,7 @@ void Container::Start() {
         if (!b->withInterfaces)
             continue;
         if (product.tickable)
-            _tickables.push_back(product.tickable);
+            _tickables.push_back({product.tickable, product.life});
     }
     for (auto& [b, product] : made)
         if (b->withInterfaces && product.initializable)
@@ -164,8 +163,11 @@ void Container::Tick() {
         return;
     _ticking = true;
     // Index loop: a Tick may start more services.
-    for (size_t i = 0; i < _tickables.size(); ++i)
-        _tickables[i]->Tick();
+    for (size_t i = 0; i < _tickables.size(); ++i) {
+        Ticked& t = _tickables[i];
+        if (!t.life || t.life->alive)
+            t.tickable->Tick();
+    }
     _ticking = false;
 }
 

@@ -235,8 +235,11 @@ class Container {
     Engine::Scene* _scene = nullptr;
     std::vector<std::unique_ptr<Binding>> _bindings;  // binding order
     std::vector<std::shared_ptr<void>> _owned;        // in the order they became ready
-    std::vector<IInitializable*> _initializables;
-    std::vector<ITickable*> _tickables;
+    struct Ticked {
+        ITickable* tickable;
+        std::shared_ptr<Engine::detail::Liveness> life;  // a scene component may be destroyed
+    };
+    std::vector<Ticked> _tickables;
     int _tickHook = 0;
     bool _started = false;
     bool _ticking = false;

@@ -28,15 +28,17 @@ class Factory : public FactoryBase {
     virtual T* Create(Args... args) { return CreateUnder(nullptr, args...); }
 
   protected:
-    // Like Create, with the product placed under `parent` (root of the container's scene if null).
-    T* CreateUnder(Transform* parent, Args... args) {
+    // Like Create, with the product placed under `parent` (root of the container's scene if
+    // null); `args` go to the product's OnCreated when it takes them.
+    template <class... CreatedArgs>
+    T* CreateUnder(Transform* parent, CreatedArgs&&... args) {
         if constexpr (std::is_base_of_v<Component, T>) {
             T* product = nullptr;
             GameObject* root = InstantiateTemplate(parent, [&](GameObject& built) {
                 product = built.GetComponentInChildren<T>(true);
-                if constexpr (requires(T & t) { t.OnCreated(args...); })
+                if constexpr (requires(T & t) { t.OnCreated(std::forward<CreatedArgs>(args)...); })
                     if (product)
-                        product->OnCreated(args...);
+                        product->OnCreated(std::forward<CreatedArgs>(args)...);
             });
             if (root && !product) {
                 Log::Error("Factory: template '" + productTemplate().name() + "' has no " +

@@ -211,6 +211,25 @@ TEST_F(DIContainer, InitializeRunsOnceAfterStartAndTickRunsEveryFrameUntilDiscar
     runtime.loop().Step(0.1f);  // the hook went with the container; nothing dangles
 }
 
+TEST_F(DIContainer, AGivenComponentThatTicksStopsTickingOnceDestroyed) {
+    class Ticker : public Component, public DI::ITickable {
+      public:
+        void Tick() override { ++(*ticks); }
+        int* ticks = nullptr;
+    };
+    Scene scene(runtime);
+    int ticks = 0;
+    Ticker* t = scene.CreateGameObject("T")->AddComponent<Ticker>();
+    t->ticks = &ticks;
+    DI::Container c;
+    c.Bind<Ticker>().FromInstance(t).WithInterfaces();
+    c.Start();
+    runtime.loop().Step(0.1f);
+    Object::DestroyImmediate(t->gameObject());
+    runtime.loop().Step(0.1f);
+    EXPECT_EQ(ticks, 1);
+}
+
 TEST_F(DIContainer, DiscardDestroysWhatItMadeNewestFirstAndLeavesGivenInstances) {
     Bus given;
     events.clear();

@@ -46,6 +46,12 @@ class Vehicle : public Component {
 
 class VehicleFactory : public Factory<Vehicle, std::string> {};
 
+// A factory whose caller says where the product goes.
+class PlacedFactory : public Factory<Vehicle, Transform*> {
+  public:
+    Vehicle* Create(Transform* parent) override { return CreateUnder(parent); }
+};
+
 Template EffectTemplate() {
     return Template("Effect", [](GameObject& root) {
         // The pooled component may sit below the root.
@@ -162,6 +168,18 @@ TEST_F(Pools, FactoryBuildsFromTemplateValuesAndPassesArgumentsBeforeAwake) {
     EXPECT_FLOAT_EQ(v->speed, 3.5f);
     EXPECT_EQ(v->driverAtAwake, "Ann");
     EXPECT_EQ(v->gameObject()->name, "Vehicle");
+}
+
+TEST_F(Pools, FactoryPlacesTheProductUnderTheGivenParentInThatParentsScene) {
+    Scene other(runtime, "Other");
+    GameObject* holder = other.CreateGameObject("Holder");
+    DI::Container c;
+    c.SetScene(&scene);
+    c.BindFactory<PlacedFactory>(Template("Spinner", [](GameObject& root) { root.AddComponent<Vehicle>(); }));
+    Vehicle* v = c.Resolve<PlacedFactory>().Create(holder->transform());
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->transform()->parent(), holder->transform());
+    EXPECT_EQ(v->gameObject()->scene(), &other);
 }
 
 TEST_F(Pools, FactoryWhoseTemplateLacksTheProductAnswersNull) {
