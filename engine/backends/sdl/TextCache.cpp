@@ -9,13 +9,37 @@
 
 namespace Engine::Sdl {
 
+namespace {
+SDL_Color ToSdl(uint32_t rgb) {
+    return {static_cast<Uint8>((rgb >> 16) & 0xFF), static_cast<Uint8>((rgb >> 8) & 0xFF),
+            static_cast<Uint8>(rgb & 0xFF), 255};
+}
+
+TextStyle Normalised(const TextStyle& s) {
+    TextStyle n = s;
+    n.pixelSize = TextCache::ClampSize(s.pixelSize);
+    n.rgb &= 0xFFFFFFu;
+    n.outlineRgb &= 0xFFFFFFu;
+    n.wrapWidth = std::max(s.wrapWidth, 0);
+    n.align = std::min<uint8_t>(s.align, 2);
+    n.outlinePixels = std::clamp(s.outlinePixels, 0, 32);
+    if (n.outlinePixels == 0)
+        n.outlineRgb = 0;
+    return n;
+}
+}  // namespace
+
 size_t TextCache::KeyHash::operator()(const KeyView& k) const {
     size_t h = std::hash<std::string_view>{}(k.text);
     auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
-    mix(k.face);
-    mix(static_cast<size_t>(k.size));
-    mix(k.rgb);
-    mix(static_cast<size_t>(k.wrap));
+    const TextStyle& s = k.style;
+    mix(static_cast<size_t>(s.face));
+    mix(static_cast<size_t>(s.pixelSize));
+    mix(s.rgb);
+    mix(static_cast<size_t>(s.wrapWidth));
+    mix(s.align);
+    mix(static_cast<size_t>(s.outlinePixels));
+    mix(s.outlineRgb);
     return h;
 }
 
@@ -53,35 +77,50 @@ TTF_Font* TextCache::Font(FontFace face, int pixelSize) {
     return font;
 }
 
-const TextCache::Entry* TextCache::Get(std::string_view text, FontFace face, int pixelSize, uint32_t rgb,
-                                       int wrapWidth) {
+const TextCache::Entry* TextCache::Get(std::string_view text, const TextStyle& style) {
     if (text.empty())
         return nullptr;
-    KeyView kv{text, static_cast<uint8_t>(face == FontFace::Bold ? 1 : 0), ClampSize(pixelSize),
-               rgb & 0xFFFFFFu, std::max(wrapWidth, 0)};
+    KeyView kv{text, Normalised(style)};
     auto it = _entries.find(kv);
     if (it == _entries.end()) {
-        Entry e = Render(text, face, kv.size, kv.rgb, kv.wrap);
-        it = _entries.emplace(Key{std::string(text), kv.face, kv.size, kv.rgb, kv.wrap}, e).first;
+        Entry e = Render(text, kv.style);
+        it = _entries.emplace(Key{std::string(text), kv.style}, e).first;
     }
     it->second.lastUsedFrame = _frame;
     return it->second.texture ? &it->second : nullptr;
 }
 
-TextCache::Entry TextCache::Render(std::string_view text, FontFace face, int pixelSize, uint32_t rgb,
-                                   int wrapWidth) {
+TextCache::Entry TextCache::Render(std::string_view text, const TextStyle& style) {
     Entry e;
-    TTF_Font* font = Font(face, pixelSize);
+    TTF_Font* font = Font(style.face, style.pixelSize);
     if (!font)
         return e;
     _scratch.assign(text);
-    SDL_Color color{static_cast<Uint8>((rgb >> 16) & 0xFF), static_cast<Uint8>((rgb >> 8) & 0xFF),
-                    static_cast<Uint8>(rgb & 0xFF), 255};
-    SDL_Surface* surface = wrapWidth > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, _scratch.c_str(), color,
-                                                                          static_cast<Uint32>(wrapWidth))
-                                         : TTF_RenderUTF8_Blended(font, _scratch.c_str(), color);
+    static constexpr int kAlign[3] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER,
+                                      TTF_WRAPPED_ALIGN_RIGHT};
+    TTF_SetFontWrappedAlign(font, kAlign[style.align]);
+    // Wrapped rendering with a width of 0 still breaks at '\n', which plain rendering does not.
+    auto render = [&](SDL_Color c) {
+        return TTF_RenderUTF8_Blended_Wrapped(font, _scratch.c_str(), c,
+                                              static_cast<Uint32>(style.wrapWidth));
+    };
+    SDL_Surface* surface = render(ToSdl(style.rgb));
+    if (surface && style.outlinePixels > 0) {
+        // The outline is the same text rendered fatter in the outline colour, with the
+        // letters laid over its middle.
+        TTF_SetFontOutline(font, style.outlinePixels);
+        SDL_Surface* back = render(ToSdl(style.outlineRgb));
+        TTF_SetFontOutline(font, 0);
+        if (back) {
+            SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+            SDL_Rect at{style.outlinePixels, style.outlinePixels, surface->w, surface->h};
+            SDL_BlitSurface(surface, nullptr, back, &at);
+            SDL_FreeSurface(surface);
+            surface = back;
+        }
+    }
     if (!surface)
-        return e;  // e.g. text of only zero-width characters; not worth a log line per frame
+        return e;  // e.g. only zero-width characters; not worth a log line per frame
     e.texture = SDL_CreateTextureFromSurface(_renderer, surface);
     e.width = surface->w;
     e.height = surface->h;
@@ -99,11 +138,21 @@ int TextCache::MeasureWidth(std::string_view text, FontFace face, int pixelSize)
     TTF_Font* font = Font(face, pixelSize);
     if (!font)
         return 0;
-    _scratch.assign(text);
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(font, _scratch.c_str(), &w, &h) != 0)
-        return 0;
-    return w;
+    int widest = 0;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        if (end > start) {
+            _scratch.assign(text.substr(start, end - start));
+            int w = 0, h = 0;
+            if (TTF_SizeUTF8(font, _scratch.c_str(), &w, &h) == 0)
+                widest = std::max(widest, w);
+        }
+        start = end + 1;
+    }
+    return widest;
 }
 
 int TextCache::LineHeight(FontFace face, int pixelSize) {

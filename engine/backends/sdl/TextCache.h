@@ -14,11 +14,24 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace Engine::Sdl {
 
+// How a piece of text looks once rendered. Alpha is not part of it: fades apply alpha when
+// the texture is drawn, so fading text never renders again.
+struct TextStyle {
+    FontFace face = FontFace::Regular;
+    int pixelSize = 16;
+    uint32_t rgb = 0xFFFFFF;  // 0xRRGGBB
+    int wrapWidth = 0;        // > 0 breaks lines at this pixel width; '\n' always breaks
+    uint8_t align = 0;        // lines of several: 0 left, 1 centre, 2 right
+    int outlinePixels = 0;    // a dark edge behind the letters when > 0
+    uint32_t outlineRgb = 0;
+
+    bool operator==(const TextStyle&) const = default;
+};
+
 // Text is rendered once and kept as a texture for as long as it keeps being drawn, keyed by
-// (text, face, pixel size, colour, wrap width). Unchanged text costs no new texture, no
-// allocation and no rasterising per frame; entries not drawn for a while are dropped so a
-// ticking counter does not pile up textures. Alpha is not part of the key: fades apply it
-// when drawing.
+// the text and its style (face, pixel size, colour, wrap, outline). Unchanged text costs no
+// new texture, no allocation and no rasterising per frame; entries not drawn for a while
+// are dropped so a ticking counter does not pile up textures.
 class TextCache {
   public:
     struct Entry {
@@ -30,7 +43,7 @@ class TextCache {
 
     // Entries not drawn for this many frames are released.
     static constexpr int64_t kEvictAfterFrames = 120;
-    static constexpr int kMinPixelSize = 4;
+    static constexpr int kMinPixelSize = 2;
     static constexpr int kMaxPixelSize = 512;
 
     TextCache(SDL_Renderer* renderer, std::string regularFontPath, std::string boldFontPath);
@@ -38,11 +51,10 @@ class TextCache {
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    // The rendered text in colour `rgb` (0xRRGGBB), or null for empty text
-    // or a font that cannot be opened. `wrapWidth` > 0 breaks lines at that pixel width.
-    const Entry* Get(std::string_view text, FontFace face, int pixelSize, uint32_t rgb, int wrapWidth = 0);
+    // The rendered text, or null for empty text or a font that cannot be opened.
+    const Entry* Get(std::string_view text, const TextStyle& style);
 
-    // Measuring never makes a texture.
+    // Measuring never makes a texture. Widths of several lines answer the widest.
     int MeasureWidth(std::string_view text, FontFace face, int pixelSize);
     int LineHeight(FontFace face, int pixelSize);
 
@@ -63,39 +75,30 @@ class TextCache {
   private:
     struct Key {
         std::string text;
-        uint8_t face;
-        int size;
-        uint32_t rgb;
-        int wrap;
+        TextStyle style;
     };
     struct KeyView {
         std::string_view text;
-        uint8_t face;
-        int size;
-        uint32_t rgb;
-        int wrap;
+        TextStyle style;
     };
     struct KeyHash {
         using is_transparent = void;
         size_t operator()(const KeyView& k) const;
-        size_t operator()(const Key& k) const {
-            return (*this)(KeyView{k.text, k.face, k.size, k.rgb, k.wrap});
-        }
+        size_t operator()(const Key& k) const { return (*this)(KeyView{k.text, k.style}); }
     };
     struct KeyEq {
         using is_transparent = void;
-        static KeyView V(const Key& k) { return {k.text, k.face, k.size, k.rgb, k.wrap}; }
+        static KeyView V(const Key& k) { return {k.text, k.style}; }
         static const KeyView& V(const KeyView& k) { return k; }
         template <class A, class B>
         bool operator()(const A& a, const B& b) const {
             const KeyView& x = V(a);
             const KeyView& y = V(b);
-            return x.face == y.face && x.size == y.size && x.rgb == y.rgb && x.wrap == y.wrap &&
-                   x.text == y.text;
+            return x.style == y.style && x.text == y.text;
         }
     };
 
-    Entry Render(std::string_view text, FontFace face, int pixelSize, uint32_t rgb, int wrapWidth);
+    Entry Render(std::string_view text, const TextStyle& style);
 
     SDL_Renderer* _renderer;
     std::string _paths[2];

@@ -1,0 +1,132 @@
+#include "app/GameProgram.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "app/Gallery/GalleryScene.h"
+#include "engine/Core/Runtime.h"
+#include "engine/Core/Scene.h"
+#include "engine/Core/Time.h"
+#include "engine/Log/Log.h"
+#include "engine/Random/Random.h"
+#include "engine/Render/Camera.h"
+#include "engine/Scenes/SceneManager.h"
+#include "engine/backends/sdl/SdlBackend.h"
+#include "engine/backends/sdl/SdlContext.h"
+#include "game/DI/GameBoot.h"
+
+namespace App {
+
+namespace {
+
+bool EnvSet(const char* name) {
+    const char* v = std::getenv(name);
+    return v && *v;
+}
+
+bool DummyVideoRequested() {
+    const char* v = std::getenv("SDL_VIDEODRIVER");
+    return v && std::strcmp(v, "dummy") == 0;
+}
+
+// What the game shows until the composition root registers its scenes.
+std::unique_ptr<Engine::Scene> MakeEmptyScene(Engine::Runtime& runtime) {
+    auto scene = std::make_unique<Engine::Scene>(runtime, "Empty", 0);
+    Engine::GameObject* cam = scene->CreateGameObject("Main Camera");
+    cam->transform()->SetPosition({0.0f, 0.0f, -10.0f});
+    cam->AddComponent<Engine::Camera>()->backgroundColor = Engine::Color::FromHex("#8FD16A");
+    return scene;
+}
+
+size_t CountObjects(Engine::Runtime& runtime) {
+    size_t n = 0;
+    for (Engine::Scene* s : runtime.scenes())
+        n += s->AllObjects().size();
+    return n;
+}
+
+}  // namespace
+
+bool GameProgram::HasDisplay() {
+    return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY");
+}
+
+int GameProgram::Run(const AppOptions& options) {
+    const bool headless = options.headlessSeconds.has_value();
+    // A screenshot needs no screen: without one (or when asked) it draws offscreen.
+    const bool offscreen = headless || (options.screenshot() && (DummyVideoRequested() || !HasDisplay()));
+
+    if (!offscreen && !HasDisplay() && !EnvSet("SDL_VIDEODRIVER")) {
+        // SDL would fall back to a driver with no visible window and run forever unseen.
+        std::fprintf(stderr,
+                     "parcel-city: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                     "use --headless SECONDS or --screenshot FILE\n");
+        return 1;
+    }
+
+    Engine::Runtime runtime;
+    if (options.seed)
+        Engine::Random::InitState(*options.seed);
+    else
+        Engine::Random::Randomize();
+
+    Engine::Sdl::SdlContext context({.headless = offscreen});
+    Engine::Sdl::SdlBackend::Options backendOptions;
+    backendOptions.display.offscreen = offscreen;
+    backendOptions.audio = !offscreen;
+    std::string error;
+    auto backend = Engine::Sdl::SdlBackend::Create(runtime, context, backendOptions, error);
+    if (!backend) {
+        std::fprintf(stderr, "parcel-city: %s\n", error.c_str());
+        return 1;
+    }
+
+    std::unique_ptr<Engine::Scene> ownScene;
+    if (options.gallery) {
+        ownScene = std::make_unique<Engine::Scene>(runtime, "Gallery", 0);
+        GalleryScene::Build(*ownScene);
+    } else {
+        DI::BootGame(runtime);
+        auto& scenes = runtime.Get<Engine::SceneManager>();
+        if (scenes.HasScene(0))
+            scenes.LoadScene(0);
+        else
+            ownScene = MakeEmptyScene(runtime);
+    }
+
+    if (options.screenshot()) {
+        int64_t steps = std::max<int64_t>(AppOptions::StepsFor(options.screenshotAt), 1);
+        if (!backend->RunFixed(steps)) {
+            std::fprintf(stderr, "parcel-city: closed before the screenshot was taken\n");
+            return 1;
+        }
+        if (!backend->SaveScreenshot(options.screenshotPath, error)) {
+            std::fprintf(stderr, "parcel-city: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("Wrote %s (frame %lld, %.2f s of game time)\n", options.screenshotPath.c_str(),
+                    static_cast<long long>(Engine::Time::frameCount()), Engine::Time::time());
+        return 0;
+    }
+
+    if (headless) {
+        auto start = std::chrono::steady_clock::now();
+        bool finished = backend->RunFixed(AppOptions::StepsFor(*options.headlessSeconds));
+        double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf(
+            "Parcel City ran %lld frames (%.1f s of game time) headless in %.2f s; %zu objects in %zu "
+            "scenes%s\n",
+            static_cast<long long>(Engine::Time::frameCount()), Engine::Time::time(), wall,
+            CountObjects(runtime), runtime.scenes().size(), finished ? "" : " (stopped early)");
+        return 0;
+    }
+
+    backend->RunRealtime();
+    return 0;
+}
+
+}  // namespace App

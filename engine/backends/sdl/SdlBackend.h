@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/backends/sdl/SdlContext.h"
+#include "engine/backends/sdl/SdlDisplay.h"
+
+union SDL_Event;
+
+namespace Engine {
+class Runtime;
+}
+
+namespace Engine::Sdl {
+
+class TextCache;
+class SdlRenderer;
+class SdlInput;
+class SdlAudio;
+class SdlFontMetrics;
+
+// The game on SDL: one display, text, drawing, input and sound, hooked into a runtime's
+// frame loop. The game code never sees any of it.
+class SdlBackend {
+  public:
+    struct Options {
+        SdlDisplay::Options display;
+        bool audio = true;  // false: the game runs silent without trying a device
+    };
+
+    // None on failure (no display, no fonts, ...), with the reason in `error`. The context
+    // must outlive the backend.
+    static std::unique_ptr<SdlBackend> Create(Runtime& runtime, SdlContext& context, const Options& options,
+                                              std::string& error);
+    ~SdlBackend();
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // Runs in real time until the window closes or the game asks to quit: at most 60 frames
+    // a second (vsync where the display has it, a frame cap otherwise), each step capped at
+    // 1/3 s, nothing stepped while the game is in the background.
+    void RunRealtime();
+
+    // Steps `steps` frames of exactly 1/60 s as fast as possible (screenshots, headless
+    // runs). Answers false when the program was asked to quit before the end.
+    bool RunFixed(int64_t steps);
+
+    // Handles pending window, device and input events. Answers false once the program
+    // should quit.
+    bool PumpEvents();
+
+    bool SaveScreenshot(const std::string& path, std::string& error) const {
+        return _display->SaveScreenshot(path, error);
+    }
+
+    // Whether frames are drawn at all (headless runs may skip it).
+    void SetDrawing(bool draw) { _drawing = draw; }
+    bool inBackground() const { return _background; }
+
+    SdlDisplay& display() const { return *_display; }
+    TextCache& text() const { return *_text; }
+    SdlRenderer& renderer() const { return *_renderer; }
+    SdlInput& input() const { return *_input; }
+    SdlAudio& audio() const { return *_audio; }
+    Runtime& runtime() const { return _runtime; }
+
+    static constexpr float kFrameStep = 1.0f / 60.0f;
+    static constexpr float kMaxStep = 1.0f / 3.0f;
+
+  private:
+    SdlBackend(Runtime& runtime, SdlContext& context);
+    void HandleEvent(const SDL_Event& e);
+    void SetBackground(bool background);
+    void Draw();
+
+    Runtime& _runtime;
+    SdlContext& _context;
+    std::unique_ptr<SdlDisplay> _display;
+    std::unique_ptr<TextCache> _text;
+    std::unique_ptr<SdlFontMetrics> _metrics;
+    std::unique_ptr<SdlRenderer> _renderer;
+    std::unique_ptr<SdlInput> _input;
+    std::unique_ptr<SdlAudio> _audio;
+    int _drawHook = 0;
+    bool _drawing = true;
+    bool _background = false;
+    bool _quit = false;
+    uint64_t _lastCounter = 0;
+};
+
+}  // namespace Engine::Sdl

@@ -1,0 +1,568 @@
+#include "engine/backends/sdl/SdlRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Core/GameObject.h"
+#include "engine/Core/Runtime.h"
+#include "engine/Core/Time.h"
+#include "engine/Render/Camera.h"
+#include "engine/Render/LineRenderer.h"
+#include "engine/Render/ParticleSystem.h"
+#include "engine/Render/RenderList.h"
+#include "engine/Render/Sprite.h"
+#include "engine/Render/SpriteRenderer.h"
+#include "engine/Render/TrailRenderer.h"
+#include "engine/UI/Canvas.h"
+#include "engine/UI/Image.h"
+#include "engine/UI/RectTransform.h"
+#include "engine/UI/Text.h"
+#include "engine/UI/UISystem.h"
+#include "engine/backends/sdl/SpriteTextures.h"
+#include "engine/backends/sdl/TextCache.h"
+
+namespace Engine::Sdl {
+
+namespace {
+SDL_Color ToSdl(const Color& c) {
+    return {c.r8(), c.g8(), c.b8(), c.a8()};
+}
+
+uint32_t Rgb(const Color& c) {
+    return (static_cast<uint32_t>(c.r8()) << 16) | (static_cast<uint32_t>(c.g8()) << 8) | c.b8();
+}
+
+Vector2 ToScreen(const Camera& camera, const Vector3& world) {
+    Vector3 s = camera.WorldToScreenPoint(world);
+    return {s.x, s.y};
+}
+
+bool Near(float a, float b) {
+    return std::fabs(a - b) < 0.01f;
+}
+
+// Whether four screen corners (bottom-left, top-left, top-right, bottom-right) make an
+// upright, unmirrored rectangle, which SDL can blit without triangles.
+bool Upright(const Vector2 c[4]) {
+    return Near(c[0].x, c[1].x) && Near(c[2].x, c[3].x) && Near(c[1].y, c[2].y) && Near(c[0].y, c[3].y) &&
+           c[2].x > c[1].x && c[0].y > c[1].y;
+}
+
+// Where a ray from the centre of the unit square at `degrees` (y up) leaves it.
+Vector2 SquareBoundary(float degrees) {
+    float rad = degrees * 3.14159265358979f / 180.0f;
+    float dx = std::cos(rad), dy = std::sin(rad);
+    float t = 0.5f / std::max(std::fabs(dx), std::fabs(dy));
+    return {0.5f + dx * t, 0.5f + dy * t};
+}
+
+// Geometry far outside the screen (a runaway transform) is not drawn: SDL's software
+// rasteriser converts coordinates to integers, and huge values would overflow there.
+bool Drawable(Vector2 p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) < 1e6f && std::fabs(p.y) < 1e6f;
+}
+}  // namespace
+
+SdlRenderer::SdlRenderer(Runtime& runtime, SDL_Renderer* renderer, TextCache& text)
+    : _runtime(runtime),
+      _sdl(renderer),
+      _text(text),
+      _sprites(std::make_unique<SpriteTextures>(renderer)),
+      _scaled(renderer) {
+    _vertices.reserve(4096);
+    _indices.reserve(8192);
+}
+
+SdlRenderer::~SdlRenderer() {
+    if (_dot)
+        SDL_DestroyTexture(_dot);
+}
+
+void SdlRenderer::ResetTextures() {
+    _batchTexture = nullptr;
+    _vertices.clear();
+    _indices.clear();
+    _scaled.Clear();  // made from the sprites' pixels, which go next
+    _sprites = std::make_unique<SpriteTextures>(_sdl);
+    if (_dot)
+        SDL_DestroyTexture(_dot);
+    _dot = nullptr;
+}
+
+uint64_t SdlRenderer::texturesCreated() const {
+    return _sprites->texturesCreated() + _scaled.texturesCreated() + _text.texturesCreated() + _dotsCreated;
+}
+
+void SdlRenderer::Draw(int pixelWidth, int pixelHeight) {
+    _pixelWidth = pixelWidth;
+    _pixelHeight = pixelHeight;
+    _triangles = 0;
+    RenderList& list = _runtime.Get<RenderList>();
+    Camera* camera = list.mainCamera();
+    // Without a camera the world is not seen; a dark slate says "nothing here" better than black.
+    Color bg = camera ? camera->backgroundColor : Color::FromBytes(0x2D, 0x34, 0x36);
+    SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_sdl, bg.r8(), bg.g8(), bg.b8(), 255);
+    SDL_RenderClear(_sdl);
+    SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
+    if (camera)
+        DrawWorld(*camera);
+    DrawUI();
+    Flush();
+    _scaled.EndFrame();
+    _trianglesLastFrame = _triangles;
+}
+
+// ---- world
+
+void SdlRenderer::DrawWorld(Camera& camera) {
+    for (Renderer* r : _runtime.Get<RenderList>().renderers()) {
+        if (!r->isActiveAndEnabled())
+            continue;
+        switch (r->kind()) {
+            case RendererKind::Sprite:
+                DrawSprite(camera, static_cast<const SpriteRenderer&>(*r));
+                break;
+            case RendererKind::Line:
+                DrawLine(camera, static_cast<const LineRenderer&>(*r));
+                break;
+            case RendererKind::Trail:
+                DrawTrail(camera, static_cast<const TrailRenderer&>(*r));
+                break;
+            case RendererKind::Particles:
+                DrawParticles(camera, static_cast<const ParticleSystem&>(*r));
+                break;
+        }
+    }
+}
+
+void SdlRenderer::DrawSprite(Camera& camera, const SpriteRenderer& r) {
+    if (!r.sprite || r.color.a <= 0.0f)
+        return;
+    Vector3 world[4];
+    if (!r.GetWorldCorners(world))
+        return;
+    Vector2 screen[4];
+    for (int i = 0; i < 4; ++i)
+        screen[i] = ToScreen(camera, world[i]);
+    SDL_FRect uv;
+    const SpriteTextures::Texture* texture = TextureOf(*r.sprite, uv);
+    if (!texture)
+        return;
+    Quad(texture, screen, uv, ToSdl(r.color), r.flipX, r.flipY);
+}
+
+void SdlRenderer::DrawLine(Camera& camera, const LineRenderer& r) {
+    int n = r.positionCount();
+    if (n < 2)
+        return;
+    float perPixel = camera.unitsPerPixel();
+    if (!(perPixel > 0.0f))
+        return;
+    _points.clear();
+    for (int i = 0; i < n; ++i)
+        _points.push_back(ToScreen(camera, r.GetWorldPosition(i)));
+    // Colour and width run along the line's length, not its point count, so an uneven
+    // route still fades evenly.
+    float total = 0.0f;
+    for (int i = 1; i < n; ++i)
+        total += Vector2::Distance(_points[i - 1], _points[i]);
+    _widths.clear();
+    _colors.clear();
+    float along = 0.0f;
+    for (int i = 0; i < n; ++i) {
+        if (i > 0)
+            along += Vector2::Distance(_points[i - 1], _points[i]);
+        float t = total > 0.0f ? along / total : 0.0f;
+        _widths.push_back(r.WidthAt(t) / perPixel * 0.5f);
+        _colors.push_back(ToSdl(r.ColorAt(t)));
+    }
+    Strip(_points.data(), _widths.data(), _colors.data(), n, r.loop);
+}
+
+void SdlRenderer::DrawTrail(Camera& camera, const TrailRenderer& r) {
+    const auto& pts = r.points();
+    int n = static_cast<int>(pts.size());
+    if (n < 2 || !(r.time > 0.0f))
+        return;
+    float perPixel = camera.unitsPerPixel();
+    if (!(perPixel > 0.0f))
+        return;
+    double now = Time::time();
+    _points.clear();
+    _widths.clear();
+    _colors.clear();
+    for (const auto& p : pts) {
+        float t = std::clamp(static_cast<float>((now - p.birthTime) / r.time), 0.0f, 1.0f);
+        _points.push_back(ToScreen(camera, p.position));
+        _widths.push_back(r.WidthAt(t) / perPixel * 0.5f);
+        _colors.push_back(ToSdl(r.ColorAt(t)));
+    }
+    Strip(_points.data(), _widths.data(), _colors.data(), n, false);
+}
+
+void SdlRenderer::DrawParticles(Camera& camera, const ParticleSystem& p) {
+    if (p.particleCount() == 0)
+        return;
+    float perPixel = camera.unitsPerPixel();
+    if (!(perPixel > 0.0f))
+        return;
+    SDL_FRect uv{0, 0, 1, 1};
+    SDL_Texture* texture = nullptr;
+    if (p.sprite) {
+        const SpriteTextures::Texture* t = TextureOf(*p.sprite, uv);
+        texture = t ? t->texture : nullptr;
+    } else {
+        texture = DotTexture();
+    }
+    if (!texture)
+        return;
+    UseTexture(texture);
+    for (const auto& particle : p.particles()) {
+        if (particle.color.a <= 0.0f)
+            continue;
+        Vector2 c = ToScreen(camera, particle.position);
+        float h = particle.size / perPixel * 0.5f;
+        if (!(h > 0.05f) || !Drawable(c))
+            continue;
+        if (c.x + h < 0 || c.y + h < 0 || c.x - h > _pixelWidth || c.y - h > _pixelHeight)
+            continue;
+        SDL_Color col = ToSdl(particle.color);
+        int base = static_cast<int>(_vertices.size());
+        _vertices.push_back({{c.x - h, c.y + h}, col, {uv.x, uv.y + uv.h}});
+        _vertices.push_back({{c.x - h, c.y - h}, col, {uv.x, uv.y}});
+        _vertices.push_back({{c.x + h, c.y - h}, col, {uv.x + uv.w, uv.y}});
+        _vertices.push_back({{c.x + h, c.y + h}, col, {uv.x + uv.w, uv.y + uv.h}});
+        for (int k : {0, 1, 2, 0, 2, 3})
+            _indices.push_back(base + k);
+        _triangles += 2;
+    }
+}
+
+// ---- UI
+
+void SdlRenderer::DrawUI() {
+    UISystem& ui = _runtime.Get<UISystem>();
+    for (const UIDrawItem& item : ui.BuildDrawList()) {
+        if (!item.graphic || !item.canvas || item.alpha <= 0.0f)
+            continue;
+        if (item.graphic->kind() == GraphicKind::Image)
+            DrawImage(item, static_cast<const Image&>(*item.graphic));
+        else
+            DrawText(item, static_cast<const Text&>(*item.graphic));
+    }
+}
+
+void SdlRenderer::DrawImage(const UIDrawItem& item, const Image& image) {
+    Color color = image.DrawColor(item.alpha);
+    if (color.a <= 0.0f)
+        return;
+    RectTransform* rt = image.rectTransform();
+    if (!rt)
+        return;
+    Vector3 world[4];
+    rt->GetWorldCorners(world);
+    Vector2 c[4];
+    for (int i = 0; i < 4; ++i)
+        c[i] = item.canvas->WorldToScreenPoint(world[i]);
+
+    SDL_FRect uv{0, 0, 1, 1};
+    const SpriteTextures::Texture* texture = nullptr;
+    if (image.sprite) {
+        texture = TextureOf(*image.sprite, uv);
+        if (!texture)
+            return;  // already warned about; drawing a white box would be worse
+        if (image.preserveAspect && image.sprite->textureRect.height > 0.0f) {
+            // Shrink the quad about its centre to the sprite's shape.
+            float aspect = image.sprite->textureRect.width / image.sprite->textureRect.height;
+            Vector2 right = c[3] - c[0], up = c[1] - c[0];
+            float w = right.magnitude(), h = up.magnitude();
+            if (w > 0.0f && h > 0.0f) {
+                float sx = 1.0f, sy = 1.0f;
+                if (w / h > aspect)
+                    sx = aspect * h / w;
+                else
+                    sy = w / (aspect * h);
+                Vector2 centre = (c[0] + c[2]) * 0.5f;
+                Vector2 hr = right * (0.5f * sx), hu = up * (0.5f * sy);
+                c[0] = centre - hr - hu;
+                c[1] = centre - hr + hu;
+                c[2] = centre + hr + hu;
+                c[3] = centre + hr - hu;
+            }
+        }
+    }
+    SDL_Color col = ToSdl(color);
+    if (image.type != Image::Type::Filled || image.fillAmount() >= 1.0f) {
+        Quad(texture, c, uv, col);
+        return;
+    }
+    if (image.fillAmount() <= 0.0f)
+        return;
+    _fan.clear();
+    RadialFanPoints(image.FillStartDegrees(), image.FillSweepDegrees(), _fan);
+    if (_fan.size() < 3)
+        return;
+    UseTexture(texture ? texture->texture : nullptr);
+    Vector2 right = c[3] - c[0], up = c[1] - c[0];
+    int base = static_cast<int>(_vertices.size());
+    for (Vector2 n : _fan) {
+        Vector2 p = c[0] + right * n.x + up * n.y;
+        _vertices.push_back({{p.x, p.y}, col, {uv.x + n.x * uv.w, uv.y + (1.0f - n.y) * uv.h}});
+    }
+    for (int k = 1; k + 1 < static_cast<int>(_fan.size()); ++k) {
+        _indices.push_back(base);
+        _indices.push_back(base + k);
+        _indices.push_back(base + k + 1);
+        ++_triangles;
+    }
+}
+
+void SdlRenderer::DrawText(const UIDrawItem& item, const Text& text) {
+    if (text.text().empty())
+        return;
+    Color color = text.DrawColor(item.alpha);
+    if (color.a <= 0.0f)
+        return;
+    RectTransform* rt = text.rectTransform();
+    if (!rt)
+        return;
+    Vector3 world[4];
+    rt->GetWorldCorners(world);
+    Vector2 c[4];
+    for (int i = 0; i < 4; ++i)
+        c[i] = item.canvas->WorldToScreenPoint(world[i]);
+    float left = std::min({c[0].x, c[1].x, c[2].x, c[3].x}),
+          right = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+    float top = std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
+          bottom = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+    if (!Drawable({left, top}) || !Drawable({right, bottom}))
+        return;
+    // Canvas units to pixels, read off the rectangle itself so world canvases zoom too.
+    float localWidth = rt->rect().width;
+    float scale = localWidth > 0.0f ? Vector2::Distance(c[1], c[2]) / localWidth : item.canvas->scaleFactor();
+    if (!(scale > 0.0f) || !std::isfinite(scale))
+        return;
+    float px = static_cast<float>(text.resolvedFontSize()) * scale;
+    if (px < 2.0f)
+        return;  // too small to read: zoomed far out
+
+    TextStyle style;
+    bool bold = text.bold() || text.font().find("Bold") != std::string::npos;
+    style.face = bold ? FontFace::Bold : FontFace::Regular;
+    style.pixelSize = static_cast<int>(std::lround(std::min(px, 512.0f)));
+    style.rgb = Rgb(color);
+    int column = static_cast<int>(text.alignment) % 3;  // 0 left, 1 centre, 2 right
+    int row = static_cast<int>(text.alignment) / 3;     // 0 upper, 1 middle, 2 lower
+    style.align = static_cast<uint8_t>(column);
+    if (text.wrap())
+        style.wrapWidth = std::max(1, static_cast<int>(right - left));
+    if (text.outline()) {
+        style.outlinePixels = std::max(1, static_cast<int>(std::lround(text.outlineWidth() * scale)));
+        style.outlineRgb = Rgb(text.outlineColor());
+    }
+    const TextCache::Entry* e = _text.Get(text.text(), style);
+    if (!e)
+        return;
+    float w = static_cast<float>(e->width), h = static_cast<float>(e->height);
+    float x = column == 0 ? left : column == 1 ? (left + right - w) * 0.5f : right - w;
+    float y = row == 0 ? top : row == 1 ? (top + bottom - h) * 0.5f : bottom - h;
+    // Whole pixels keep the letters crisp.
+    SDL_FRect dst{std::round(x), std::round(y), w, h};
+    Flush();
+    SDL_SetTextureColorMod(e->texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(e->texture, color.a8());
+    SDL_RenderCopyF(_sdl, e->texture, nullptr, &dst);
+}
+
+// ---- geometry
+
+void SdlRenderer::RadialFanPoints(float startDegrees, float sweepDegrees, std::vector<Vector2>& out) {
+    if (!std::isfinite(startDegrees) || !std::isfinite(sweepDegrees) || sweepDegrees == 0.0f)
+        return;
+    sweepDegrees = std::clamp(sweepDegrees, -360.0f, 360.0f);
+    float dir = sweepDegrees > 0.0f ? 1.0f : -1.0f;
+    float end = startDegrees + sweepDegrees;
+    out.push_back({0.5f, 0.5f});
+    out.push_back(SquareBoundary(startDegrees));
+    // The boundary is straight between corners, so the corners inside the sweep are the
+    // only points needed between its two ends.
+    float first = 45.0f + 90.0f * (dir > 0 ? std::floor((startDegrees - 45.0f) / 90.0f) + 1.0f
+                                           : std::ceil((startDegrees - 45.0f) / 90.0f) - 1.0f);
+    for (int k = 0; k < 5; ++k) {
+        float corner = first + dir * 90.0f * static_cast<float>(k);
+        if ((corner - end) * dir >= 0.0f)
+            break;
+        out.push_back(SquareBoundary(corner));
+    }
+    out.push_back(SquareBoundary(end));
+}
+
+void SdlRenderer::Quad(const SpriteTextures::Texture* tex, const Vector2 c[4], SDL_FRect uv, SDL_Color col,
+                       bool flipX, bool flipY) {
+    for (int i = 0; i < 4; ++i)
+        if (!Drawable(c[i]))
+            return;
+    float minX = std::min({c[0].x, c[1].x, c[2].x, c[3].x}),
+          maxX = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+    float minY = std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
+          maxY = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+    if (maxX < 0 || maxY < 0 || minX > _pixelWidth || minY > _pixelHeight)
+        return;  // off screen
+    SDL_Texture* texture = tex ? tex->texture : nullptr;
+    if (!flipX && !flipY && Upright(c)) {
+        // The common case: SDL blits an upright rectangle much faster than two triangles.
+        Flush();
+        SDL_FRect dst{c[1].x, c[1].y, c[2].x - c[1].x, c[0].y - c[1].y};
+        if (!texture) {
+            SDL_SetRenderDrawColor(_sdl, col.r, col.g, col.b, col.a);
+            SDL_RenderFillRectF(_sdl, &dst);
+            return;
+        }
+        SDL_Rect src{static_cast<int>(std::lround(uv.x * static_cast<float>(tex->width))),
+                     static_cast<int>(std::lround(uv.y * static_cast<float>(tex->height))),
+                     static_cast<int>(std::lround(uv.w * static_cast<float>(tex->width))),
+                     static_cast<int>(std::lround(uv.h * static_cast<float>(tex->height)))};
+        int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
+        bool plain = w == src.w && h == src.h && col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
+        if (!plain) {
+            if (SDL_Texture* copy = _scaled.Get(tex->surface, src, w, h, col)) {
+                SDL_FRect at{std::round(dst.x), std::round(dst.y), static_cast<float>(w),
+                             static_cast<float>(h)};
+                SDL_RenderCopyF(_sdl, copy, nullptr, &at);
+                return;
+            }
+        }
+        SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
+        SDL_SetTextureAlphaMod(texture, col.a);
+        SDL_RenderCopyF(_sdl, texture, &src, &dst);
+        return;
+    }
+    float u0 = uv.x, u1 = uv.x + uv.w, v0 = uv.y, v1 = uv.y + uv.h;
+    if (flipX)
+        std::swap(u0, u1);
+    if (flipY)
+        std::swap(v0, v1);
+    UseTexture(texture);
+    int base = static_cast<int>(_vertices.size());
+    _vertices.push_back({{c[0].x, c[0].y}, col, {u0, v1}});
+    _vertices.push_back({{c[1].x, c[1].y}, col, {u0, v0}});
+    _vertices.push_back({{c[2].x, c[2].y}, col, {u1, v0}});
+    _vertices.push_back({{c[3].x, c[3].y}, col, {u1, v1}});
+    for (int k : {0, 1, 2, 0, 2, 3})
+        _indices.push_back(base + k);
+    _triangles += 2;
+}
+
+void SdlRenderer::Strip(const Vector2* points, const float* halfWidths, const SDL_Color* colors, int count,
+                        bool closed) {
+    // Points on top of each other have no direction; they are skipped.
+    std::vector<int>& idx = _stripIndex;
+    idx.clear();
+    for (int i = 0; i < count; ++i) {
+        if (!Drawable(points[i]))
+            return;
+        if (!idx.empty() && Vector2::Distance(points[idx.back()], points[i]) < 0.01f)
+            continue;
+        idx.push_back(i);
+    }
+    int n = static_cast<int>(idx.size());
+    if (closed && n > 2 && Vector2::Distance(points[idx.front()], points[idx.back()]) < 0.01f)
+        --n;
+    if (n < 2)
+        return;
+    UseTexture(nullptr);
+    auto P = [&](int k) { return points[idx[static_cast<size_t>(((k % n) + n) % n)]]; };
+    auto normal = [](Vector2 a, Vector2 b) {
+        Vector2 d = (b - a).normalized();
+        return Vector2{-d.y, d.x};
+    };
+    int base = static_cast<int>(_vertices.size());
+    for (int k = 0; k < n; ++k) {
+        int i = idx[static_cast<size_t>(k)];
+        Vector2 off;
+        bool hasPrev = closed || k > 0, hasNext = closed || k + 1 < n;
+        Vector2 np = hasPrev ? normal(P(k - 1), P(k)) : Vector2{};
+        Vector2 nn = hasNext ? normal(P(k), P(k + 1)) : Vector2{};
+        if (hasPrev && hasNext) {
+            Vector2 m = (np + nn).normalized();
+            float d = Vector2::Dot(m, nn);
+            // Miter join, limited so a hairpin turn does not throw a spike across the map.
+            float len = d > 0.25f ? 1.0f / d : 4.0f;
+            if (m.sqrMagnitude() == 0.0f)
+                m = nn, len = 1.0f;
+            off = m * (halfWidths[i] * len);
+        } else {
+            off = (hasPrev ? np : nn) * halfWidths[i];
+        }
+        Vector2 p = points[i];
+        _vertices.push_back({{p.x + off.x, p.y + off.y}, colors[i], {0, 0}});
+        _vertices.push_back({{p.x - off.x, p.y - off.y}, colors[i], {0, 0}});
+    }
+    int segments = closed ? n : n - 1;
+    for (int k = 0; k < segments; ++k) {
+        int a = base + 2 * k, b = base + 2 * ((k + 1) % n);
+        for (int v : {a, a + 1, b + 1, a, b + 1, b})
+            _indices.push_back(v);
+        _triangles += 2;
+    }
+}
+
+void SdlRenderer::UseTexture(SDL_Texture* texture) {
+    if (texture != _batchTexture)
+        Flush();
+    _batchTexture = texture;
+}
+
+void SdlRenderer::Flush() {
+    if (!_indices.empty())
+        SDL_RenderGeometry(_sdl, _batchTexture, _vertices.data(), static_cast<int>(_vertices.size()),
+                           _indices.data(), static_cast<int>(_indices.size()));
+    _vertices.clear();
+    _indices.clear();
+}
+
+const SpriteTextures::Texture* SdlRenderer::TextureOf(const Sprite& sprite, SDL_FRect& uv) {
+    const SpriteTextures::Texture& t = _sprites->Get(sprite);
+    if (!t.texture || t.width <= 0 || t.height <= 0)
+        return nullptr;
+    const Rect& r = sprite.textureRect;
+    if (r.width > 0.0f && r.height > 0.0f) {
+        float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
+        uv = {r.x / w, r.y / h, r.width / w, r.height / h};
+    } else {
+        uv = {0, 0, 1, 1};
+    }
+    return &t;
+}
+
+SDL_Texture* SdlRenderer::DotTexture() {
+    if (_dot)
+        return _dot;
+    // A soft round dot for particles without a sprite, made once.
+    constexpr int kSize = 64;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s)
+        return nullptr;
+    for (int y = 0; y < kSize; ++y) {
+        auto* row = reinterpret_cast<Uint8*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < kSize; ++x) {
+            float dx = (static_cast<float>(x) + 0.5f) / kSize * 2.0f - 1.0f;
+            float dy = (static_cast<float>(y) + 0.5f) / kSize * 2.0f - 1.0f;
+            float d = std::sqrt(dx * dx + dy * dy);
+            float a = std::clamp((1.0f - d) * kSize * 0.5f, 0.0f, 1.0f);  // about one pixel of edge
+            Uint8* px = row + x * 4;
+            px[0] = px[1] = px[2] = 255;
+            px[3] = static_cast<Uint8>(std::lround(a * 255.0f));
+        }
+    }
+    _dot = SDL_CreateTextureFromSurface(_sdl, s);
+    SDL_FreeSurface(s);
+    if (_dot) {
+        SDL_SetTextureBlendMode(_dot, SDL_BLENDMODE_BLEND);
+        ++_dotsCreated;
+    }
+    return _dot;
+}
+
+}  // namespace Engine::Sdl

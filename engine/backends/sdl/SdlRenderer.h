@@ -1,0 +1,109 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <SDL.h>
+
+#include "engine/Math/Vector2.h"
+#include "engine/Render/Color.h"
+#include "engine/backends/sdl/ScaledTextures.h"
+#include "engine/backends/sdl/SpriteTextures.h"
+
+namespace Engine {
+class Runtime;
+class Camera;
+class SpriteRenderer;
+class LineRenderer;
+class TrailRenderer;
+class ParticleSystem;
+class Image;
+class Text;
+class Canvas;
+class Sprite;
+struct UIDrawItem;
+}  // namespace Engine
+
+namespace Engine::Sdl {
+
+class TextCache;
+
+// Draws one frame of the model: the world renderers by sorting order through the main
+// camera, then the UI canvases (world canvases, then screen canvases) in their draw order
+// with canvas-group alpha. Geometry is gathered into a reused vertex batch and handed to
+// SDL_RenderGeometry whenever the texture changes, so a steady frame allocates nothing.
+class SdlRenderer {
+  public:
+    SdlRenderer(Runtime& runtime, SDL_Renderer* renderer, TextCache& text);
+    ~SdlRenderer();
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    // Clears to the main camera's background and draws everything.
+    void Draw(int pixelWidth, int pixelHeight);
+
+    // The renderer lost its textures (device reset): load them again as they are drawn.
+    void ResetTextures();
+
+    // Textures made so far (sprites and text), for the warm-up check of the benchmark.
+    uint64_t texturesCreated() const;
+    // Triangles handed to SDL in the last frame.
+    int trianglesLastFrame() const { return _trianglesLastFrame; }
+
+    // Radial fill as a triangle fan over a quad (corners bottom-left, top-left, top-right,
+    // bottom-right, in pixels), in the quad's own 0..1 space: where the pie starts (degrees
+    // counter-clockwise from +x, y up) and how far it sweeps. Appends to `out` the fan's
+    // outline points (centre first); public for tests.
+    static void RadialFanPoints(float startDegrees, float sweepDegrees, std::vector<Vector2>& outNormalized);
+
+  private:
+    void DrawWorld(Camera& camera);
+    void DrawSprite(Camera& camera, const SpriteRenderer& r);
+    void DrawLine(Camera& camera, const LineRenderer& r);
+    void DrawTrail(Camera& camera, const TrailRenderer& r);
+    void DrawParticles(Camera& camera, const ParticleSystem& p);
+    void DrawUI();
+
+    void DrawImage(const UIDrawItem& item, const Image& image);
+    void DrawText(const UIDrawItem& item, const Text& text);
+
+    // A textured (or plain, texture null) quad from four screen corners: bottom-left,
+    // top-left, top-right, bottom-right; `uv` the texture rectangle in 0..1 (top-left origin).
+    void Quad(const SpriteTextures::Texture* texture, const Vector2 corners[4], SDL_FRect uv, SDL_Color color,
+              bool flipX = false, bool flipY = false);
+    // A strip of widths along screen points (lines, trails).
+    void Strip(const Vector2* points, const float* halfWidths, const SDL_Color* colors, int count,
+               bool closed);
+    void UseTexture(SDL_Texture* texture);
+    void Flush();
+
+    // The sprite's texture and the part of it the sprite shows; null when it cannot be loaded.
+    const SpriteTextures::Texture* TextureOf(const Sprite& sprite, SDL_FRect& uv);
+    SDL_Texture* DotTexture();
+
+    Runtime& _runtime;
+    SDL_Renderer* _sdl;
+    TextCache& _text;
+    std::unique_ptr<SpriteTextures> _sprites;
+    ScaledTextures _scaled;
+    SDL_Texture* _dot = nullptr;
+    uint64_t _dotsCreated = 0;
+
+    SDL_Texture* _batchTexture = nullptr;
+    std::vector<SDL_Vertex> _vertices;
+    std::vector<int> _indices;
+    int _triangles = 0;
+    int _trianglesLastFrame = 0;
+
+    // Reused scratch, so drawing lines, trails and fills never allocates once warm.
+    std::vector<Vector2> _points;
+    std::vector<float> _widths;
+    std::vector<SDL_Color> _colors;
+    std::vector<Vector2> _fan;
+    std::vector<int> _stripIndex;
+    int _pixelWidth = 0;
+    int _pixelHeight = 0;
+};
+
+}  // namespace Engine::Sdl
