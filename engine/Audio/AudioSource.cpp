@@ -47,6 +47,13 @@ void AudioSource::Stop() {
     AudioSystem::Current().Stop(*this);
 }
 
+void AudioSource::NotifyFinished() {
+    if (!_playing)
+        return;
+    _playing = false;
+    _time = 0.0f;
+}
+
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
     if (!oneShot || !isActiveAndEnabled())
         return;
@@ -72,6 +79,8 @@ void AudioSource::Update() {
     }
     _time += Time::unscaledDeltaTime();
     float length = clip->length();
+    if (length <= 0.0f && AudioSystem::Current().ReportsEnds())
+        return;
     if (_time < length)
         return;
     if (loop && length > 0.0f) {

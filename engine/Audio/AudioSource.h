@@ -9,7 +9,8 @@ namespace Engine {
 
 // Plays a clip through the installed AudioSystem. The source keeps its own play position on
 // real time (sounds go on while the game is paused), so a headless run knows when a sound
-// ends: a clip that does not loop stops by itself after its length.
+// ends: a clip that does not loop stops by itself after its length. Of a clip with unknown
+// length (0) only the backend knows the end; see AudioSystem::ReportsEnds.
 class AudioSource : public Component {
   public:
     std::shared_ptr<AudioClip> clip;
@@ -30,6 +31,8 @@ class AudioSource : public Component {
     void PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale = 1.0f);
 
     bool isPlaying() const { return _playing; }
+    // The backend's word that the sound ended (for clips whose length the model does not know).
+    void NotifyFinished();
     // Seconds into the clip.
     float time() const { return _time; }
 

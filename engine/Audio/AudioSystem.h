@@ -18,6 +18,10 @@ class AudioSystem {
     virtual void PlayOneShot(AudioSource& source, const AudioClip& clip, float volumeScale) = 0;
     // The source's volume or mute changed while playing.
     virtual void VolumeChanged(AudioSource& /*source*/) {}
+    // True when this system calls AudioSource::NotifyFinished as its sounds end. Sources of
+    // unknown length (compressed files) then play until told; with a system that does not,
+    // they end at once, so a headless run never waits on a sound forever.
+    virtual bool ReportsEnds() const { return false; }
 
     // The one in use.
     static AudioSystem& Current();

@@ -5,6 +5,7 @@
 #include "engine/Core/Scene.h"
 #include "engine/Render/Physics2D.h"
 #include "engine/Render/Renderer.h"
+#include "engine/UI/EventSystem.h"
 
 namespace Engine {
 
@@ -23,7 +24,10 @@ int Collider2D::sortingOrder() const {
 }
 
 void Collider2D::OnEnable() {
-    gameObject()->scene()->runtime().Get<Physics2D>().Add(this);
+    Runtime& rt = gameObject()->scene()->runtime();
+    rt.Get<Physics2D>().Add(this);
+    // A map with tap targets and no UI yet still needs its taps routed.
+    rt.Get<EventSystem>();
 }
 
 void Collider2D::OnDisable() {

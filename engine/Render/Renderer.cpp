@@ -34,8 +34,9 @@ void Renderer::OnDisable() {
         list->Remove(this);
 }
 
+// Not the virtual OnDisable: a subclass's own switch-off work has already run by now.
 void Renderer::OnDestroy() {
-    OnDisable();
+    Renderer::OnDisable();
 }
 
 }  // namespace Engine

@@ -77,9 +77,12 @@ void Text::SetBestFit(bool on, int minSize, int maxSize) {
     Touch();
 }
 void Text::SetOutline(bool on, Color color, float width) {
+    width = std::isfinite(width) ? std::max(width, 0.0f) : 0.0f;
+    if (on == _outline && color == _outlineColor && width == _outlineWidth)
+        return;
     _outline = on;
     _outlineColor = color;
-    _outlineWidth = std::isfinite(width) ? std::max(width, 0.0f) : 0.0f;
+    _outlineWidth = width;
     Touch();
 }
 

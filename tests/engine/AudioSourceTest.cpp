@@ -89,4 +89,22 @@ TEST_F(AudioModel, VolumeOneShotsAndNoClip) {
     EXPECT_FALSE(source->isPlaying());
 }
 
+TEST_F(AudioModel, UnknownLengthPlaysUntilABackendThatTracksEndsSaysSo) {
+    source->clip = AudioClip::Create("music", 0, 2, 44100);
+    source->Play();
+    runtime.loop().Step(0.05f);
+    EXPECT_FALSE(source->isPlaying()) << "nothing would ever end it";
+
+    struct Tracking : RecordingAudio {
+        bool ReportsEnds() const override { return true; }
+    } tracking;
+    AudioSystem::Install(&tracking);
+    source->Play();
+    Run(5.0f);
+    EXPECT_TRUE(source->isPlaying());
+    source->NotifyFinished();
+    EXPECT_FALSE(source->isPlaying());
+    AudioSystem::Install(&audio);
+}
+
 }  // namespace
