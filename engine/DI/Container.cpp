@@ -77,8 +77,11 @@ void* Container::ResolveRaw(std::type_index type, std::string_view id, std::stri
         if (!b)
             continue;
         Product product = c->Obtain(*b);
-        if (product.life && !product.life->alive)
+        if (product.life && !product.life->alive) {
+            if (!required)
+                return nullptr;  // like any handle to a destroyed object
             Fail("DI: " + Describe(typeName, id) + " was destroyed");
+        }
         return product.object;
     }
     if (!required)

@@ -102,7 +102,8 @@ class Container {
     T& Resolve(std::string_view id = {}) {
         return *static_cast<T*>(ResolveRaw(typeid(T), id, &TypeName<T>, true));
     }
-    // Null when nothing is bound (no error line); errors while making a bound service still throw.
+    // Null when nothing is bound or the given object was destroyed (no error line); errors while
+    // making a bound service still throw.
     template <class T>
     T* TryResolve(std::string_view id = {}) {
         return static_cast<T*>(ResolveRaw(typeid(T), id, &TypeName<T>, false));
@@ -157,7 +158,6 @@ class Container {
         bool withInterfaces = false;
         bool startDone = false;
         bool creating = false;
-        bool given = false;  // FromInstance: fixed at bind time
         std::function<Product(Container&, Binding&)> make;
         Product single;
         bool hasSingle = false;
@@ -274,7 +274,6 @@ class Container::BindingBuilder {
             _container.FailBind("DI: null instance given for " + Describe(_binding.typeName, _binding.id));
         Product product = MakeProduct<T>(instance);
         _binding.make = [product](Container&, Binding&) { return product; };
-        _binding.given = true;
         return *this;
     }
     // Each request (once, for a single) calls `method`; what it returns is not owned by the
@@ -286,7 +285,6 @@ class Container::BindingBuilder {
                 c.Fail("DI: the method bound for " + Describe(b.typeName, b.id) + " made nothing");
             return MakeProduct<T>(made);
         };
-        _binding.given = false;
         return *this;
     }
     // Made as a U (which must derive from T) with `new`, owned by the container.
@@ -294,7 +292,6 @@ class Container::BindingBuilder {
     BindingBuilder& To() {
         static_assert(std::is_base_of_v<T, U>, "To<U>() needs U derived from the bound type");
         _binding.make = NewMaker<T, U>();
-        _binding.given = false;
         return *this;
     }
 

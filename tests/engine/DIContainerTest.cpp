@@ -178,6 +178,7 @@ TEST_F(DIContainer, AnInstanceThatWasDestroyedIsAnErrorNotADanglingReference) {
     Object::DestroyImmediate(l->gameObject());
     LogCapture log;
     EXPECT_THROW(c.Resolve<Listener>(), DI::ResolveError);
+    EXPECT_EQ(c.TryResolve<Listener>(), nullptr);
 }
 
 TEST_F(DIContainer, AServiceThatNeedsItselfThrowsInsteadOfRecursing) {
