@@ -1,0 +1,137 @@
+#include "game/Map/Graphs/Graph.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "engine/Random/Random.h"
+
+namespace Olvan::Map {
+
+namespace {
+// The decimal text of an instance id without building a string.
+struct IdText {
+    explicit IdText(int32_t id) {
+        size = static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, id).ptr - buf);
+    }
+    std::string_view view() const { return {buf, size}; }
+    char buf[16];
+    size_t size;
+};
+}  // namespace
+
+Node* Graph::AddNode(Engine::GameObject* gameObject) {
+    if (!gameObject)
+        return nullptr;
+    auto owned = std::make_unique<Node>(gameObject);
+    Node* node = owned.get();
+    node->_graph = this;
+    _ownedNodes.push_back(std::move(owned));
+    _nodes.push_back(node);
+    _nodeIndex.try_emplace(node->Id(), node);  // keeps the first node with this id
+    return node;
+}
+
+void Graph::AddEdge(Engine::GameObject* fromNode, Engine::GameObject* toNode, bool isSpawn) {
+    if (!fromNode || !toNode)
+        return;
+    Node* from = FindNode(IdText(fromNode->GetInstanceID()).view());
+    Node* to = FindNode(IdText(toNode->GetInstanceID()).view());
+    if (!from || !to)
+        return;
+    auto owned = std::make_unique<Edge>(from, to);
+    Edge* edge = owned.get();
+    _ownedEdges.push_back(std::move(owned));
+    if (isSpawn)
+        _spawnEdge = edge;
+    _edges.push_back(edge);
+    from->edgeList.push_back(edge);
+    _edgeIndex.try_emplace(edge->Id, edge);
+}
+
+Node* Graph::FindNode(std::string_view id) const {
+    auto it = _nodeIndex.find(id);
+    return it == _nodeIndex.end() ? nullptr : it->second;
+}
+
+Edge* Graph::FindEdge(std::string_view id) const {
+    auto it = _edgeIndex.find(id);
+    return it == _edgeIndex.end() ? nullptr : it->second;
+}
+
+Edge* Graph::TakeTempEdge(Node* from, Node* to) {
+    if (_tempEdgesInUse == _tempEdgePool.size())
+        _tempEdgePool.push_back(std::make_unique<Edge>(from, to));
+    Edge* edge = _tempEdgePool[_tempEdgesInUse++].get();
+    edge->startNode = from;
+    edge->endNode = to;
+    return edge;
+}
+
+void Graph::InsertTempNode(Node* node, Edge* targetEdge, bool isStartNode) {
+    if (!node || !targetEdge)
+        return;
+    node->tempSnappedEdgeId = targetEdge->Id;
+    _tempNodes.push_back(node);
+    Edge* reverse = targetEdge->endNode->GetEdgeToNode(targetEdge->startNode);
+    if (isStartNode) {
+        node->edgeList.push_back(TakeTempEdge(node, targetEdge->endNode));
+        if (reverse)
+            node->edgeList.push_back(TakeTempEdge(node, targetEdge->startNode));
+        return;
+    }
+    targetEdge->startNode->edgeList.push_back(TakeTempEdge(targetEdge->startNode, node));
+    _splicedRealNodes.push_back(targetEdge->startNode);
+    if (reverse) {
+        targetEdge->endNode->edgeList.push_back(TakeTempEdge(targetEdge->endNode, node));
+        _splicedRealNodes.push_back(targetEdge->endNode);
+    }
+}
+
+void Graph::RemoveAndClearTempNodes() {
+    // Only nodes of this graph count: a route end is never one of them, so its own edges are
+    // simply dropped by whoever made it.
+    for (Node* n : _splicedRealNodes) {
+        if (n->_graph != this || n->isTemp())
+            continue;
+        std::erase_if(n->edgeList, [](const Edge* e) { return e->endNode && e->endNode->isTemp(); });
+    }
+    for (Node* n : _searched)
+        if (!n->isTemp())
+            n->Clear();
+    // A waypoint that was itself spliced in as a route end leaves the graph, as the restore
+    // always did; in the game only fresh route ends are spliced, so this finds nothing.
+    for (Node* t : _tempNodes) {
+        if (t->_graph != this)
+            continue;
+        auto it =
+            std::find_if(_nodes.begin(), _nodes.end(), [t](const Node* n) { return n->Id() == t->Id(); });
+        if (it == _nodes.end())
+            continue;
+        Node* removed = *it;
+        _nodes.erase(it);
+        auto idx = _nodeIndex.find(removed->Id());
+        if (idx != _nodeIndex.end() && idx->second == removed) {
+            _nodeIndex.erase(idx);
+            auto next = std::find_if(_nodes.begin(), _nodes.end(),
+                                     [removed](const Node* n) { return n->Id() == removed->Id(); });
+            if (next != _nodes.end())
+                _nodeIndex.emplace((*next)->Id(), *next);
+        }
+    }
+    _splicedRealNodes.clear();
+    _searched.clear();
+    _tempNodes.clear();
+    _tempEdgesInUse = 0;
+}
+
+Edge* Graph::GetRandomEdge() const {
+    if (_edges.empty())
+        return nullptr;
+    const float draw = Engine::Random::Range(0.0f, static_cast<float>(_edges.size()));
+    size_t index = static_cast<size_t>(draw);
+    if (index >= _edges.size())
+        index = _edges.size() - 1;
+    return _edges[index];
+}
+
+}  // namespace Olvan::Map

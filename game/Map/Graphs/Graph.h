@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Core/GameObject.h"
+#include "game/Map/Graphs/Edge.h"
+#include "game/Map/Graphs/Node.h"
+
+namespace Olvan::Map {
+
+class AStarPathfinder;
+
+// The directed road graph. Lists keep creation order; the look-ups by id are indexed so a
+// route search never scans the network, but they answer exactly what a front-to-back scan
+// would (the first node or edge with that id).
+class Graph {
+  public:
+    Graph() = default;
+    Graph(const Graph&) = delete;
+    Graph& operator=(const Graph&) = delete;
+
+    // Wraps the scene object in a new node (no duplicate check). Answers the node.
+    Node* AddNode(Engine::GameObject* gameObject);
+    // Adds from -> to when both scene objects are nodes of this graph; otherwise nothing.
+    void AddEdge(Engine::GameObject* fromNode, Engine::GameObject* toNode, bool isSpawn);
+    Node* FindNode(std::string_view id) const;
+    Edge* FindEdge(std::string_view id) const;
+
+    // Splices a temporary route end into `targetEdge` for one search (see RemoveAndClearTempNodes).
+    void InsertTempNode(Node* node, Edge* targetEdge, bool isStartNode);
+    // Undoes every splice since the last call and empties the search fields the searches wrote.
+    void RemoveAndClearTempNodes();
+
+    // A uniformly chosen edge; none when the graph has no edges.
+    Edge* GetRandomEdge() const;
+    Edge* GetSpawnEdge() const { return _spawnEdge; }
+    const std::vector<Edge*>& GetEdges() const { return _edges; }
+    const std::vector<Node*>& GetNodes() const { return _nodes; }
+
+  private:
+    friend class AStarPathfinder;
+
+    struct StringHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    template <class T>
+    using IdIndex = std::unordered_map<std::string, T*, StringHash, std::equal_to<>>;
+
+    Edge* TakeTempEdge(Node* from, Node* to);
+    // A search wrote this node's fields; the restore empties them.
+    void NoteSearched(Node* node) { _searched.push_back(node); }
+
+    std::vector<Edge*> _edges;
+    std::vector<Node*> _nodes;
+    Edge* _spawnEdge = nullptr;
+
+    std::vector<std::unique_ptr<Node>> _ownedNodes;
+    std::vector<std::unique_ptr<Edge>> _ownedEdges;
+    IdIndex<Node> _nodeIndex;
+    IdIndex<Edge> _edgeIndex;
+
+    // Splice and search records, so the restore touches only what changed.
+    std::vector<std::unique_ptr<Edge>> _tempEdgePool;
+    size_t _tempEdgesInUse = 0;
+    std::vector<Node*> _splicedRealNodes;
+    std::vector<Node*> _tempNodes;
+    std::vector<Node*> _searched;
+};
+
+}  // namespace Olvan::Map

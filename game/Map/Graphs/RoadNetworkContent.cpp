@@ -1,0 +1,376 @@
+#include "game/Map/Graphs/RoadNetworkContent.h"
+
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <unordered_map>
+
+#include "engine/Core/Runtime.h"
+#include "engine/Log/Log.h"
+#include "game/Map/Graphs/DebugNode.h"
+#include "game/Map/Graphs/WPManager.h"
+
+namespace Olvan::Map {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Collects problems in the "file: field: problem" form.
+class Problems {
+  public:
+    explicit Problems(std::string_view file) : _file(file) {}
+    void Error(const std::string& field, const std::string& problem) {
+        errors.push_back(_file + ": " + field + ": " + problem);
+    }
+    void Warning(const std::string& field, const std::string& problem) {
+        warnings.push_back(_file + ": " + field + ": " + problem);
+    }
+    std::vector<std::string> errors;
+    std::vector<std::string> warnings;
+
+  private:
+    std::string _file;
+};
+
+std::string Quoted(std::string_view s) {
+    return "\"" + std::string(s) + "\"";
+}
+
+std::string Indexed(std::string_view list, size_t i) {
+    return std::string(list) + "[" + std::to_string(i) + "]";
+}
+
+// [x, y] with finite numbers.
+std::optional<Engine::Vector2> ReadPoint(const Json& value, const std::string& field, Problems& problems) {
+    if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) {
+        problems.Error(field, "must be [x, y] with two numbers");
+        return std::nullopt;
+    }
+    const double x = value[0].get<double>();
+    const double y = value[1].get<double>();
+    // World positions are floats; anything beyond that range is a typo, not a place.
+    constexpr double kLimit = 1.0e6;
+    if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x) > kLimit || std::fabs(y) > kLimit) {
+        problems.Error(field, "coordinates must be finite and within +-1000000");
+        return std::nullopt;
+    }
+    return Engine::Vector2{static_cast<float>(x), static_cast<float>(y)};
+}
+
+void ReadWaypoints(const Json& doc, RoadNetworkContent::Data& data,
+                   std::unordered_map<std::string, size_t>& byName, Problems& problems) {
+    auto it = doc.find("waypoints");
+    if (it == doc.end()) {
+        problems.Error("waypoints", "missing");
+        return;
+    }
+    if (!it->is_array()) {
+        problems.Error("waypoints", "must be an array of waypoints");
+        return;
+    }
+    if (it->empty())
+        problems.Error("waypoints", "the network has no waypoints");
+    for (size_t i = 0; i < it->size(); ++i) {
+        const Json& w = (*it)[i];
+        const std::string field = Indexed("waypoints", i);
+        if (!w.is_object()) {
+            problems.Error(field, "must be an object with \"name\" and \"position\"");
+            continue;
+        }
+        RoadNetworkContent::Waypoint wp;
+        bool ok = true;
+        auto name = w.find("name");
+        if (name == w.end() || !name->is_string() || name->get_ref<const std::string&>().empty()) {
+            problems.Error(field + ".name", "must be a non-empty string");
+            ok = false;
+        } else {
+            wp.name = name->get<std::string>();
+        }
+        auto pos = w.find("position");
+        if (pos == w.end()) {
+            problems.Error(field + ".position", "missing");
+            ok = false;
+        } else if (auto p = ReadPoint(*pos, field + ".position", problems)) {
+            wp.position = *p;
+        } else {
+            ok = false;
+        }
+        if (auto active = w.find("active"); active != w.end()) {
+            if (!active->is_boolean()) {
+                problems.Error(field + ".active", "must be true or false");
+                ok = false;
+            } else {
+                wp.active = active->get<bool>();
+            }
+        }
+        if (!wp.name.empty()) {
+            auto [known, inserted] = byName.try_emplace(wp.name, data.waypoints.size());
+            if (!inserted) {
+                problems.Error(
+                    field + ".name",
+                    Quoted(wp.name) + " is already the name of " +
+                        Indexed("waypoints",
+                                data.waypoints[known->second].name == wp.name ? known->second : i));
+                ok = false;
+            }
+        }
+        // Keep a placeholder for a broken waypoint so later indices still line up.
+        data.waypoints.push_back(ok ? wp : RoadNetworkContent::Waypoint{});
+    }
+}
+
+void ReadLinks(const Json& doc, RoadNetworkContent::Data& data,
+               const std::unordered_map<std::string, size_t>& byName, Problems& problems) {
+    auto it = doc.find("links");
+    if (it == doc.end()) {
+        problems.Error("links", "missing");
+        return;
+    }
+    if (!it->is_array()) {
+        problems.Error("links", "must be an array of links");
+        return;
+    }
+    std::vector<size_t> spawnLinks;
+    for (size_t i = 0; i < it->size(); ++i) {
+        const Json& l = (*it)[i];
+        const std::string field = Indexed("links", i);
+        if (!l.is_object()) {
+            problems.Error(field, "must be an object with \"node1\" and \"node2\"");
+            continue;
+        }
+        RoadNetworkContent::Road road;
+        bool ok = true;
+        auto end = [&](const char* key, size_t& out) {
+            auto v = l.find(key);
+            if (v == l.end() || !v->is_string()) {
+                problems.Error(field + "." + key, "must be the name of a waypoint");
+                ok = false;
+                return;
+            }
+            auto known = byName.find(v->get_ref<const std::string&>());
+            if (known == byName.end()) {
+                problems.Error(field + "." + key,
+                               "names no waypoint of this file: " + Quoted(v->get<std::string>()));
+                ok = false;
+                return;
+            }
+            out = known->second;
+        };
+        end("node1", road.node1);
+        end("node2", road.node2);
+        if (ok && road.node1 == road.node2) {
+            problems.Error(field, "joins waypoint " + Quoted(data.waypoints[road.node1].name) + " to itself");
+            ok = false;
+        }
+        if (auto dir = l.find("dir"); dir != l.end()) {
+            if (dir->is_string() && *dir == "BI") {
+                road.dir = Link::Direction::BI;
+            } else if (dir->is_string() && *dir == "UNI") {
+                road.dir = Link::Direction::UNI;
+            } else {
+                problems.Error(field + ".dir",
+                               "must be \"BI\" (two-way) or \"UNI\" (one-way from node1 to node2)");
+                ok = false;
+            }
+        }
+        if (auto spawn = l.find("isSpawn"); spawn != l.end()) {
+            if (!spawn->is_boolean()) {
+                problems.Error(field + ".isSpawn", "must be true or false");
+                ok = false;
+            } else {
+                road.isSpawn = spawn->get<bool>();
+            }
+        }
+        if (!ok)
+            continue;
+        if (road.isSpawn) {
+            if (!data.waypoints[road.node1].active || !data.waypoints[road.node2].active)
+                problems.Error(field + ".isSpawn", "the spawn road must join two active waypoints");
+            spawnLinks.push_back(i);
+        }
+        data.links.push_back(road);
+    }
+    if (spawnLinks.empty()) {
+        problems.Error("links", "no link has \"isSpawn\": true; the vehicles' base needs a spawn road");
+    } else if (spawnLinks.size() > 1) {
+        problems.Warning("links", std::to_string(spawnLinks.size()) +
+                                      " links are spawn roads; the last one, " +
+                                      Indexed("links", spawnLinks.back()) + ", is used");
+    }
+}
+
+void ReadDistricts(const Json& doc, RoadNetworkContent::Data& data, Problems& problems) {
+    auto it = doc.find("districts");
+    if (it == doc.end()) {
+        problems.Error("districts", "missing");
+        return;
+    }
+    if (!it->is_array()) {
+        problems.Error("districts", "must be an array of districts");
+        return;
+    }
+    std::vector<size_t> seen(5, SIZE_MAX);
+    for (size_t i = 0; i < it->size(); ++i) {
+        const Json& d = (*it)[i];
+        const std::string field = Indexed("districts", i);
+        if (!d.is_object()) {
+            problems.Error(field, "must be an object with \"type\" and \"polygon\"");
+            continue;
+        }
+        RoadNetworkContent::District district;
+        bool ok = true;
+        auto type = d.find("type");
+        std::optional<Districts::DistrictType> parsed;
+        if (type != d.end() && type->is_string())
+            parsed = RoadNetworkContent::ParseDistrictName(type->get<std::string>());
+        if (!parsed) {
+            problems.Error(field + ".type", "must be one of \"FIRST\", \"SECOND\", \"THIRD\", \"FOURTH\"");
+            ok = false;
+        } else {
+            district.type = *parsed;
+            size_t& first = seen[static_cast<size_t>(*parsed)];
+            if (first != SIZE_MAX) {
+                problems.Error(field + ".type", Quoted(RoadNetworkContent::DistrictName(*parsed)) +
+                                                    " is already the type of " + Indexed("districts", first));
+                ok = false;
+            } else {
+                first = i;
+            }
+        }
+        auto polygon = d.find("polygon");
+        if (polygon == d.end() || !polygon->is_array()) {
+            problems.Error(field + ".polygon", "must be an array of [x, y] points");
+            ok = false;
+        } else {
+            if (polygon->size() < 3) {
+                problems.Error(field + ".polygon", "has " + std::to_string(polygon->size()) +
+                                                       " points; an outline needs at least 3");
+                ok = false;
+            }
+            for (size_t p = 0; p < polygon->size(); ++p) {
+                if (auto point =
+                        ReadPoint((*polygon)[p], field + ".polygon[" + std::to_string(p) + "]", problems))
+                    district.polygon.push_back(*point);
+                else
+                    ok = false;
+            }
+        }
+        if (ok)
+            data.districts.push_back(std::move(district));
+    }
+}
+
+}  // namespace
+
+const RoadNetworkContent::District* RoadNetworkContent::Data::FindDistrict(
+    Districts::DistrictType type) const {
+    for (const District& d : districts)
+        if (d.type == type)
+            return &d;
+    return nullptr;
+}
+
+std::string_view RoadNetworkContent::DistrictName(Districts::DistrictType type) {
+    switch (type) {
+        case Districts::DistrictType::FIRST:
+            return "FIRST";
+        case Districts::DistrictType::SECOND:
+            return "SECOND";
+        case Districts::DistrictType::THIRD:
+            return "THIRD";
+        case Districts::DistrictType::FOURTH:
+            return "FOURTH";
+    }
+    return "?";
+}
+
+std::optional<Districts::DistrictType> RoadNetworkContent::ParseDistrictName(std::string_view name) {
+    for (auto type : {Districts::DistrictType::FIRST, Districts::DistrictType::SECOND,
+                      Districts::DistrictType::THIRD, Districts::DistrictType::FOURTH})
+        if (DistrictName(type) == name)
+            return type;
+    return std::nullopt;
+}
+
+RoadNetworkContent::LoadResult RoadNetworkContent::Parse(std::string_view text, std::string_view file) {
+    Problems problems(file);
+    LoadResult result;
+    Json doc;
+    try {
+        doc = Json::parse(text.begin(), text.end());
+    } catch (const Json::exception& e) {
+        problems.Error("(document)", std::string("is not valid JSON: ") + e.what());
+        result.errors = std::move(problems.errors);
+        return result;
+    }
+    if (!doc.is_object()) {
+        problems.Error("(document)", "must be an object with \"waypoints\", \"links\" and \"districts\"");
+        result.errors = std::move(problems.errors);
+        return result;
+    }
+    Data data;
+    std::unordered_map<std::string, size_t> byName;
+    ReadWaypoints(doc, data, byName, problems);
+    ReadLinks(doc, data, byName, problems);
+    ReadDistricts(doc, data, problems);
+    result.errors = std::move(problems.errors);
+    result.warnings = std::move(problems.warnings);
+    if (result.errors.empty())
+        result.data = std::move(data);
+    return result;
+}
+
+RoadNetworkContent::LoadResult RoadNetworkContent::LoadFile(const std::filesystem::path& path) {
+    const std::string file = path.filename().string();
+    LoadResult result;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        result.errors.push_back(file + ": (file): cannot be read at " + path.string());
+    } else {
+        std::ostringstream text;
+        text << in.rdbuf();
+        result = Parse(text.str(), file);
+    }
+    for (const auto& e : result.errors)
+        Engine::Log::Error(e);
+    for (const auto& w : result.warnings)
+        Engine::Log::Warning(w);
+    return result;
+}
+
+WPManager* RoadNetworkContent::Build(const Data& data, Engine::Scene& scene, Engine::Transform* parent) {
+    // Everything is in place before the manager wakes and builds its graph.
+    Engine::Runtime& runtime = scene.runtime();
+    runtime.HoldWake();
+    Engine::GameObject* root = scene.CreateGameObject("WPManager", parent);
+    auto* manager = root->AddComponent<WPManager>();
+
+    std::vector<bool> onSpawnRoad(data.waypoints.size(), false);
+    for (const Road& road : data.links)
+        if (road.isSpawn)
+            onSpawnRoad[road.node1] = onSpawnRoad[road.node2] = true;
+
+    std::vector<Engine::GameObject*> objects;
+    objects.reserve(data.waypoints.size());
+    for (size_t i = 0; i < data.waypoints.size(); ++i) {
+        const Waypoint& w = data.waypoints[i];
+        Engine::GameObject* go = scene.CreateGameObject(w.name, root->transform());
+        go->transform()->SetLocalPosition({w.position.x, w.position.y, 0.0f});
+        auto* node = go->AddComponent<DebugNode>();
+        node->isSpawn = onSpawnRoad[i];
+        if (!w.active)
+            go->SetActive(false);
+        objects.push_back(go);
+    }
+    std::vector<Link> links;
+    links.reserve(data.links.size());
+    for (const Road& road : data.links)
+        links.push_back(Link{objects.at(road.node1), objects.at(road.node2), road.dir, road.isSpawn});
+    manager->SetLinks(std::move(links));
+    runtime.ReleaseWake();
+    return manager;
+}
+
+}  // namespace Olvan::Map
