@@ -8,13 +8,13 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/Core/Time.h"
 #include "engine/Routines/NextFrame.h"
+#include "engine/Routines/RoutineTask.h"
 #include "engine/Routines/WaitForSeconds.h"
 #include "engine/Routines/WaitUntil.h"
 
 namespace Engine {
-
-class RoutineScheduler;
 
 // The return type of a scheduled routine (a C++20 coroutine):
 //
@@ -30,8 +30,7 @@ class RoutineScheduler;
 class Routine {
   public:
     struct promise_type {
-        RoutineScheduler* scheduler = nullptr;
-        uint32_t slot = 0;
+        detail::RoutineTask* task = nullptr;   // set when started or awaited
         std::coroutine_handle<> continuation;  // the parent awaiting this child, if any
         std::exception_ptr exception;
 
@@ -41,7 +40,18 @@ class Routine {
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() const noexcept { return false; }
-            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> self) noexcept;
+            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> self) noexcept {
+                promise_type& p = self.promise();
+                // A child hands control straight back to its parent, in the same pass; the frame
+                // itself stays until the parent's await expression ends.
+                if (p.continuation)
+                    return p.continuation;
+                if (p.task) {
+                    p.task->done = true;
+                    p.task->kind = detail::RoutineWait::None;
+                }
+                return std::noop_coroutine();
+            }
             void await_resume() const noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -58,9 +68,24 @@ class Routine {
         auto await_transform(Routine&& child) noexcept;
 
         // Called by the wait awaitables when this frame suspends.
-        void WaitSeconds(float seconds, std::coroutine_handle<> self);
-        void WaitNextFrame(std::coroutine_handle<> self);
-        void WaitCondition(const std::function<bool()>* predicate, std::coroutine_handle<> self);
+        void WaitSeconds(float seconds, std::coroutine_handle<> self) noexcept {
+            Wait(detail::RoutineWait::Seconds, self);
+            // NaN or a negative wait is no wait at all (it ends at the next check); infinity never ends.
+            task->seconds = (seconds >= 0.0f) ? seconds : 0.0f;
+            task->elapsed = 0.0;
+        }
+        void WaitNextFrame(std::coroutine_handle<> self) noexcept {
+            Wait(detail::RoutineWait::NextFrame, self);
+        }
+        void WaitCondition(const std::function<bool()>* predicate, std::coroutine_handle<> self) noexcept {
+            Wait(detail::RoutineWait::Condition, self);
+            task->predicate = predicate;
+        }
+        void Wait(detail::RoutineWait kind, std::coroutine_handle<> self) noexcept {
+            task->leaf = self;
+            task->kind = kind;
+            task->waitFrame = Time::frameCount();
+        }
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -96,8 +121,7 @@ class Routine {
         template <class ParentPromise>
         std::coroutine_handle<> await_suspend(std::coroutine_handle<ParentPromise> parent) {
             promise_type& p = child.promise();
-            p.scheduler = parent.promise().scheduler;
-            p.slot = parent.promise().slot;
+            p.task = parent.promise().task;
             p.continuation = parent;
             return child;
         }

@@ -12,7 +12,6 @@ namespace Engine {
 
 RoutineScheduler::RoutineScheduler(Runtime& runtime)
     : _runtime(runtime), _life(std::make_shared<detail::Liveness>()) {
-    _tasks.reserve(256);
     _free.reserve(256);
     _order.reserve(256);
     _hook = _runtime.loop().AddHook(FramePhase::Routines, [this] { Tick(); });
@@ -25,9 +24,9 @@ RoutineScheduler::~RoutineScheduler() {
     // run by one of them may still start or stop others, so go until none is left.
     for (bool any = true; any;) {
         any = false;
-        for (uint32_t i = 0; i < _tasks.size(); ++i)
+        for (size_t i = 0; i < _tasks.size(); ++i)
             if (_tasks[i].active && !_tasks[i].running) {
-                Finish(i);
+                Finish(_tasks[i]);
                 any = true;
             }
     }
@@ -37,38 +36,42 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     Routine::Handle h = routine.Release();
     if (!h)
         return {};
-    uint32_t slot;
+    Task* task;
     if (!_free.empty()) {
-        slot = _free.back();
+        task = &_tasks[_free.back()];
         _free.pop_back();
     } else {
-        slot = static_cast<uint32_t>(_tasks.size());
-        _tasks.emplace_back();
-        // Finishing a routine pushes its slot here; keeping room means it never allocates.
-        _free.reserve(_tasks.capacity());
+        task = &_tasks.emplace_back();
+        task->slot = static_cast<uint32_t>(_tasks.size() - 1);
+        // Finishing a routine pushes its slot here; keeping room means that never allocates.
+        if (_free.capacity() < _tasks.size())
+            _free.reserve(_tasks.size() * 2);
     }
-    Task& t = _tasks[slot];
+    Task& t = *task;
     t.root = h;
     t.leaf = h;
+    t.rootError = &h.promise().exception;
     t.active = true;
-    t.kind = WaitKind::None;
+    t.kind = detail::RoutineWait::None;
     t.owner = owner;
-    if (owner)
+    if (owner) {
         t.ownerLife = owner->liveness();
-    h.promise().scheduler = this;
-    h.promise().slot = slot;
-    LinkOwner(slot);
+        t.ownerAlive = t.ownerLife.get();
+    }
+    h.promise().task = &t;
+    LinkOwner(t);
     if (!_inPass && _stale > 64 && _stale * 2 > _order.size())
         CompactOrder();
-    _order.push_back({slot, t.generation});
+    t.orderIndex = static_cast<uint32_t>(_order.size());
+    _order.push_back(&t);
     ++_live;
 
     RoutineHandle handle;
     handle._scheduler = this;
     handle._schedulerLife = _life;
-    handle._slot = slot;
-    handle._generation = _tasks[slot].generation;
-    Run(slot);
+    handle._slot = t.slot;
+    handle._generation = t.generation;
+    Run(t);
     return handle;
 }
 
@@ -95,7 +98,7 @@ bool RoutineScheduler::IsPaused(const RoutineHandle& handle) const {
 
 Component* RoutineScheduler::OwnerOf(const RoutineHandle& handle) const {
     const Task* t = Find(handle);
-    return (t && t->ownerLife && t->ownerLife->alive) ? t->owner : nullptr;
+    return (t && t->ownerAlive && t->ownerAlive->alive) ? t->owner : nullptr;
 }
 
 void RoutineScheduler::Pause(const RoutineHandle& handle, bool paused) {
@@ -112,7 +115,7 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
         t->stopRequested = true;
         return;
     }
-    Finish(handle._slot);
+    Finish(*t);
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
@@ -124,62 +127,29 @@ void RoutineScheduler::StopAll(const Component* owner) {
         auto it = _ownerHeads.find(owner);
         if (it == _ownerHeads.end())
             return;
-        uint32_t victim = kNone;
+        Task* victim = nullptr;
         for (uint32_t s = it->second; s != kNone; s = _tasks[s].nextOfOwner) {
             Task& t = _tasks[s];
             if (t.running) {
                 t.stopRequested = true;
             } else {
-                victim = s;
+                victim = &t;
                 break;
             }
         }
-        if (victim == kNone)
+        if (!victim)
             return;
-        Finish(victim);
+        Finish(*victim);
     }
 }
 
-void RoutineScheduler::SetWait(uint32_t slot, WaitKind kind, std::coroutine_handle<> leaf) {
-    Task& t = _tasks[slot];
-    t.leaf = leaf;
-    t.kind = kind;
-    t.waitFrame = Time::frameCount();
-}
-
-void RoutineScheduler::SetWaitSeconds(uint32_t slot, float seconds, std::coroutine_handle<> leaf) {
-    SetWait(slot, WaitKind::Seconds, leaf);
-    Task& t = _tasks[slot];
-    // NaN or a negative wait is no wait at all (it ends at the next check); infinity never ends.
-    t.seconds = (std::isnan(seconds) || seconds < 0.0f) ? 0.0f : seconds;
-    t.elapsed = 0.0;
-}
-
-void RoutineScheduler::SetWaitNextFrame(uint32_t slot, std::coroutine_handle<> leaf) {
-    SetWait(slot, WaitKind::NextFrame, leaf);
-}
-
-void RoutineScheduler::SetWaitCondition(uint32_t slot, const std::function<bool()>* predicate,
-                                        std::coroutine_handle<> leaf) {
-    SetWait(slot, WaitKind::Condition, leaf);
-    _tasks[slot].predicate = predicate;
-}
-
-void RoutineScheduler::MarkDone(uint32_t slot) {
-    Task& t = _tasks[slot];
-    t.done = true;
-    t.kind = WaitKind::None;
-}
-
-void RoutineScheduler::Run(uint32_t slot) {
-    std::coroutine_handle<> h = _tasks[slot].leaf;
-    _tasks[slot].running = true;
-    _tasks[slot].kind = WaitKind::None;
-    h.resume();
-    Task& t = _tasks[slot];  // the step may have started routines and grown the table
+void RoutineScheduler::Run(Task& t) {
+    t.running = true;
+    t.kind = detail::RoutineWait::None;
+    t.leaf.resume();
     t.running = false;
     if (t.done || t.stopRequested)
-        Finish(slot);
+        Finish(t);
 }
 
 void RoutineScheduler::Tick() {
@@ -189,47 +159,47 @@ void RoutineScheduler::Tick() {
     // Routines started during this pass land past `n` and wait for the next one.
     const size_t n = _order.size();
     for (size_t i = 0; i < n; ++i) {
-        const OrderEntry e = _order[i];
-        Task* t = &_tasks[e.slot];
-        if (!t->active || t->generation != e.generation || t->paused)
+        Task* task = _order[i];
+        if (!task || task->paused)
             continue;
-        if (t->ownerLife && !t->ownerLife->alive) {
-            Finish(e.slot);  // its component went without telling us
-            continue;
-        }
+        Task& t = *task;
         bool ready = false;
-        switch (t->kind) {
-            case WaitKind::Seconds: {
+        switch (t.kind) {
+            case detail::RoutineWait::NextFrame:
+                ready = t.waitFrame < frame;
+                break;
+            case detail::RoutineWait::Seconds: {
                 // The frame the wait began in gives it no time: that time had passed already.
-                if (t->waitFrame < frame)
-                    t->elapsed += dt;
+                if (t.waitFrame < frame)
+                    t.elapsed += dt;
                 // Frame times are floats: a few ulps short of the goal still counts as there,
                 // so ten steps of 0.1 s end a 1 s wait on the tenth frame, not the eleventh.
-                const double goal = t->seconds;
-                ready = t->elapsed >= goal - 1e-6 * std::max(1.0, goal);
+                const double goal = t.seconds;
+                ready = t.elapsed >= goal - 1e-6 * std::max(1.0, goal);
                 break;
             }
-            case WaitKind::NextFrame:
-                ready = t->waitFrame < frame;
-                break;
-            case WaitKind::Condition: {
-                t->running = true;  // the predicate may stop this very routine
-                ready = (*t->predicate)();
-                t = &_tasks[e.slot];
-                t->running = false;
-                if (t->stopRequested) {
-                    Finish(e.slot);
+            case detail::RoutineWait::Condition: {
+                t.running = true;  // the predicate may stop this very routine
+                ready = (*t.predicate)();
+                t.running = false;
+                if (t.stopRequested) {
+                    Finish(t);
                     continue;
                 }
-                if (t->paused)
+                if (t.paused)
                     ready = false;
                 break;
             }
-            case WaitKind::None:
+            case detail::RoutineWait::None:
                 break;
         }
-        if (ready)
-            Run(e.slot);
+        if (!ready)
+            continue;
+        if (t.ownerAlive && !t.ownerAlive->alive) {
+            Finish(t);  // its component went without telling us: never resume into it
+            continue;
+        }
+        Run(t);
     }
     _inPass = false;
     if (_stale > 0)
@@ -238,31 +208,28 @@ void RoutineScheduler::Tick() {
 
 void RoutineScheduler::CompactOrder() {
     size_t w = 0;
-    for (size_t r = 0; r < _order.size(); ++r) {
-        const OrderEntry e = _order[r];
-        const Task& t = _tasks[e.slot];
-        if (t.active && t.generation == e.generation)
-            _order[w++] = e;
-    }
+    for (size_t r = 0; r < _order.size(); ++r)
+        if (Task* t = _order[r]) {
+            t->orderIndex = static_cast<uint32_t>(w);
+            _order[w++] = t;
+        }
     _order.resize(w);
     _stale = 0;
 }
 
-void RoutineScheduler::LinkOwner(uint32_t slot) {
-    Task& t = _tasks[slot];
+void RoutineScheduler::LinkOwner(Task& t) {
     t.prevOfOwner = t.nextOfOwner = kNone;
     if (!t.owner)
         return;
-    auto [it, inserted] = _ownerHeads.try_emplace(t.owner, slot);
+    auto [it, inserted] = _ownerHeads.try_emplace(t.owner, t.slot);
     if (inserted)
         return;
     t.nextOfOwner = it->second;
-    _tasks[it->second].prevOfOwner = slot;
-    it->second = slot;
+    _tasks[it->second].prevOfOwner = t.slot;
+    it->second = t.slot;
 }
 
-void RoutineScheduler::UnlinkOwner(uint32_t slot) {
-    Task& t = _tasks[slot];
+void RoutineScheduler::UnlinkOwner(Task& t) {
     if (!t.owner)
         return;
     if (t.nextOfOwner != kNone)
@@ -281,29 +248,31 @@ void RoutineScheduler::UnlinkOwner(uint32_t slot) {
     t.prevOfOwner = t.nextOfOwner = kNone;
 }
 
-void RoutineScheduler::Finish(uint32_t slot) {
-    Task& t = _tasks[slot];
+void RoutineScheduler::Finish(Task& t) {
     if (!t.active)
         return;
-    Routine::Handle root = t.root;
+    std::coroutine_handle<> root = t.root;
+    std::exception_ptr error = t.rootError ? *t.rootError : nullptr;
     std::string ownerName;
-    if (t.owner && t.ownerLife && t.ownerLife->alive)
+    if (error && t.owner && t.ownerAlive && t.ownerAlive->alive)
         ownerName = t.owner->gameObject() ? t.owner->gameObject()->name : t.owner->name;
-    UnlinkOwner(slot);
+    UnlinkOwner(t);
+    _order[t.orderIndex] = nullptr;
     t.active = false;
     t.root = {};
     t.leaf = {};
+    t.rootError = nullptr;
     t.predicate = nullptr;
     t.owner = nullptr;
+    t.ownerAlive = nullptr;
     t.ownerLife.reset();
-    t.kind = WaitKind::None;
+    t.kind = detail::RoutineWait::None;
     t.paused = t.running = t.stopRequested = t.done = false;
     ++t.generation;
-    _free.push_back(slot);
+    _free.push_back(t.slot);
     --_live;
     ++_stale;
 
-    std::exception_ptr error = root.promise().exception;
     // Last, because the frame's destructors may call back into the scheduler.
     root.destroy();
     if (error) {

@@ -2,6 +2,7 @@
 
 #include <coroutine>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -12,6 +13,7 @@
 #include "engine/Core/Runtime.h"
 #include "engine/Routines/Routine.h"
 #include "engine/Routines/RoutineHandle.h"
+#include "engine/Routines/RoutineTask.h"
 
 namespace Engine {
 
@@ -44,56 +46,24 @@ class RoutineScheduler final : public RuntimeSystem {
     // One resume pass; the frame loop calls it in the routines phase.
     void Tick();
 
-    // Used by Routine's promise when a frame suspends on a wait.
-    void SetWaitSeconds(uint32_t slot, float seconds, std::coroutine_handle<> leaf);
-    void SetWaitNextFrame(uint32_t slot, std::coroutine_handle<> leaf);
-    void SetWaitCondition(uint32_t slot, const std::function<bool()>* predicate,
-                          std::coroutine_handle<> leaf);
-    void MarkDone(uint32_t slot);
-
   private:
-    enum class WaitKind : uint8_t { None, Seconds, NextFrame, Condition };
     static constexpr uint32_t kNone = 0xffffffffu;
-
-    struct Task {
-        Routine::Handle root;          // owned: destroying it destroys every awaited child
-        std::coroutine_handle<> leaf;  // the innermost frame, suspended on `kind`
-        const std::function<bool()>* predicate = nullptr;
-        double elapsed = 0.0;
-        float seconds = 0.0f;
-        int64_t waitFrame = 0;
-        Component* owner = nullptr;
-        std::shared_ptr<detail::Liveness> ownerLife;
-        uint32_t generation = 1;
-        uint32_t prevOfOwner = kNone;
-        uint32_t nextOfOwner = kNone;
-        WaitKind kind = WaitKind::None;
-        bool active = false;
-        bool paused = false;
-        bool running = false;  // on the call stack right now: destroying it must wait
-        bool stopRequested = false;
-        bool done = false;
-    };
-    struct OrderEntry {
-        uint32_t slot;
-        uint32_t generation;
-    };
+    using Task = detail::RoutineTask;
 
     Task* Find(const RoutineHandle& handle);
     const Task* Find(const RoutineHandle& handle) const;
-    void SetWait(uint32_t slot, WaitKind kind, std::coroutine_handle<> leaf);
-    void Run(uint32_t slot);
-    void Finish(uint32_t slot);
-    void LinkOwner(uint32_t slot);
-    void UnlinkOwner(uint32_t slot);
+    void Run(Task& task);
+    void Finish(Task& task);
+    void LinkOwner(Task& task);
+    void UnlinkOwner(Task& task);
     void CompactOrder();
 
     Runtime& _runtime;
     int _hook = 0;
     std::shared_ptr<detail::Liveness> _life;
-    std::vector<Task> _tasks;
+    std::deque<Task> _tasks;  // a deque: growing it never moves a task a coroutine points at
     std::vector<uint32_t> _free;
-    std::vector<OrderEntry> _order;  // start order; stale entries skipped and compacted
+    std::vector<Task*> _order;  // start order; null where a routine ended, compacted after the pass
     std::unordered_map<const Component*, uint32_t> _ownerHeads;
     size_t _live = 0;
     size_t _stale = 0;

@@ -1,0 +1,142 @@
+// Frame-loop costs: resuming many waiting routines, and a frame of many updating components.
+// Each benchmark also counts heap allocations made inside its timed frames; a warm frame must
+// make none, and the benchmark fails if it does.
+#include <benchmark/benchmark.h>
+
+#include <coroutine>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "engine/Core/Runtime.h"
+#include "engine/Core/Scene.h"
+#include "engine/Routines/RoutineScheduler.h"
+
+namespace {
+
+size_t gAllocations = 0;
+
+}  // namespace
+
+// g++ pairs the free() below with the new-expressions it inlines and warns about a mismatch that
+// is not there: these replacements are the one allocator of the whole program.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t size) {
+    ++gAllocations;
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using namespace Engine;
+
+constexpr float kDt = 1.0f / 60.0f;
+
+class Ticker : public Component {
+  public:
+    float phase = 0.0f;
+    int frames = 0;
+    void Update() override {
+        phase += 0.5f;
+        ++frames;
+    }
+    Routine EveryFrame() {
+        for (;;) {
+            ++frames;
+            co_await NextFrame{};
+        }
+    }
+};
+
+// Fails the benchmark when the timed frames allocated; reports the count per frame either way.
+void ReportAllocations(benchmark::State& state, size_t before) {
+    const size_t made = gAllocations - before;
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
+    if (made != 0)
+        state.SkipWithError("a warm frame allocated on the heap");
+}
+
+void BM_ResumeWaitingRoutines(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    Runtime runtime;
+    Scene scene{runtime, "Bench"};
+    Ticker* host = scene.CreateGameObject("Host")->AddComponent<Ticker>();
+    for (int i = 0; i < count; ++i)
+        host->StartRoutine(host->EveryFrame());
+    for (int i = 0; i < 3; ++i)
+        runtime.loop().Step(kDt);  // warm
+
+    const size_t before = gAllocations;
+    for (auto _ : state)
+        runtime.loop().Step(kDt);
+    ReportAllocations(state, before);
+    state.counters["resumes_per_frame"] = static_cast<double>(runtime.Get<RoutineScheduler>().count());
+    benchmark::DoNotOptimize(host->frames);
+}
+BENCHMARK(BM_ResumeWaitingRoutines)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The floor under the routine figures: the same number of bare coroutines resumed in a plain
+// loop, with no scheduler, no waits and no frame. On a busy machine compare against this.
+struct Bare {
+    struct promise_type {
+        Bare get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() {}
+    };
+    std::coroutine_handle<promise_type> handle;
+};
+Bare BareLoop(int* counter) {
+    for (;;) {
+        ++*counter;
+        co_await std::suspend_always{};
+    }
+}
+
+void BM_BareCoroutineResume(benchmark::State& state) {
+    int counter = 0;
+    std::vector<Bare> frames;
+    for (int64_t i = 0; i < state.range(0); ++i)
+        frames.push_back(BareLoop(&counter));
+    for (auto _ : state)
+        for (Bare& f : frames)
+            f.handle.resume();
+    for (Bare& f : frames)
+        f.handle.destroy();
+    benchmark::DoNotOptimize(counter);
+}
+BENCHMARK(BM_BareCoroutineResume)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameOfUpdatingComponents(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    Runtime runtime;
+    Scene scene{runtime, "Bench"};
+    std::vector<Ticker*> tickers;
+    for (int i = 0; i < count; ++i)
+        tickers.push_back(scene.CreateGameObject("Object")->AddComponent<Ticker>());
+    for (int i = 0; i < 3; ++i)
+        runtime.loop().Step(kDt);
+
+    const size_t before = gAllocations;
+    for (auto _ : state)
+        runtime.loop().Step(kDt);
+    ReportAllocations(state, before);
+    benchmark::DoNotOptimize(tickers.back()->frames);
+}
+BENCHMARK(BM_FrameOfUpdatingComponents)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
