@@ -1,0 +1,30 @@
+#pragma once
+
+#include <any>
+
+#include "engine/Core/Component.h"
+#include "game/Core/Popup/PopupFactory.h"
+#include "game/Core/Popup/PopupType.h"
+
+namespace DI {
+class Container;
+}
+
+namespace Olvan::Core::Popup {
+
+// The map scene's one way to show a popup. Every call builds a new popup as a child of this
+// object, later ones on top.
+class PopupManager : public Engine::Component {
+  public:
+    void Inject(DI::Container& container) override;
+    void SetFactory(PopupFactory* factory) { _popupFactory = factory; }
+
+    PopupRoot* ShowPopup(PopupType type, std::any payload = {});
+    // A debug action: the question popup.
+    void Test() { ShowPopup(PopupType::Question); }
+
+  private:
+    PopupFactory* _popupFactory = nullptr;
+};
+
+}  // namespace Olvan::Core::Popup

@@ -1,0 +1,276 @@
+#include "game/DI/CoreTemplates.h"
+
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Animation/Animator.h"
+#include "engine/Animation/AnimatorController.h"
+#include "engine/Audio/AudioSource.h"
+#include "engine/Core/GameObject.h"
+#include "engine/Core/Scene.h"
+#include "engine/Log/Log.h"
+#include "engine/Render/ParticleSystem.h"
+#include "engine/Resources/Resources.h"
+#include "engine/UI/Button.h"
+#include "engine/UI/CanvasGroup.h"
+#include "engine/UI/Image.h"
+#include "engine/UI/RectTransform.h"
+#include "engine/UI/Text.h"
+#include "game/Core/Fx/FloatingMessageFX.h"
+#include "game/Core/Fx/LevelUpFX.h"
+#include "game/Core/Fx/MoneyExplosionFX.h"
+#include "game/Core/Fx/MoneySpreadFX.h"
+#include "game/Core/Popup/PopupRoot.h"
+#include "game/Core/SFX/PooledAudioComponent.h"
+#include "game/DI/ContentJson.h"
+#include "game/DI/TemplateValues.h"
+
+namespace DI {
+
+namespace {
+
+// Built-in animations, used when content has none or a broken one.
+constexpr const char* kFloatingMessageAnimator = R"({
+  "name": "FloatingMessage",
+  "states": [{"name": "Float", "clip": {"name": "Float", "length": 1.0,
+    "curves": [
+      {"property": "position.y", "keys": [[0, 0], [1.0, 80]]},
+      {"property": "scale", "keys": [[0, 0.8], [0.12, 1.05], [0.25, 1.0]]},
+      {"property": "alpha", "keys": [[0, 1], [0.6, 1], [1.0, 0]]}],
+    "events": [{"time": 1.0, "function": "OnAnimationEnd"}]}}]
+})";
+
+constexpr const char* kPopupRootAnimator = R"({
+  "name": "PopupRoot",
+  "parameters": [{"name": "ExitClicked", "type": "trigger"}],
+  "states": [
+    {"name": "Enter", "clip": {"name": "Enter", "length": 0.3, "curves": [
+      {"property": "alpha", "keys": [[0, 0], [0.2, 1]]},
+      {"property": "scale", "keys": [[0, 0.8], [0.2, 1.05], [0.3, 1.0]]}]}},
+    {"name": "Shown"},
+    {"name": "Exit", "clip": {"name": "Exit", "length": 0.25, "curves": [
+      {"property": "alpha", "keys": [[0, 1], [0.25, 0]]},
+      {"property": "scale", "keys": [[0, 1.0], [0.25, 0.85]]}],
+      "events": [{"time": 0.25, "function": "OnExitCompleted"}]}}],
+  "defaultState": "Enter",
+  "transitions": [
+    {"from": "Enter", "to": "Shown", "atEnd": true},
+    {"from": "Any", "to": "Exit", "conditions": [{"parameter": "ExitClicked"}]}]
+})";
+
+std::shared_ptr<const Engine::AnimatorController> Controller(const TemplateValues& v, const char* builtIn) {
+    if (v.Has("animator")) {
+        std::string error;
+        if (auto c = Engine::AnimatorController::FromJson(v.json()["animator"], &error))
+            return c;
+        v.Report("animator." + error.substr(0, error.find(':')), error.substr(error.find(':') + 2));
+    }
+    std::string error;
+    return Engine::AnimatorController::FromJson(nlohmann::json::parse(builtIn), &error);
+}
+
+std::shared_ptr<Engine::Sprite> SpriteAt(const TemplateValues& v, const std::string& field,
+                                         const std::string& fallback) {
+    const std::string path = v.String(field, fallback);
+    return path.empty() ? nullptr : Engine::Resources::LoadSprite(path);
+}
+
+// A particle burst's designer values, read once per template.
+struct ParticleSettings {
+    float duration;
+    Engine::Vector2 startLifetime, startSpeed, startSize, gravity, sizeOverLifetime;
+    Engine::Color startColor;
+    float rateOverTime, radius, direction, spread;
+    Engine::Gradient colorOverLifetime;
+    int burst, sortingOrder;
+    std::shared_ptr<Engine::Sprite> sprite;
+};
+
+ParticleSettings ReadParticles(const TemplateValues& v) {
+    ParticleSettings s;
+    s.duration = v.Float("duration", 0.5f, 0.01f, 30.0f);
+    s.startLifetime = v.Vec2("startLifetime", {0.6f, 0.9f});
+    s.startSpeed = v.Vec2("startSpeed", {3.0f, 6.0f});
+    s.startSize = v.Vec2("startSize", {0.6f, 0.8f});
+    s.startColor = v.Color("startColor", Engine::Color::white());
+    s.gravity = v.Vec2("gravity", {0.0f, -6.0f});
+    s.rateOverTime = v.Float("rateOverTime", 0.0f, 0.0f, 1000.0f);
+    s.radius = v.Float("radius", 0.0f, 0.0f, 100.0f);
+    s.direction = v.Float("direction", 90.0f);
+    s.spread = v.Float("spread", 360.0f, 0.0f, 360.0f);
+    s.sizeOverLifetime = v.Vec2("sizeOverLifetime", {1.0f, 0.6f});
+    s.colorOverLifetime = Engine::Gradient(v.Color("colorStart", Engine::Color::white()),
+                                           v.Color("colorEnd", Engine::Color::white().WithAlpha(0.0f)));
+    s.burst = v.Int("burst", 12, 0, 500);
+    s.sortingOrder = v.Int("sortingOrder", 100, -100000, 100000);
+    s.sprite = SpriteAt(v, "sprite", "");
+    return s;
+}
+
+void ApplyParticles(const ParticleSettings& s, Engine::ParticleSystem& ps) {
+    ps.playOnAwake = false;  // the effect starts it when it plays
+    ps.looping = false;
+    ps.duration = s.duration;
+    ps.startLifetime = s.startLifetime;
+    ps.startSpeed = s.startSpeed;
+    ps.startSize = s.startSize;
+    ps.startColor = s.startColor;
+    ps.gravity = s.gravity;
+    ps.rateOverTime = s.rateOverTime;
+    ps.radius = s.radius;
+    ps.direction = s.direction;
+    ps.spread = s.spread;
+    ps.sizeOverLifetime = s.sizeOverLifetime;
+    ps.colorOverLifetime = s.colorOverLifetime;
+    ps.bursts = {Engine::ParticleSystem::Burst{0.0f, s.burst}};
+    ps.SetSortingOrder(s.sortingOrder);
+    ps.sprite = s.sprite;
+}
+
+}  // namespace
+
+nlohmann::json CoreTemplates::LoadValues(const std::string& name) {
+    auto doc = LoadContentJson("Templates/" + name + ".json");
+    if (!doc || !doc->is_object()) {
+        if (doc)
+            Engine::Log::Error("Templates/" + name + ".json: top level: must be an object");
+        return nlohmann::json::object();
+    }
+    return *doc;
+}
+
+Engine::Template CoreTemplates::AudioPlayer() {
+    return Engine::Template("AudioPlayer", [](Engine::GameObject& root) {
+        auto* source = root.AddComponent<Engine::AudioSource>();
+        source->playOnAwake = false;
+        root.AddComponent<Olvan::Core::SFX::PooledAudioComponent>()->SetAudioSource(source);
+    });
+}
+
+Engine::Template CoreTemplates::FloatingMessageFX() {
+    return FloatingMessageFX(LoadValues("FloatingMessageFX"), "Templates/FloatingMessageFX.json");
+}
+
+Engine::Template CoreTemplates::FloatingMessageFX(const nlohmann::json& values, const std::string& source) {
+    const TemplateValues v(values, source);
+    auto controller = Controller(v, kFloatingMessageAnimator);
+    const int fontSize = v.Int("fontSize", 64, 8, 400);
+    const Engine::Color color = v.Color("color", Engine::Color::FromHex("#F5C542"));
+    const Engine::Color outline = v.Color("outlineColor", Engine::Color::FromHex("#2D3436"));
+    const float outlineWidth = v.Float("outlineWidth", 4.0f, 0.0f, 40.0f);
+    const Engine::Vector2 size = v.Vec2("size", {420.0f, 110.0f});
+    return Engine::Template(
+        "FloatingMessageFX",
+        [=](Engine::GameObject& root, const nlohmann::json&) {
+            auto* fx = root.AddComponent<Olvan::Core::Fx::FloatingMessageFX>();
+            // The rising happens on a child, so the effect's own position stays where it was spawned.
+            Engine::GameObject* body =
+                root.scene()->CreateGameObject<Engine::RectTransform>("Body", root.transform());
+            static_cast<Engine::RectTransform*>(body->transform())->SetSizeDelta(size);
+            auto* text = body->AddComponent<Engine::Text>();
+            text->SetText("");
+            text->SetFontSize(fontSize);
+            text->SetBold(true);
+            text->color = color;
+            text->SetOutline(outlineWidth > 0.0f, outline, outlineWidth);
+            text->raycastTarget = false;
+            body->AddComponent<Engine::Animator>(controller);
+            fx->SetText(text);
+        },
+        values);
+}
+
+template <class TFX>
+Engine::Template CoreTemplates::ParticlesFX(const std::string& name, const nlohmann::json& values,
+                                            const std::string& source) {
+    const TemplateValues v(values, source);
+    // Read once, so a broken value is reported once rather than for every pooled copy.
+    const ParticleSettings settings = ReadParticles(v);
+    return Engine::Template(
+        name,
+        [settings](Engine::GameObject& root, const nlohmann::json&) {
+            auto* ps = root.AddComponent<Engine::ParticleSystem>();
+            ApplyParticles(settings, *ps);
+            root.AddComponent<TFX>()->SetParticle(ps);
+        },
+        values);
+}
+
+template Engine::Template CoreTemplates::ParticlesFX<Olvan::Core::Fx::MoneySpreadFX>(const std::string&,
+                                                                                     const nlohmann::json&,
+                                                                                     const std::string&);
+template Engine::Template CoreTemplates::ParticlesFX<Olvan::Core::Fx::MoneyExplosionFX>(const std::string&,
+                                                                                        const nlohmann::json&,
+                                                                                        const std::string&);
+template Engine::Template CoreTemplates::ParticlesFX<Olvan::Core::Fx::LevelUpFX>(const std::string&,
+                                                                                 const nlohmann::json&,
+                                                                                 const std::string&);
+
+Engine::Template CoreTemplates::MoneySpreadFX() {
+    return ParticlesFX<Olvan::Core::Fx::MoneySpreadFX>("MoneySpreadFX", LoadValues("MoneySpreadFX"),
+                                                       "Templates/MoneySpreadFX.json");
+}
+Engine::Template CoreTemplates::MoneyExplosionFX() {
+    return ParticlesFX<Olvan::Core::Fx::MoneyExplosionFX>("MoneyExplosionFX", LoadValues("MoneyExplosionFX"),
+                                                          "Templates/MoneyExplosionFX.json");
+}
+Engine::Template CoreTemplates::LevelUpFX() {
+    return ParticlesFX<Olvan::Core::Fx::LevelUpFX>("LevelUpFX", LoadValues("LevelUpFX"),
+                                                   "Templates/LevelUpFX.json");
+}
+
+Engine::Template CoreTemplates::PopupRoot() {
+    return PopupRoot(LoadValues("PopupRoot"), "Templates/PopupRoot.json");
+}
+
+Engine::Template CoreTemplates::PopupRoot(const nlohmann::json& values, const std::string& source) {
+    const TemplateValues v(values, source);
+    auto controller = Controller(v, kPopupRootAnimator);
+    const Engine::Color backdropColor = v.Color("backdropColor", Engine::Color(0, 0, 0, 0.5f));
+    const Engine::Vector2 frameSize = v.Vec2("frameSize", {900.0f, 1100.0f});
+    const Engine::Color frameColor = v.Color("frameColor", Engine::Color::white());
+    auto frameSprite = SpriteAt(v, "frameSprite", "Sprites/UI/PopupFrame");
+    return Engine::Template(
+        "PopupRoot",
+        [=](Engine::GameObject& root, const nlohmann::json&) {
+            Engine::Scene& scene = *root.scene();
+            auto* rootRect = dynamic_cast<Engine::RectTransform*>(root.transform());
+            if (rootRect)
+                rootRect->Stretch();
+            root.AddComponent<Engine::CanvasGroup>();
+            auto* popup = root.AddComponent<Olvan::Core::Popup::PopupRoot>();
+
+            // Larger than the screen, so the pop-in's scale never shows an uncovered edge.
+            Engine::GameObject* backdrop =
+                scene.CreateGameObject<Engine::RectTransform>("Backdrop", root.transform());
+            auto* backdropRect = static_cast<Engine::RectTransform*>(backdrop->transform());
+            backdropRect->Stretch();
+            backdropRect->SetSizeDelta({1200.0f, 2000.0f});
+            backdrop->AddComponent<Engine::Image>()->color = backdropColor;
+            auto* tap = backdrop->AddComponent<Engine::Button>();
+            tap->colors.pressedColor = Engine::Color::white();
+            Engine::Ref<Olvan::Core::Popup::PopupRoot> popupRef(popup);
+            tap->onClick.AddListener([popupRef] {
+                if (auto* p = popupRef.Get())
+                    p->OnBackdropClick();
+            });
+
+            Engine::GameObject* frame =
+                scene.CreateGameObject<Engine::RectTransform>("Frame", root.transform());
+            static_cast<Engine::RectTransform*>(frame->transform())->SetSizeDelta(frameSize);
+            auto* frameImage = frame->AddComponent<Engine::Image>();
+            frameImage->sprite = frameSprite;
+            frameImage->color = frameColor;
+
+            Engine::GameObject* content =
+                scene.CreateGameObject<Engine::RectTransform>("Content", frame->transform());
+            static_cast<Engine::RectTransform*>(content->transform())->Stretch();
+            popup->SetContentContainer(content->transform());
+
+            root.AddComponent<Engine::Animator>(controller);
+        },
+        values);
+}
+
+}  // namespace DI

@@ -1,0 +1,32 @@
+#include "game/DI/PoolInstallers.h"
+
+#include "game/Core/Fx/FloatingMessageFXPool.h"
+#include "game/Core/Fx/LevelUpFXPool.h"
+#include "game/Core/Fx/MoneyExplosionFXPool.h"
+#include "game/Core/Fx/MoneySpreadFXPool.h"
+#include "game/Core/SFX/PooledAudioComponent.h"
+#include "game/DI/CoreTemplates.h"
+
+namespace DI {
+
+void PoolInstallers::Install(Container& container, const Templates& t) {
+    using namespace Olvan::Core::Fx;
+    BindPool<FloatingMessageFXPool>(container, t.floatingMessageFX, kEffectPoolSize);
+    BindPool<MoneySpreadFXPool>(container, t.moneySpreadFX, kEffectPoolSize);
+    BindPool<MoneyExplosionFXPool>(container, t.moneyExplosionFX, kEffectPoolSize);
+    BindPool<LevelUpFXPool>(container, t.levelUpFX, kEffectPoolSize);
+    if (t.pooledAudioComponent.valid())
+        container
+            .BindPool<Olvan::Core::SFX::PooledAudioComponent::Pool>(t.pooledAudioComponent, kAudioPoolSize)
+            .Under(kAudioPoolParent);
+    else
+        Engine::Log::Error("PoolInstallers: no template for the audio player");
+}
+
+PoolInstallers::Templates PoolInstallers::ContentTemplates() {
+    return Templates{CoreTemplates::FloatingMessageFX(), CoreTemplates::MoneySpreadFX(),
+                     CoreTemplates::MoneyExplosionFX(), CoreTemplates::LevelUpFX(),
+                     CoreTemplates::AudioPlayer()};
+}
+
+}  // namespace DI
