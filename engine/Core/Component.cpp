@@ -6,10 +6,13 @@
 namespace Engine {
 
 Component::~Component() {
-    if (_gameObject && _registryIndex >= 0) _gameObject->scene()->runtime().Unregister(this);
+    if (_gameObject && _registryIndex >= 0)
+        _gameObject->scene()->runtime().Unregister(this);
 }
 
-Transform* Component::transform() const { return _gameObject ? _gameObject->transform() : nullptr; }
+Transform* Component::transform() const {
+    return _gameObject ? _gameObject->transform() : nullptr;
+}
 
 void Component::Inject(DI::Container&) {}
 
@@ -18,9 +21,11 @@ bool Component::isActiveAndEnabled() const {
 }
 
 void Component::SetEnabled(bool value) {
-    if (_enabled == value) return;
+    if (_enabled == value)
+        return;
     _enabled = value;
-    if (!_gameObject || !_awoken || !_gameObject->activeInHierarchy() || IsDestroyed()) return;
+    if (!_gameObject || !_awoken || !_gameObject->activeInHierarchy() || IsDestroyed())
+        return;
     if (value && !_enableCalled) {
         _enableCalled = true;
         OnEnable();

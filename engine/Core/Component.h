@@ -19,7 +19,7 @@ class RoutineHandle;
 // Inject (fill services), Awake (once), OnEnable, Start (once, before the first Update),
 // Update, LateUpdate, OnDisable, OnDestroy.
 class Component : public Object {
-public:
+  public:
     ~Component() override;
 
     GameObject* gameObject() const { return _gameObject; }
@@ -58,10 +58,10 @@ public:
     bool awoken() const { return _awoken; }
     bool started() const { return _started; }
 
-protected:
+  protected:
     Component() = default;
 
-private:
+  private:
     friend class GameObject;
     friend class Runtime;
     GameObject* _gameObject = nullptr;

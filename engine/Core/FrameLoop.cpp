@@ -9,8 +9,10 @@
 namespace Engine {
 
 void FrameLoop::Step(float dt) {
-    if (!std::isfinite(dt) || dt < 0.0f) dt = 0.0f;
-    if (_maxStep > 0.0f && dt > _maxStep) dt = _maxStep;
+    if (!std::isfinite(dt) || dt < 0.0f)
+        dt = 0.0f;
+    if (_maxStep > 0.0f && dt > _maxStep)
+        dt = _maxStep;
 
     Time::State& t = Time::s;
     t.unscaledDeltaTime = dt;
@@ -59,7 +61,8 @@ void FrameLoop::RunPhase(FramePhase phase) {
         // A deque: hooks added by a hook never move the one that is running.
         list[i].hook();
     }
-    if (holes) std::erase_if(list, [](const HookEntry& e) { return e.id == 0; });
+    if (holes)
+        std::erase_if(list, [](const HookEntry& e) { return e.id == 0; });
 }
 
 }  // namespace Engine

@@ -24,7 +24,7 @@ enum class FramePhase : uint8_t {
 // One Step(dt): input, Start, Update, routines, tweens and animators, LateUpdate,
 // deferred destroys, drawing.
 class FrameLoop {
-public:
+  public:
     using Hook = std::function<void()>;
 
     explicit FrameLoop(Runtime& runtime) : _runtime(runtime) {}
@@ -39,7 +39,7 @@ public:
     int AddHook(FramePhase phase, Hook hook);
     void RemoveHook(int id);
 
-private:
+  private:
     struct HookEntry {
         int id;
         FramePhase phase;

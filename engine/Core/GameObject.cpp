@@ -7,12 +7,15 @@
 
 namespace Engine {
 
-GameObject::GameObject(Scene* scene, std::string objectName) : _scene(scene) { name = std::move(objectName); }
+GameObject::GameObject(Scene* scene, std::string objectName) : _scene(scene) {
+    name = std::move(objectName);
+}
 
 GameObject::~GameObject() {
     // Children first, so every component below still sees its parent while it goes.
     _children.clear();
-    while (!_components.empty()) _components.pop_back();
+    while (!_components.empty())
+        _components.pop_back();
 }
 
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
@@ -30,23 +33,28 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
 }
 
 void GameObject::SetActive(bool value) {
-    if (_activeSelf == value || IsDestroyed()) return;
+    if (_activeSelf == value || IsDestroyed())
+        return;
     _activeSelf = value;
     RefreshActiveInHierarchy(_parent ? _parent->_activeInHierarchy : true);
 }
 
 void GameObject::RefreshActiveInHierarchy(bool parentActive) {
     bool now = parentActive && _activeSelf;
-    if (now == _activeInHierarchy) return;
+    if (now == _activeInHierarchy)
+        return;
     _activeInHierarchy = now;
     Runtime& rt = _scene->runtime();
     // Index loops: a callback may add components or children.
     for (size_t i = 0; i < _components.size(); ++i) {
         Component* c = _components[i].get();
-        if (c == _transform || c->IsDestroyed()) continue;
+        if (c == _transform || c->IsDestroyed())
+            continue;
         if (now) {
-            if (!_activeInHierarchy) break;  // a callback switched us off again
-            if (!c->_injected && rt.IsHeld(c)) continue;
+            if (!_activeInHierarchy)
+                break;  // a callback switched us off again
+            if (!c->_injected && rt.IsHeld(c))
+                continue;
             rt.Wake(c);
         } else {
             if (c->_enableCalled) {
@@ -56,13 +64,15 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
             c->StopAllRoutines();
         }
     }
-    for (size_t i = 0; i < _children.size(); ++i) _children[i]->RefreshActiveInHierarchy(_activeInHierarchy);
+    for (size_t i = 0; i < _children.size(); ++i)
+        _children[i]->RefreshActiveInHierarchy(_activeInHierarchy);
 }
 
 std::unique_ptr<GameObject> GameObject::DetachFromParent() {
     auto& list = _parent ? _parent->_children : _scene->_roots;
     auto it = std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
-    if (it == list.end()) return nullptr;
+    if (it == list.end())
+        return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
     list.erase(it);
     _parent = nullptr;
@@ -71,7 +81,8 @@ std::unique_ptr<GameObject> GameObject::DetachFromParent() {
 
 void GameObject::ReassignScene(Scene* scene) {
     _scene = scene;
-    for (auto& child : _children) child->ReassignScene(scene);
+    for (auto& child : _children)
+        child->ReassignScene(scene);
 }
 
 }  // namespace Engine

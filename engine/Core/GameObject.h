@@ -16,7 +16,7 @@ class Scene;
 // A scene object: a transform, components in the order they were added, children in order,
 // an active flag and a layer. Owned by its parent object, or by its scene when at the root.
 class GameObject final : public Object {
-public:
+  public:
     ~GameObject() override;
 
     Transform* transform() const { return _transform; }
@@ -41,7 +41,8 @@ public:
     T* GetComponent() const {
         for (const auto& c : _components)
             if (!c->IsDestroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = dynamic_cast<T*>(c.get()))
+                    return t;
         return nullptr;
     }
     template <class T>
@@ -49,16 +50,20 @@ public:
         std::vector<T*> out;
         for (const auto& c : _components)
             if (!c->IsDestroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = dynamic_cast<T*>(c.get()))
+                    out.push_back(t);
         return out;
     }
     // Depth first, parent before children, siblings in order; this object included.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !_activeInHierarchy) return nullptr;
-        if (T* t = GetComponent<T>()) return t;
+        if (!includeInactive && !_activeInHierarchy)
+            return nullptr;
+        if (T* t = GetComponent<T>())
+            return t;
         for (const auto& child : _children)
-            if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+            if (T* t = child->GetComponentInChildren<T>(includeInactive))
+                return t;
         return nullptr;
     }
     template <class T>
@@ -71,7 +76,8 @@ public:
     T* GetComponentInParent() const {
         for (const GameObject* go = this; go; go = go->_parent)
             if (go->_activeInHierarchy)
-                if (T* t = go->GetComponent<T>()) return t;
+                if (T* t = go->GetComponent<T>())
+                    return t;
         return nullptr;
     }
 
@@ -79,7 +85,7 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& children() const { return _children; }
     GameObject* parentObject() const { return _parent; }
 
-private:
+  private:
     friend class Scene;
     friend class Transform;
     friend class Runtime;
@@ -87,11 +93,14 @@ private:
 
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !_activeInHierarchy) return;
+        if (!includeInactive && !_activeInHierarchy)
+            return;
         for (const auto& c : _components)
             if (!c->IsDestroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (const auto& child : _children) child->CollectInChildren(out, includeInactive);
+                if (auto* t = dynamic_cast<T*>(c.get()))
+                    out.push_back(t);
+        for (const auto& child : _children)
+            child->CollectInChildren(out, includeInactive);
     }
 
     void AttachComponent(std::unique_ptr<Component> component);

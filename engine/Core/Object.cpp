@@ -21,9 +21,11 @@ IdCounters& Ids() {
 }
 
 Runtime* RuntimeOf(Object* obj) {
-    if (auto* go = dynamic_cast<GameObject*>(obj)) return &go->scene()->runtime();
+    if (auto* go = dynamic_cast<GameObject*>(obj))
+        return &go->scene()->runtime();
     if (auto* c = dynamic_cast<Component*>(obj))
-        if (c->gameObject()) return &c->gameObject()->scene()->runtime();
+        if (c->gameObject())
+            return &c->gameObject()->scene()->runtime();
     return Runtime::Current();
 }
 }  // namespace
@@ -37,23 +39,34 @@ Object::Object() : _life(std::make_shared<detail::Liveness>()) {
         ids.nextPositive = ids.nextPositive == std::numeric_limits<int32_t>::max() ? 1 : ids.nextPositive + 1;
     } else {
         _instanceId = ids.nextNegative;
-        ids.nextNegative = ids.nextNegative == std::numeric_limits<int32_t>::min() ? -1 : ids.nextNegative - 1;
+        ids.nextNegative =
+            ids.nextNegative == std::numeric_limits<int32_t>::min() ? -1 : ids.nextNegative - 1;
     }
 }
 
-Object::~Object() { _life->alive = false; }
+Object::~Object() {
+    _life->alive = false;
+}
 
-void Object::SetBuildingLayout(bool building) { Ids().buildingLayout = building; }
-bool Object::BuildingLayout() { return Ids().buildingLayout; }
+void Object::SetBuildingLayout(bool building) {
+    Ids().buildingLayout = building;
+}
+bool Object::BuildingLayout() {
+    return Ids().buildingLayout;
+}
 
 void Object::Destroy(Object* obj, float delay) {
-    if (!obj || obj->_destroyRequested) return;
-    if (Runtime* rt = RuntimeOf(obj)) rt->QueueDestroy(obj, delay);
+    if (!obj || obj->_destroyRequested)
+        return;
+    if (Runtime* rt = RuntimeOf(obj))
+        rt->QueueDestroy(obj, delay);
 }
 
 void Object::DestroyImmediate(Object* obj) {
-    if (!obj || obj->_destroyRequested) return;
-    if (Runtime* rt = RuntimeOf(obj)) rt->DestroyNow(obj);
+    if (!obj || obj->_destroyRequested)
+        return;
+    if (Runtime* rt = RuntimeOf(obj))
+        rt->DestroyNow(obj);
 }
 
 }  // namespace Engine

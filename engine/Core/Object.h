@@ -17,7 +17,7 @@ struct Liveness {
 // destroyed flag. Ids are unique among live objects; objects built as part of a scene's
 // layout get positive ids, objects made while the game runs get negative ones.
 class Object {
-public:
+  public:
     virtual ~Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -39,10 +39,10 @@ public:
     static void SetBuildingLayout(bool building);
     static bool BuildingLayout();
 
-protected:
+  protected:
     Object();
 
-private:
+  private:
     friend class Runtime;
     friend class GameObject;
     int32_t _instanceId;

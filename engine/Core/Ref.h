@@ -11,11 +11,12 @@ namespace Engine {
 // Keep these instead of raw pointers across frames.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
-    Ref(std::nullptr_t) {}  // NOLINT
+    Ref(std::nullptr_t) {}           // NOLINT
     Ref(T* target) : _ptr(target) {  // NOLINT: converts like a pointer
-        if (target) _life = static_cast<const Object*>(target)->liveness();
+        if (target)
+            _life = static_cast<const Object*>(target)->liveness();
     }
     template <class U>
     Ref(const Ref<U>& other) : Ref(other.Get()) {}  // NOLINT
@@ -34,7 +35,7 @@ public:
         _life.reset();
     }
 
-private:
+  private:
     T* _ptr = nullptr;
     std::shared_ptr<detail::Liveness> _life;
 };

@@ -30,14 +30,22 @@ Runtime::~Runtime() {
         s->_detached = true;
         _scenes.pop_back();
     }
-    for (auto it = _systemOrder.rbegin(); it != _systemOrder.rend(); ++it) _systems.erase(*it);
-    if (CurrentRuntime() == this) CurrentRuntime() = _previous;
+    for (auto it = _systemOrder.rbegin(); it != _systemOrder.rend(); ++it)
+        _systems.erase(*it);
+    if (CurrentRuntime() == this)
+        CurrentRuntime() = _previous;
 }
 
-Runtime* Runtime::Current() { return CurrentRuntime(); }
+Runtime* Runtime::Current() {
+    return CurrentRuntime();
+}
 
-void Runtime::AddScene(Scene* s) { _scenes.push_back(s); }
-void Runtime::RemoveScene(Scene* s) { std::erase(_scenes, s); }
+void Runtime::AddScene(Scene* s) {
+    _scenes.push_back(s);
+}
+void Runtime::RemoveScene(Scene* s) {
+    std::erase(_scenes, s);
+}
 
 void Runtime::Register(Component* c) {
     c->_registryIndex = static_cast<int>(_registry.size());
@@ -48,9 +56,11 @@ void Runtime::Register(Component* c) {
         return;
     }
     GameObject* go = c->gameObject();
-    if (DI::Container* container = go->scene()->container()) c->Inject(*container);
+    if (DI::Container* container = go->scene()->container())
+        c->Inject(*container);
     c->_injected = true;
-    if (go->activeInHierarchy()) Wake(c);
+    if (go->activeInHierarchy())
+        Wake(c);
 }
 
 void Runtime::Unregister(Component* c) {
@@ -64,15 +74,19 @@ void Runtime::Unregister(Component* c) {
 }
 
 void Runtime::InjectEarly(Component& c, DI::Container& container) {
-    if (c._injected || c.IsDestroyed()) return;
+    if (c._injected || c.IsDestroyed())
+        return;
     c.Inject(container);
     c._injected = true;
 }
 
-void Runtime::HoldWake() { ++_wakeHolds; }
+void Runtime::HoldWake() {
+    ++_wakeHolds;
+}
 
 void Runtime::ReleaseWake() {
-    if (_wakeHolds == 0 || --_wakeHolds > 0) return;
+    if (_wakeHolds == 0 || --_wakeHolds > 0)
+        return;
     WakeHeld();
 }
 
@@ -81,14 +95,16 @@ bool Runtime::IsHeld(const Component* c) const {
 }
 
 void Runtime::WakeHeld() {
-    if (_heldComponents.empty()) return;
+    if (_heldComponents.empty())
+        return;
     std::vector<Ref<Component>> held;
     held.swap(_heldComponents);
     std::vector<Component*> ready;
     ready.reserve(held.size());
     for (auto& ref : held) {
         Component* c = ref.Get();
-        if (!c) continue;
+        if (!c)
+            continue;
         if (IsHeld(c))
             _heldComponents.push_back(ref);  // its scene is still being built
         else
@@ -99,20 +115,24 @@ void Runtime::WakeHeld() {
     std::vector<Ref<Component>> refs(ready.begin(), ready.end());
     for (auto& ref : refs)
         if (Component* c = ref.Get(); c && !c->_injected) {
-            if (DI::Container* container = c->gameObject()->scene()->container()) c->Inject(*container);
+            if (DI::Container* container = c->gameObject()->scene()->container())
+                c->Inject(*container);
             c->_injected = true;
         }
     for (auto& ref : refs)
-        if (Component* c = ref.Get(); c && c->gameObject()->activeInHierarchy()) Wake(c);
+        if (Component* c = ref.Get(); c && c->gameObject()->activeInHierarchy())
+            Wake(c);
 }
 
 void Runtime::Wake(Component* c) {
-    if (c->IsDestroyed()) return;
+    if (c->IsDestroyed())
+        return;
     GameObject* go = c->gameObject();
     if (!c->_awoken) {
         c->_awoken = true;
         c->Awake();
-        if (c->IsDestroyed() || !go->activeInHierarchy()) return;
+        if (c->IsDestroyed() || !go->activeInHierarchy())
+            return;
     }
     if (c->_enabled && !c->_enableCalled) {
         c->_enableCalled = true;
@@ -123,7 +143,8 @@ void Runtime::Wake(Component* c) {
 void Runtime::RunStarts() {
     for (size_t i = 0; i < _registry.size(); ++i) {
         Component* c = _registry[i];
-        if (!c || c->_started || !c->_awoken || !c->_enabled || !c->_gameObject->_activeInHierarchy) continue;
+        if (!c || c->_started || !c->_awoken || !c->_enabled || !c->_gameObject->_activeInHierarchy)
+            continue;
         c->_started = true;
         c->Start();
     }
@@ -133,7 +154,8 @@ void Runtime::RunUpdates() {
     // Components made during this pass have not started and wait for the next frame.
     for (size_t i = 0; i < _registry.size(); ++i) {
         Component* c = _registry[i];
-        if (!c || !c->_started || !c->_enabled || !c->_gameObject->_activeInHierarchy) continue;
+        if (!c || !c->_started || !c->_enabled || !c->_gameObject->_activeInHierarchy)
+            continue;
         c->Update();
     }
 }
@@ -141,13 +163,15 @@ void Runtime::RunUpdates() {
 void Runtime::RunLateUpdates() {
     for (size_t i = 0; i < _registry.size(); ++i) {
         Component* c = _registry[i];
-        if (!c || !c->_started || !c->_enabled || !c->_gameObject->_activeInHierarchy) continue;
+        if (!c || !c->_started || !c->_enabled || !c->_gameObject->_activeInHierarchy)
+            continue;
         c->LateUpdate();
     }
 }
 
 void Runtime::QueueDestroy(Object* obj, float delay) {
-    if (!obj) return;
+    if (!obj)
+        return;
     _pendingDestroys.push_back({Ref<Object>(obj), delay});
 }
 
@@ -158,8 +182,10 @@ void Runtime::RunDestroys(float scaledDt) {
         bool destroyedAny = false;
         for (auto& e : _destroyScratch) {
             Object* target = e.target.Get();
-            if (!target) continue;
-            if (pass == 0) e.remaining -= scaledDt;
+            if (!target)
+                continue;
+            if (pass == 0)
+                e.remaining -= scaledDt;
             if (e.remaining <= 0.0f) {
                 DestroyNow(target);
                 destroyedAny = true;
@@ -168,13 +194,15 @@ void Runtime::RunDestroys(float scaledDt) {
             }
         }
         _destroyScratch.clear();
-        if (!destroyedAny) break;
+        if (!destroyedAny)
+            break;
     }
     Compact();
 }
 
 void Runtime::Compact() {
-    if (!_registryHoles) return;
+    if (!_registryHoles)
+        return;
     size_t w = 0;
     for (size_t r = 0; r < _registry.size(); ++r) {
         if (Component* c = _registry[r]) {
@@ -189,16 +217,19 @@ void Runtime::Compact() {
 namespace {
 void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
     out.push_back(go);
-    for (const auto& child : go->children()) CollectSubtree(child.get(), out);
+    for (const auto& child : go->children())
+        CollectSubtree(child.get(), out);
 }
 }  // namespace
 
 void Runtime::DestroyNow(Object* obj) {
-    if (!obj || obj->_destroyRequested) return;
+    if (!obj || obj->_destroyRequested)
+        return;
     if (auto* go = dynamic_cast<GameObject*>(obj)) {
         std::vector<GameObject*> all;
         CollectSubtree(go, all);
-        for (GameObject* g : all) g->_destroyRequested = true;
+        for (GameObject* g : all)
+            g->_destroyRequested = true;
         for (GameObject* g : all)
             for (size_t i = 0; i < g->_components.size(); ++i) {
                 Component* c = g->_components[i].get();
@@ -212,26 +243,31 @@ void Runtime::DestroyNow(Object* obj) {
             for (size_t i = 0; i < g->_components.size(); ++i) {
                 Component* c = g->_components[i].get();
                 c->_destroyRequested = true;
-                if (c->_awoken && c != g->_transform) c->OnDestroy();
+                if (c->_awoken && c != g->_transform)
+                    c->OnDestroy();
             }
         std::unique_ptr<GameObject> owned = go->DetachFromParent();
         owned.reset();
         return;
     }
     auto* c = dynamic_cast<Component*>(obj);
-    if (!c) return;
+    if (!c)
+        return;
     GameObject* g = c->gameObject();
-    if (c == g->transform()) return;  // a transform goes only with its object
+    if (c == g->transform())
+        return;  // a transform goes only with its object
     if (c->_enableCalled) {
         c->_enableCalled = false;
         c->OnDisable();
     }
     c->StopAllRoutines();
     c->_destroyRequested = true;
-    if (c->_awoken) c->OnDestroy();
+    if (c->_awoken)
+        c->OnDestroy();
     auto& list = g->_components;
     auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
-    if (it != list.end()) list.erase(it);
+    if (it != list.end())
+        list.erase(it);
 }
 
 }  // namespace Engine

@@ -21,14 +21,14 @@ class Scene;
 // A subsystem of the runtime (routines, tweens, input, ...). Made on first use with the
 // runtime, destroyed with it after every scene.
 class RuntimeSystem {
-public:
+  public:
     virtual ~RuntimeSystem() = default;
 };
 
 // Everything one run of the engine owns: the frame loop, the component registry, the
 // deferred destroys, the loaded scenes and the subsystems. Tests make one per test.
 class Runtime {
-public:
+  public:
     Runtime();
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -43,7 +43,8 @@ public:
     template <class T>
     T& Get() {
         auto it = _systems.find(std::type_index(typeid(T)));
-        if (it != _systems.end()) return static_cast<T&>(*it->second);
+        if (it != _systems.end())
+            return static_cast<T&>(*it->second);
         auto owned = std::make_unique<T>(*this);
         T& ref = *owned;
         _systemOrder.push_back(std::type_index(typeid(T)));
@@ -80,7 +81,7 @@ public:
 
     size_t liveComponentCount() const { return _liveComponents; }
 
-private:
+  private:
     friend class Scene;
     friend class GameObject;
     friend class Component;

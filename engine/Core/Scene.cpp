@@ -10,7 +10,8 @@ Scene::Scene(Runtime& runtime, std::string name, int buildIndex)
 }
 
 Scene::~Scene() {
-    if (_detached) return;
+    if (_detached)
+        return;
     Clear();
     _runtime.RemoveScene(this);
 }
@@ -23,7 +24,8 @@ void Scene::Clear() {
 }
 
 void Scene::ReleaseWake() {
-    if (_wakeHolds == 0 || --_wakeHolds > 0) return;
+    if (_wakeHolds == 0 || --_wakeHolds > 0)
+        return;
     _runtime.WakeHeld();
 }
 
@@ -45,7 +47,8 @@ GameObject* Scene::NewObject(std::string objectName, Transform* parent) {
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> out;
     out.reserve(_roots.size());
-    for (const auto& r : _roots) out.push_back(r.get());
+    for (const auto& r : _roots)
+        out.push_back(r.get());
     return out;
 }
 
@@ -53,9 +56,12 @@ GameObject* Scene::Find(std::string_view path) const {
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
     for (const auto& r : _roots) {
-        if (r->name != first || r->IsDestroyed()) continue;
-        if (slash == std::string_view::npos) return r.get();
-        if (Transform* t = r->transform()->Find(path.substr(slash + 1))) return t->gameObject();
+        if (r->name != first || r->IsDestroyed())
+            continue;
+        if (slash == std::string_view::npos)
+            return r.get();
+        if (Transform* t = r->transform()->Find(path.substr(slash + 1)))
+            return t->gameObject();
     }
     return nullptr;
 }
@@ -63,13 +69,15 @@ GameObject* Scene::Find(std::string_view path) const {
 namespace {
 void Collect(GameObject* go, std::vector<GameObject*>& out) {
     out.push_back(go);
-    for (const auto& c : go->children()) Collect(c.get(), out);
+    for (const auto& c : go->children())
+        Collect(c.get(), out);
 }
 }  // namespace
 
 std::vector<GameObject*> Scene::AllObjects() const {
     std::vector<GameObject*> out;
-    for (const auto& r : _roots) Collect(r.get(), out);
+    for (const auto& r : _roots)
+        Collect(r.get(), out);
     return out;
 }
 

@@ -17,7 +17,7 @@ class Runtime;
 
 // One loaded scene: its root objects in order and the container that injects them.
 class Scene {
-public:
+  public:
     explicit Scene(Runtime& runtime, std::string name = "Scene", int buildIndex = -1);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -55,7 +55,7 @@ public:
     void ReleaseWake();
     bool wakeHeld() const { return _wakeHolds > 0; }
 
-private:
+  private:
     friend class GameObject;
     friend class Transform;
     friend class Runtime;

@@ -17,7 +17,7 @@ struct TimeState {
 }  // namespace detail
 
 class Time {
-public:
+  public:
     static float deltaTime() { return s.deltaTime; }
     static float unscaledDeltaTime() { return s.unscaledDeltaTime; }
     static float timeScale() { return s.timeScale; }
@@ -27,7 +27,7 @@ public:
     static double unscaledTime() { return s.unscaledTime; }
     static int64_t frameCount() { return s.frameCount; }
 
-private:
+  private:
     friend class FrameLoop;
     friend class Runtime;
     using State = detail::TimeState;

@@ -9,7 +9,9 @@
 namespace Engine {
 
 namespace {
-float SafeInverse(float v) { return v != 0.0f ? 1.0f / v : 0.0f; }
+float SafeInverse(float v) {
+    return v != 0.0f ? 1.0f / v : 0.0f;
+}
 }  // namespace
 
 Transform* Transform::parent() const {
@@ -27,7 +29,8 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
     Transform* p = parent();
     Vector3 q = p ? p->InverseTransformPoint(world) : world;
     q = Quaternion::Inverse(_localRotation) * (q - _localPosition);
-    return {q.x * SafeInverse(_localScale.x), q.y * SafeInverse(_localScale.y), q.z * SafeInverse(_localScale.z)};
+    return {q.x * SafeInverse(_localScale.x), q.y * SafeInverse(_localScale.y),
+            q.z * SafeInverse(_localScale.z)};
 }
 
 Vector3 Transform::position() const {
@@ -57,27 +60,33 @@ Vector3 Transform::lossyScale() const {
 
 Transform* Transform::root() const {
     const Transform* t = this;
-    while (Transform* p = t->parent()) t = p;
+    while (Transform* p = t->parent())
+        t = p;
     return const_cast<Transform*>(t);
 }
 
-int Transform::childCount() const { return static_cast<int>(gameObject()->children().size()); }
+int Transform::childCount() const {
+    return static_cast<int>(gameObject()->children().size());
+}
 
 Transform* Transform::GetChild(int index) const {
     const auto& kids = gameObject()->children();
-    if (index < 0 || index >= static_cast<int>(kids.size())) return nullptr;
+    if (index < 0 || index >= static_cast<int>(kids.size()))
+        return nullptr;
     return kids[static_cast<size_t>(index)]->transform();
 }
 
 bool Transform::IsChildOf(const Transform* other) const {
     for (const Transform* t = this; t; t = t->parent())
-        if (t == other) return true;
+        if (t == other)
+            return true;
     return false;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     GameObject* go = gameObject();
-    if (newParent == parent() || go->IsDestroyed()) return;
+    if (newParent == parent() || go->IsDestroyed())
+        return;
     if (newParent && newParent->IsChildOf(this)) {
         Log::Error("SetParent: '" + go->name + "' cannot become a child of its own descendant");
         return;
@@ -87,10 +96,12 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 worldScale = lossyScale();
 
     std::unique_ptr<GameObject> owned = go->DetachFromParent();
-    if (!owned) return;
+    if (!owned)
+        return;
     if (newParent) {
         GameObject* p = newParent->gameObject();
-        if (p->scene() != go->scene()) go->ReassignScene(p->scene());
+        if (p->scene() != go->scene())
+            go->ReassignScene(p->scene());
         go->_parent = p;
         p->_children.push_back(std::move(owned));
     } else {
@@ -110,7 +121,8 @@ int Transform::GetSiblingIndex() const {
     GameObject* go = gameObject();
     const auto& list = go->parentObject() ? go->parentObject()->children() : go->scene()->_roots;
     for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].get() == go) return static_cast<int>(i);
+        if (list[i].get() == go)
+            return static_cast<int>(i);
     return 0;
 }
 
@@ -119,7 +131,8 @@ void Transform::SetSiblingIndex(int index) {
     auto& list = go->parentObject() ? go->parentObject()->_children : go->scene()->_roots;
     int from = GetSiblingIndex();
     int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
-    if (from == to) return;
+    if (from == to)
+        return;
     auto owned = std::move(list[static_cast<size_t>(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + to, std::move(owned));
@@ -147,6 +160,5 @@ Transform* Transform::Find(std::string_view path) const {
     }
     return const_cast<Transform*>(t == this ? nullptr : t);
 }
-
 
 }  // namespace Engine

@@ -11,7 +11,7 @@ namespace Engine {
 // Position, rotation and scale relative to the parent. The hierarchy itself is owned by
 // GameObject; the transform answers questions about it.
 class Transform : public Component {
-public:
+  public:
     Vector3 localPosition() const { return _localPosition; }
     void SetLocalPosition(const Vector3& p) { _localPosition = p; }
     Quaternion localRotation() const { return _localRotation; }
@@ -49,7 +49,7 @@ public:
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform* other) const;
 
-private:
+  private:
     Vector3 _localPosition;
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::one();

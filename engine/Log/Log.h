@@ -17,7 +17,7 @@ struct LogEntry {
 // The program's log. Lines go to every sink; by default one sink writes to stderr.
 // Tests swap in a LogCapture to assert exact lines.
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
@@ -33,7 +33,7 @@ public:
 
 // Collects lines while alive and restores the previous sink afterwards.
 class LogCapture {
-public:
+  public:
     explicit LogCapture(bool alsoEcho = false);
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -45,7 +45,7 @@ public:
     size_t Count(LogLevel level) const;
     void Clear() { _entries.clear(); }
 
-private:
+  private:
     std::vector<LogEntry> _entries;
     Log::Sink _previous;
 };

@@ -12,7 +12,9 @@ State& S() {
     static State state;
     return state;
 }
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 uint32_t SplitMix(uint64_t& x) {
     uint64_t z = (x += 0x9E3779B97F4A7C15ull);
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -24,8 +26,10 @@ uint32_t SplitMix(uint64_t& x) {
 void Random::InitState(uint32_t seed) {
     uint64_t x = seed;
     State& st = S();
-    for (auto& v : st.s) v = SplitMix(x);
-    if ((st.s[0] | st.s[1] | st.s[2] | st.s[3]) == 0) st.s[0] = 1;
+    for (auto& v : st.s)
+        v = SplitMix(x);
+    if ((st.s[0] | st.s[1] | st.s[2] | st.s[3]) == 0)
+        st.s[0] = 1;
 }
 
 void Random::Randomize() {
@@ -56,14 +60,17 @@ float Random::Range(float minInclusive, float maxInclusive) {
     float r = minInclusive + (maxInclusive - minInclusive) * t;
     // Rounding must never step past either end.
     if (minInclusive <= maxInclusive) {
-        if (r < minInclusive) r = minInclusive;
-        if (r > maxInclusive) r = maxInclusive;
+        if (r < minInclusive)
+            r = minInclusive;
+        if (r > maxInclusive)
+            r = maxInclusive;
     }
     return r;
 }
 
 int32_t Random::Range(int32_t minInclusive, int32_t maxExclusive) {
-    if (maxExclusive <= minInclusive) return minInclusive;
+    if (maxExclusive <= minInclusive)
+        return minInclusive;
     const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
     // Lemire's multiply-and-reject: no modulo bias.
     uint64_t m = static_cast<uint64_t>(NextUInt()) * span;

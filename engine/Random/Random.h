@@ -7,7 +7,7 @@ namespace Engine {
 // The one random source shared by the whole program. Our own generator (xoshiro128**)
 // rather than <random> distributions, so a seed gives the same game on every compiler.
 class Random {
-public:
+  public:
     static void InitState(uint32_t seed);
     // Seeds from std::random_device; the game does this once at start.
     static void Randomize();

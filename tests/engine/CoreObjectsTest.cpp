@@ -14,7 +14,7 @@ namespace {
 std::vector<std::string>* gCalls = nullptr;
 
 class Recorder : public Component {
-public:
+  public:
     explicit Recorder(std::string tag = "") : _tag(std::move(tag)) {}
     void Awake() override { Log("Awake"); }
     void OnEnable() override { Log("OnEnable"); }
@@ -24,15 +24,16 @@ public:
     void OnDisable() override { Log("OnDisable"); }
     void OnDestroy() override { Log("OnDestroy"); }
 
-private:
+  private:
     void Log(const char* what) {
-        if (gCalls) gCalls->push_back(_tag + what);
+        if (gCalls)
+            gCalls->push_back(_tag + what);
     }
     std::string _tag;
 };
 
 class CoreObjects : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { gCalls = &calls; }
     void TearDown() override { gCalls = nullptr; }
     Runtime runtime;
@@ -117,7 +118,8 @@ TEST_F(CoreObjects, LookUpsFollowHierarchyOrderAndActiveFilter) {
     EXPECT_EQ(root->GetComponentsInChildren<Recorder>(), (std::vector<Recorder*>{r2}));
     EXPECT_EQ(root->GetComponentsInChildren<Recorder>(true), (std::vector<Recorder*>{r1, r1a, r2}));
     EXPECT_EQ(root->GetComponentInChildren<Recorder>(), r2);
-    EXPECT_EQ(c1a->transform()->GetComponentInParent<Transform>(), root->transform()) << "inactive objects are skipped";
+    EXPECT_EQ(c1a->transform()->GetComponentInParent<Transform>(), root->transform())
+        << "inactive objects are skipped";
     EXPECT_EQ(scene.Find("Root/C1/C1a"), c1a);
 }
 
