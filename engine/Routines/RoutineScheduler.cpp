@@ -180,7 +180,13 @@ void RoutineScheduler::Tick() {
             }
             case detail::RoutineWait::Condition: {
                 t.running = true;  // the predicate may stop this very routine
-                ready = (*t.predicate)();
+                try {
+                    ready = (*t.predicate)();
+                } catch (const std::exception& ex) {
+                    // A broken condition ends its own routine, not the whole frame.
+                    Log::Error(std::string("A routine's wait condition threw: ") + ex.what());
+                    t.stopRequested = true;
+                }
                 t.running = false;
                 if (t.stopRequested) {
                     Finish(t);

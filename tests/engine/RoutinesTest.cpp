@@ -230,10 +230,18 @@ TEST_F(Routines, ExceptionInChildReachesParentAndUncaughtOnesAreLogged) {
 
     LogCapture capture;
     RoutineHandle h = host->StartRoutine(host->Throws());
+    auto badWait = [](int* destroyed) -> Routine {
+        FrameGuard g{destroyed};
+        co_await WaitUntil{[]() -> bool { throw std::runtime_error("bad condition"); }};
+    };
+    RoutineHandle w = host->StartRoutine(badWait(&host->destroyedFrames));
     Step(1);
     EXPECT_FALSE(h.IsRunning());
+    EXPECT_FALSE(w.IsRunning());
+    EXPECT_EQ(host->destroyedFrames, 1);
     EXPECT_EQ(capture.Lines(LogLevel::Error),
-              (std::vector<std::string>{"A routine of 'Host' stopped on an exception: boom"}));
+              (std::vector<std::string>{"A routine of 'Host' stopped on an exception: boom",
+                                        "A routine's wait condition threw: bad condition"}));
 }
 
 TEST_F(Routines, ResumeInStartOrderAndStartsDuringThePassWaitForTheNext) {
