@@ -167,3 +167,21 @@ TEST(TaskContentTest, MessageListsMustNotBeEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+// The game's own content must pass its loaders, with every reaction it can draw.
+TEST(TaskContentTest, ShippedContentLoads) {
+    Engine::LogCapture log;
+    auto list = TaskListConfig::Load();
+    auto reactions = ProgressActionList::Load();
+    auto messages = ProgressMessageDictionary::Load();
+    EXPECT_TRUE(list.config);
+    EXPECT_TRUE(reactions.config);
+    EXPECT_TRUE(messages.config);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0u);
+    ASSERT_TRUE(list.config);
+    EXPECT_GE(list.config->taskList.size(), 3u);
+}
+
+}  // namespace
