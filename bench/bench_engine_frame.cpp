@@ -1,16 +1,20 @@
-// Frame-loop costs: resuming many waiting routines, and a frame of many updating components.
+// Frame-loop costs: resuming many waiting routines, a frame of many updating components, and
+// the tweens and animators phases.
 // Each benchmark also counts heap allocations made inside its timed frames; a warm frame must
 // make none, and the benchmark fails if it does.
 #include <benchmark/benchmark.h>
 
 #include <coroutine>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <vector>
 
+#include "engine/Animation/Animator.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Scene.h"
 #include "engine/Routines/RoutineScheduler.h"
+#include "engine/Tweens/Tween.h"
 
 namespace {
 
@@ -136,6 +140,41 @@ void BM_FrameOfUpdatingComponents(benchmark::State& state) {
     benchmark::DoNotOptimize(tickers.back()->frames);
 }
 BENCHMARK(BM_FrameOfUpdatingComponents)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// The tweens and animators phases must not allocate in a warm frame either: long tweens and
+// looping animators that pass an event every few frames.
+void BM_FrameOfTweensAndAnimators(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    Runtime runtime;
+    Scene scene{runtime, "Bench"};
+    auto clip = std::make_shared<AnimationClip>();
+    clip->loop = true;
+    clip->AddCurve(AnimatedProperty::Scale, {{0.0f, 1.0f}, {0.05f, 1.2f}, {0.1f, 1.0f}});
+    clip->AddCurve(AnimatedProperty::RotationZ, {{0.0f, 0.0f}, {0.1f, 90.0f}});
+    clip->AddEvent(0.05f, "OnBeat");
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddBool("On").AddState("Idle", nullptr).AddState("Pulse", clip);
+    controller->AddTransition({"Idle", "Pulse", {{"On", AnimatorConditionMode::If}}});
+    int beats = 0;
+    std::vector<float> values(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        GameObject* go = scene.CreateGameObject("Animated");
+        auto* animator = go->AddComponent<Animator>(controller);
+        animator->AddEventHandler("OnBeat", [&beats] { ++beats; });
+        animator->SetBool("On", true);
+        float* v = &values[static_cast<size_t>(i)];
+        Tween::To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 1e6f).SetLink(go);
+    }
+    for (int i = 0; i < 3; ++i)
+        runtime.loop().Step(kDt);
+
+    const size_t before = gAllocations;
+    for (auto _ : state)
+        runtime.loop().Step(kDt);
+    ReportAllocations(state, before);
+    benchmark::DoNotOptimize(beats);
+}
+BENCHMARK(BM_FrameOfTweensAndAnimators)->Arg(500)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

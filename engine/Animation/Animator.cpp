@@ -10,6 +10,7 @@
 #include "engine/Core/Time.h"
 #include "engine/Core/Transform.h"
 #include "engine/Log/Log.h"
+#include "engine/Math/Mathf.h"
 #include "engine/Math/Quaternion.h"
 #include "engine/Render/SpriteRenderer.h"
 #include "engine/UI/CanvasGroup.h"
@@ -277,9 +278,11 @@ bool Animator::PlayCurrent(Guard& guard) {
                 tr->SetLocalPosition({p.x, v, p.z});
                 break;
             }
-            case AnimatedProperty::RotationZ:
-                tr->SetLocalRotation(Quaternion::Euler(Vector3{0.0f, 0.0f, v}));
-                break;
+            case AnimatedProperty::RotationZ: {
+                // Straight about z: the general Euler path costs three axis turns per frame.
+                const float half = v * Mathf::Deg2Rad * 0.5f;
+                tr->SetLocalRotation(Quaternion(0.0f, 0.0f, std::sin(half), std::cos(half)));
+            } break;
             case AnimatedProperty::SpriteIndex: {
                 if (clip->sprites.empty() || !std::isfinite(v))
                     break;
@@ -313,13 +316,12 @@ bool Animator::PlayCurrent(Guard& guard) {
             }
         }
     }
-    return clip->events.empty() || FireEvents(*clip, guard);
+    return clip->events.empty() || FireEvents(*clip, length, guard);
 }
 
-bool Animator::FireEvents(const AnimationClip& clip, Guard& guard) {
+bool Animator::FireEvents(const AnimationClip& clip, double length, Guard& guard) {
     const double from = _prevTime;
     const double to = _time;
-    const double length = clip.length();
     auto fire = [&](const AnimationEvent& e) {
         const int32_t h = StringToHash(e.functionName);
         bool handled = false;

@@ -113,7 +113,7 @@ class Animator : public Component {
     // Applies the pose and calls passed events; false when a handler destroyed this animator or
     // moved it to another state, and the caller must stop.
     bool PlayCurrent(Guard& guard);
-    bool FireEvents(const AnimationClip& clip, Guard& guard);
+    bool FireEvents(const AnimationClip& clip, double length, Guard& guard);
     bool ExitReached(const AnimatorController::Compiled::Transition& t, double before) const;
     const AnimatorController::Compiled::Transition* PickTransition(double before) const;
 
