@@ -126,7 +126,7 @@ void BuildWorld(Scene& scene) {
     burst->transform()->SetPosition({0.35f, -1.0f});
     auto* ps = burst->AddComponent<ParticleSystem>();
     ps->looping = true;
-    ps->duration = 1.2f;
+    ps->duration = 0.8f;
     ps->rateOverTime = 0.0f;
     ps->bursts = {{0.0f, 18}};
     ps->startLifetime = {0.7f, 1.1f};

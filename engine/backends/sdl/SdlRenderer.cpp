@@ -299,22 +299,58 @@ void SdlRenderer::DrawImage(const UIDrawItem& item, const Image& image) {
     }
     if (image.fillAmount() <= 0.0f)
         return;
-    _fan.clear();
-    RadialFanPoints(image.FillStartDegrees(), image.FillSweepDegrees(), _fan);
-    if (_fan.size() < 3)
+    Radial(texture, c, uv, col, image.FillStartDegrees(), image.FillSweepDegrees());
+}
+
+void SdlRenderer::Radial(const SpriteTextures::Texture* texture, const Vector2 corners[4], SDL_FRect uv,
+                         SDL_Color col, float start, float sweep) {
+    if (!std::isfinite(start) || !std::isfinite(sweep) || sweep == 0.0f)
         return;
-    UseTexture(texture ? texture->texture : nullptr);
-    Vector2 right = c[3] - c[0], up = c[1] - c[0];
-    int base = static_cast<int>(_vertices.size());
-    for (Vector2 n : _fan) {
-        Vector2 p = c[0] + right * n.x + up * n.y;
-        _vertices.push_back({{p.x, p.y}, col, {uv.x + n.x * uv.w, uv.y + (1.0f - n.y) * uv.h}});
+    sweep = std::clamp(sweep, -360.0f, 360.0f);
+    Vector2 c[4] = {corners[0], corners[1], corners[2], corners[3]};
+    bool upright = Upright(c);
+    if (upright) {
+        // Whole pixels, so the quarters drawn as rectangles meet without a seam.
+        for (auto& p : c)
+            p = {std::round(p.x), std::round(p.y)};
     }
-    for (int k = 1; k + 1 < static_cast<int>(_fan.size()); ++k) {
-        _indices.push_back(base);
-        _indices.push_back(base + k);
-        _indices.push_back(base + k + 1);
-        ++_triangles;
+    Vector2 right = c[3] - c[0], up = c[1] - c[0];
+    auto at = [&](Vector2 n) { return c[0] + right * n.x + up * n.y; };
+    // Triangles are slow to texture on the software renderer, so on an upright image every
+    // full quarter of the pie is drawn as a plain rectangle and only the rest as a fan.
+    const float dir = sweep > 0.0f ? 1.0f : -1.0f;
+    const float end = start + sweep;
+    float a = start;
+    for (int guard = 0; guard < 8 && (end - a) * dir > 1e-3f; ++guard) {
+        float next =
+            90.0f * (dir > 0.0f ? std::floor(a / 90.0f + 1e-4f) + 1.0f : std::ceil(a / 90.0f - 1e-4f) - 1.0f);
+        float b = (next - end) * dir > 0.0f ? end : next;
+        if (upright && std::fabs(b - a) >= 90.0f - 1e-3f) {
+            float mid = std::fmod(std::fmod((a + b) * 0.5f, 360.0f) + 360.0f, 360.0f);
+            float u0 = (mid < 90.0f || mid >= 270.0f) ? 0.5f : 0.0f, v0 = mid < 180.0f ? 0.5f : 0.0f;
+            Vector2 q[4] = {at({u0, v0}), at({u0, v0 + 0.5f}), at({u0 + 0.5f, v0 + 0.5f}),
+                            at({u0 + 0.5f, v0})};
+            SDL_FRect quv{uv.x + u0 * uv.w, uv.y + (0.5f - v0) * uv.h, uv.w * 0.5f, uv.h * 0.5f};
+            Quad(texture, q, quv, col);
+        } else {
+            _fan.clear();
+            RadialFanPoints(a, b - a, _fan);
+            if (_fan.size() >= 3) {
+                UseTexture(texture ? texture->texture : nullptr);
+                int base = static_cast<int>(_vertices.size());
+                for (Vector2 n : _fan) {
+                    Vector2 p = at(n);
+                    _vertices.push_back({{p.x, p.y}, col, {uv.x + n.x * uv.w, uv.y + (1.0f - n.y) * uv.h}});
+                }
+                for (int k = 1; k + 1 < static_cast<int>(_fan.size()); ++k) {
+                    _indices.push_back(base);
+                    _indices.push_back(base + k);
+                    _indices.push_back(base + k + 1);
+                    ++_triangles;
+                }
+            }
+        }
+        a = b;
     }
 }
 
@@ -438,6 +474,8 @@ void SdlRenderer::Quad(const SpriteTextures::Texture* tex, const Vector2 c[4], S
         SDL_RenderCopyF(_sdl, texture, &src, &dst);
         return;
     }
+    if (texture && QuarterTurn(tex, c, uv, col, flipX, flipY))
+        return;
     float u0 = uv.x, u1 = uv.x + uv.w, v0 = uv.y, v1 = uv.y + uv.h;
     if (flipX)
         std::swap(u0, u1);
@@ -452,6 +490,34 @@ void SdlRenderer::Quad(const SpriteTextures::Texture* tex, const Vector2 c[4], S
     for (int k : {0, 1, 2, 0, 2, 3})
         _indices.push_back(base + k);
     _triangles += 2;
+}
+
+bool SdlRenderer::QuarterTurn(const SpriteTextures::Texture* tex, const Vector2 c[4], SDL_FRect uv,
+                              SDL_Color col, bool flipX, bool flipY) {
+    // A sprite turned by a multiple of 90 degrees (a van driving along a street) or mirrored
+    // is still a rectangle on screen; SDL copies those far faster than it textures triangles.
+    Vector2 right = c[2] - c[1], up = c[1] - c[0];
+    bool rightAxis = std::fabs(right.x) < 0.01f || std::fabs(right.y) < 0.01f;
+    bool upAxis = std::fabs(up.x) < 0.01f || std::fabs(up.y) < 0.01f;
+    float w = right.magnitude(), h = up.magnitude();
+    if (!rightAxis || !upAxis || std::fabs(Vector2::Dot(right, up)) > 0.01f * w * h || w < 0.5f || h < 0.5f)
+        return false;
+    double angle = std::atan2(right.y, right.x) * 180.0 / 3.14159265358979;
+    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) ^ (flipY ? SDL_FLIP_VERTICAL : 0);
+    // Unmirrored, "up" on screen is a quarter turn anticlockwise of "right" (y grows down).
+    if (right.x * up.y - right.y * up.x > 0.0f)
+        flip ^= SDL_FLIP_VERTICAL;
+    Flush();
+    Vector2 centre = (c[0] + c[2]) * 0.5f;
+    SDL_FRect dst{centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+    SDL_Rect src{static_cast<int>(std::lround(uv.x * static_cast<float>(tex->width))),
+                 static_cast<int>(std::lround(uv.y * static_cast<float>(tex->height))),
+                 static_cast<int>(std::lround(uv.w * static_cast<float>(tex->width))),
+                 static_cast<int>(std::lround(uv.h * static_cast<float>(tex->height)))};
+    SDL_SetTextureColorMod(tex->texture, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(tex->texture, col.a);
+    SDL_RenderCopyExF(_sdl, tex->texture, &src, &dst, angle, nullptr, static_cast<SDL_RendererFlip>(flip));
+    return true;
 }
 
 void SdlRenderer::Strip(const Vector2* points, const float* halfWidths, const SDL_Color* colors, int count,
@@ -477,34 +543,49 @@ void SdlRenderer::Strip(const Vector2* points, const float* halfWidths, const SD
         Vector2 d = (b - a).normalized();
         return Vector2{-d.y, d.x};
     };
+    // Each point gets four vertices across the line: a transparent edge, the two sides of the
+    // line proper, and the other transparent edge. The one-pixel fade at the edges stands in
+    // for anti-aliasing, which the software renderer does not do.
+    constexpr float kFeather = 1.0f;
     int base = static_cast<int>(_vertices.size());
     for (int k = 0; k < n; ++k) {
         int i = idx[static_cast<size_t>(k)];
-        Vector2 off;
         bool hasPrev = closed || k > 0, hasNext = closed || k + 1 < n;
         Vector2 np = hasPrev ? normal(P(k - 1), P(k)) : Vector2{};
         Vector2 nn = hasNext ? normal(P(k), P(k + 1)) : Vector2{};
+        Vector2 m = hasPrev ? np : nn;
+        float len = 1.0f;
         if (hasPrev && hasNext) {
-            Vector2 m = (np + nn).normalized();
-            float d = Vector2::Dot(m, nn);
-            // Miter join, limited so a hairpin turn does not throw a spike across the map.
-            float len = d > 0.25f ? 1.0f / d : 4.0f;
-            if (m.sqrMagnitude() == 0.0f)
-                m = nn, len = 1.0f;
-            off = m * (halfWidths[i] * len);
-        } else {
-            off = (hasPrev ? np : nn) * halfWidths[i];
+            Vector2 sum = np + nn;
+            if (sum.sqrMagnitude() > 1e-6f) {
+                m = sum.normalized();
+                float d = Vector2::Dot(m, nn);
+                // Miter join, limited so a hairpin turn does not throw a spike across the map.
+                len = d > 0.25f ? 1.0f / d : 4.0f;
+            } else {
+                m = nn;  // the line doubles back on itself
+            }
         }
+        float hw = std::max(halfWidths[i], 0.0f);
+        Vector2 off = m * (hw * len), edge = m * ((hw + kFeather) * len);
+        // Lines thinner than a pixel fade instead of vanishing between pixel centres.
+        SDL_Color core = colors[i], clear = colors[i];
+        if (hw < 0.5f)
+            core.a = static_cast<Uint8>(core.a * std::max(hw * 2.0f, 0.0f));
+        clear.a = 0;
         Vector2 p = points[i];
-        _vertices.push_back({{p.x + off.x, p.y + off.y}, colors[i], {0, 0}});
-        _vertices.push_back({{p.x - off.x, p.y - off.y}, colors[i], {0, 0}});
+        _vertices.push_back({{p.x + edge.x, p.y + edge.y}, clear, {0, 0}});
+        _vertices.push_back({{p.x + off.x, p.y + off.y}, core, {0, 0}});
+        _vertices.push_back({{p.x - off.x, p.y - off.y}, core, {0, 0}});
+        _vertices.push_back({{p.x - edge.x, p.y - edge.y}, clear, {0, 0}});
     }
     int segments = closed ? n : n - 1;
     for (int k = 0; k < segments; ++k) {
-        int a = base + 2 * k, b = base + 2 * ((k + 1) % n);
-        for (int v : {a, a + 1, b + 1, a, b + 1, b})
-            _indices.push_back(v);
-        _triangles += 2;
+        int a = base + 4 * k, b = base + 4 * ((k + 1) % n);
+        for (int band = 0; band < 3; ++band)
+            for (int v : {a + band, a + band + 1, b + band + 1, a + band, b + band + 1, b + band})
+                _indices.push_back(v);
+        _triangles += 6;
     }
 }
 

@@ -67,11 +67,18 @@ class SdlRenderer {
 
     void DrawImage(const UIDrawItem& item, const Image& image);
     void DrawText(const UIDrawItem& item, const Text& text);
+    // A radial fill over a quad: the pie from `start` degrees sweeping `sweep` degrees.
+    void Radial(const SpriteTextures::Texture* texture, const Vector2 corners[4], SDL_FRect uv,
+                SDL_Color color, float start, float sweep);
 
     // A textured (or plain, texture null) quad from four screen corners: bottom-left,
     // top-left, top-right, bottom-right; `uv` the texture rectangle in 0..1 (top-left origin).
     void Quad(const SpriteTextures::Texture* texture, const Vector2 corners[4], SDL_FRect uv, SDL_Color color,
               bool flipX = false, bool flipY = false);
+    // Upright rectangles turned by quarter turns or mirrored, drawn as one copy; false for
+    // anything else.
+    bool QuarterTurn(const SpriteTextures::Texture* texture, const Vector2 corners[4], SDL_FRect uv,
+                     SDL_Color color, bool flipX, bool flipY);
     // A strip of widths along screen points (lines, trails).
     void Strip(const Vector2* points, const float* halfWidths, const SDL_Color* colors, int count,
                bool closed);

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/AppOptions.h"
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(AppOptions, ReadsEveryOption) {
+    std::string error;
+    auto o = App::AppOptions::Parse(
+        {"--gallery", "--screenshot", "out.png", "--at", "2.5", "--seed", "4294967295"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->gallery);
+    EXPECT_EQ(o->screenshotPath, "out.png");
+    EXPECT_DOUBLE_EQ(o->screenshotAt, 2.5);
+    EXPECT_EQ(o->seed, 4294967295u);
+    EXPECT_FALSE(o->headlessSeconds);
+
+    o = App::AppOptions::Parse({"--headless", "60"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_DOUBLE_EQ(*o->headlessSeconds, 60.0);
+    EXPECT_FALSE(o->screenshot());
+}
+
+TEST(AppOptions, RefusesMistakesWithAReason) {
+    const Args bad[] = {
+        {"--screenshot"},                            // no file
+        {"--screenshot", ""},                        // empty file name
+        {"--at", "1"},                               // no screenshot to time
+        {"--screenshot", "a.png", "--at", "-1"},     // negative time
+        {"--screenshot", "a.png", "--at", "nan"},    // not a number
+        {"--screenshot", "a.png", "--at", "inf"},    // endless
+        {"--screenshot", "a.png", "--at", "1e300"},  // far too long
+        {"--screenshot", "a.png", "--at", "2s"},     // trailing junk
+        {"--headless", "-5"},
+        {"--headless"},
+        {"--seed", "-1"},
+        {"--seed", "4294967296"},  // past 32 bits
+        {"--seed", "12x"},
+        {"--screenshot", "a.png", "--headless", "3"},  // two ways to run at once
+        {"--fullscreen"},                              // unknown
+    };
+    for (const Args& args : bad) {
+        std::string error;
+        EXPECT_FALSE(App::AppOptions::Parse(args, error)) << args[0];
+        EXPECT_FALSE(error.empty()) << args[0];
+    }
+}
+
+TEST(AppOptions, SecondsBecomeWholeSixtiethSteps) {
+    EXPECT_EQ(App::AppOptions::StepsFor(0.0), 0);
+    EXPECT_EQ(App::AppOptions::StepsFor(1.0), 60);
+    EXPECT_EQ(App::AppOptions::StepsFor(2.5), 150);
+    EXPECT_EQ(App::AppOptions::StepsFor(1.0 / 120.0), 1);  // rounds to the nearest frame
+    EXPECT_EQ(App::AppOptions::StepsFor(-3.0), 0);
+    EXPECT_EQ(App::AppOptions::StepsFor(1e300), App::AppOptions::StepsFor(App::AppOptions::kMaxSeconds));
+}
+
+}  // namespace
