@@ -3,16 +3,23 @@
 #include "engine/Core/Scene.h"
 #include "engine/DI/Container.h"
 #include "engine/Log/Log.h"
+#include "engine/Platform/Application.h"
 #include "engine/Render/Camera.h"
 #include "engine/Render/Color.h"
+#include "engine/Resources/Resources.h"
 #include "engine/UI/Canvas.h"
 #include "engine/UI/RectTransform.h"
 #include "game/DI/ContentJson.h"
+#include "game/DI/CoreMapScene.h"
+#include "game/Map/Graphs/RoadNetworkContent.h"
+#include "game/Map/Graphs/WPManager.h"
 
 namespace DI {
 
 namespace {
 constexpr const char* kLayoutFile = "Scenes/Map.json";
+constexpr const char* kCanvasName = "Canvas";
+constexpr const char* kCityName = "City";
 
 void BuildCamera(Engine::Scene& scene, const nlohmann::json& layout) {
     Engine::GameObject* go = scene.CreateGameObject("Main Camera");
@@ -26,7 +33,7 @@ void BuildCamera(Engine::Scene& scene, const nlohmann::json& layout) {
     }
     go->transform()->SetPosition({x, y, -10.0f});
     camera->orthographicSize = cam.value("orthographicSize", 20.0f);
-    if (camera->orthographicSize <= 0.0f) {
+    if (!(camera->orthographicSize > 0.0f)) {
         Engine::Log::Warning(std::string(kLayoutFile) +
                              ": camera.orthographicSize: must be above 0; using 20");
         camera->orthographicSize = 20.0f;
@@ -35,9 +42,22 @@ void BuildCamera(Engine::Scene& scene, const nlohmann::json& layout) {
 }
 
 Engine::GameObject* BuildScreenCanvas(Engine::Scene& scene) {
-    Engine::GameObject* go = scene.CreateGameObject<Engine::RectTransform>("Canvas");
+    Engine::GameObject* go = scene.CreateGameObject<Engine::RectTransform>(kCanvasName);
     go->AddComponent<Engine::Canvas>();
     return go;
+}
+
+// The road network is the one piece the map cannot do without: broken content stops the game
+// at start with the problems in the log rather than failing somewhere in play.
+Olvan::Map::WPManager* BuildRoads(Engine::Scene& scene, Engine::Transform* city) {
+    auto loaded = Olvan::Map::RoadNetworkContent::LoadFile(Engine::Resources::contentRoot() /
+                                                           Olvan::Map::RoadNetworkContent::kDefaultPath);
+    if (!loaded.data) {
+        Engine::Log::Error("The city's road network could not be loaded; the game stops.");
+        Engine::Application::Quit();
+        return nullptr;
+    }
+    return Olvan::Map::RoadNetworkContent::Build(*loaded.data, scene, city);
 }
 }  // namespace
 
@@ -48,9 +68,18 @@ void BuildMapScene(Engine::Scene& scene) {
         layout = nlohmann::json::object();
     }
     BuildCamera(scene, layout);
-    BuildScreenCanvas(scene);
+    Engine::GameObject* city = scene.CreateGameObject(kCityName);
+    BuildRoads(scene, city->transform());
+    Engine::GameObject* canvas = BuildScreenCanvas(scene);
+    CoreMapScene::Build(scene, canvas);
 }
 
-void InstallMapScene(DI::Container&, Engine::Scene&) {}
+void InstallMapScene(DI::Container& container, Engine::Scene& scene) {
+    // Components the designers placed in the scene are handed out as they are.
+    if (auto* wp = scene.Find(std::string(kCityName) + "/WPManager"))
+        if (auto* manager = wp->GetComponent<Olvan::Map::WPManager>())
+            container.Bind<Olvan::Map::WPManager>().FromInstance(manager);
+    CoreMapScene::Install(container, scene);
+}
 
 }  // namespace DI
