@@ -22,10 +22,8 @@ struct IdText {
 Node* Graph::AddNode(Engine::GameObject* gameObject) {
     if (!gameObject)
         return nullptr;
-    auto owned = std::make_unique<Node>(gameObject);
-    Node* node = owned.get();
+    Node* node = &_ownedNodes.emplace_back(gameObject);
     node->_graph = this;
-    _ownedNodes.push_back(std::move(owned));
     _nodes.push_back(node);
     _nodeIndex.try_emplace(node->Id(), node);  // keeps the first node with this id
     return node;
@@ -38,9 +36,7 @@ void Graph::AddEdge(Engine::GameObject* fromNode, Engine::GameObject* toNode, bo
     Node* to = FindNode(IdText(toNode->GetInstanceID()).view());
     if (!from || !to)
         return;
-    auto owned = std::make_unique<Edge>(from, to);
-    Edge* edge = owned.get();
-    _ownedEdges.push_back(std::move(owned));
+    Edge* edge = &_ownedEdges.emplace_back(from, to);
     if (isSpawn)
         _spawnEdge = edge;
     _edges.push_back(edge);
@@ -60,8 +56,8 @@ Edge* Graph::FindEdge(std::string_view id) const {
 
 Edge* Graph::TakeTempEdge(Node* from, Node* to) {
     if (_tempEdgesInUse == _tempEdgePool.size())
-        _tempEdgePool.push_back(std::make_unique<Edge>(from, to));
-    Edge* edge = _tempEdgePool[_tempEdgesInUse++].get();
+        _tempEdgePool.emplace_back(from, to);
+    Edge* edge = &_tempEdgePool[_tempEdgesInUse++];
     edge->startNode = from;
     edge->endNode = to;
     return edge;

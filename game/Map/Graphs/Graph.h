@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,13 +61,15 @@ class Graph {
     std::vector<Node*> _nodes;
     Edge* _spawnEdge = nullptr;
 
-    std::vector<std::unique_ptr<Node>> _ownedNodes;
-    std::vector<std::unique_ptr<Edge>> _ownedEdges;
+    // Nodes and edges live side by side in creation order (a deque never moves them), which
+    // keeps a search's memory reads close together.
+    std::deque<Node> _ownedNodes;
+    std::deque<Edge> _ownedEdges;
     IdIndex<Node> _nodeIndex;
     IdIndex<Edge> _edgeIndex;
 
     // Splice and search records, so the restore touches only what changed.
-    std::vector<std::unique_ptr<Edge>> _tempEdgePool;
+    std::deque<Edge> _tempEdgePool;
     size_t _tempEdgesInUse = 0;
     std::vector<Node*> _splicedRealNodes;
     std::vector<Node*> _tempNodes;

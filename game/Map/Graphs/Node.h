@@ -30,6 +30,18 @@ class Node {
     Node& operator=(const Node&) = delete;
 
     std::vector<Edge*> edgeList;  // outgoing edges in the order they were added
+
+  private:
+    // Bookkeeping of the fast search, valid only while _searchEpoch matches the running search.
+    // It sits next to the edge list so that a search touches as few cache lines as it can.
+    friend class Graph;
+    friend class AStarPathfinder;
+    uint64_t _searchEpoch = 0;
+    Engine::Vector3 _searchPosition;
+    uint32_t _discovery = 0;
+    bool _closed = false;
+
+  public:
     std::optional<float> f;
     std::optional<float> g;
     std::optional<float> h;
@@ -54,19 +66,10 @@ class Node {
     Engine::GameObject* gameObject() const { return _gameObject.Get(); }
 
   private:
-    friend class Graph;
-    friend class AStarPathfinder;
-
     Engine::Ref<Engine::GameObject> _gameObject;
     std::string _id;
     Engine::Vector3 _position;  // for nodes without a scene object
-
-    // Bookkeeping of the fast search, valid only while _searchEpoch matches the running search.
-    Graph* _graph = nullptr;
-    uint64_t _searchEpoch = 0;
-    uint32_t _discovery = 0;
-    bool _closed = false;
-    Engine::Vector3 _searchPosition;
+    Graph* _graph = nullptr;    // the graph that owns this node; none for a route end
 };
 
 }  // namespace Olvan::Map

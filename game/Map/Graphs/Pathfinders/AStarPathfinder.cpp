@@ -56,6 +56,12 @@ std::optional<std::vector<PathPoint>> AStarPathfinder::EvaluatePath(Node* start,
 
         const float currentG = *current->g;
         const Engine::Vector3 currentPosition = current->_searchPosition;
+        // Ask for the neighbours' memory all at once; fetched one by one, the misses would
+        // queue up behind each other.
+        for (const Edge* edge : current->edgeList)
+            __builtin_prefetch(edge);
+        for (const Edge* edge : current->edgeList)
+            __builtin_prefetch(edge->endNode);
         for (Edge* edge : current->edgeList) {
             Node* n = edge->endNode;
             if (!n)
@@ -80,7 +86,11 @@ std::optional<std::vector<PathPoint>> AStarPathfinder::EvaluatePath(Node* start,
 }
 
 std::vector<PathPoint> AStarPathfinder::ReconstructPath(Node* start, Node* destination) const {
+    size_t length = 0;
+    for (const Node* node = destination; node != start; node = node->cameFrom)
+        ++length;
     std::vector<PathPoint> route;
+    route.reserve(length);
     for (Node* node = destination; node != start;) {
         Node* prev = node->cameFrom;
         const std::string* edgeId = nullptr;
@@ -91,7 +101,8 @@ std::vector<PathPoint> AStarPathfinder::ReconstructPath(Node* start, Node* desti
         } else if (Edge* e = prev->GetEdgeToNode(node)) {
             edgeId = &e->Id;
         }
-        route.emplace_back(node->_searchPosition, node->Id(), edgeId ? *edgeId : std::string());
+        static const std::string kNoEdge;
+        route.emplace_back(node->_searchPosition, node->Id(), edgeId ? *edgeId : kNoEdge);
         node = prev;
     }
     std::reverse(route.begin(), route.end());
