@@ -9,6 +9,7 @@
 #include "engine/Core/Runtime.h"
 #include "engine/Log/Log.h"
 #include "game/Map/Graphs/DebugNode.h"
+#include "game/Map/Graphs/RoadNetworkView.h"
 #include "game/Map/Graphs/WPManager.h"
 
 namespace Olvan::Map {
@@ -346,6 +347,7 @@ WPManager* RoadNetworkContent::Build(const Data& data, Engine::Scene& scene, Eng
     runtime.HoldWake();
     Engine::GameObject* root = scene.CreateGameObject("WPManager", parent);
     auto* manager = root->AddComponent<WPManager>();
+    root->AddComponent<RoadNetworkView>();
 
     std::vector<bool> onSpawnRoad(data.waypoints.size(), false);
     for (const Road& road : data.links)

@@ -59,7 +59,7 @@ class RoadNetworkContent {
 
     // Makes an object "WPManager" under `parent` with a WPManager, one child object per
     // waypoint (with its DebugNode, placed at its position) and the links, then lets the
-    // manager build its graph. Answers the manager.
+    // manager build its graph; a RoadNetworkView on it draws the city. Answers the manager.
     static WPManager* Build(const Data& data, Engine::Scene& scene, Engine::Transform* parent = nullptr);
 
     static std::string_view DistrictName(Districts::DistrictType type);
