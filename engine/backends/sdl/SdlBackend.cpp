@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include "engine/Core/Runtime.h"
-#include "engine/Log/Log.h"
 #include "engine/Platform/Application.h"
 #include "engine/Render/Screen.h"
 #include "engine/UI/EventSystem.h"
@@ -44,6 +43,11 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(Runtime& runtime, SdlContext& con
     b->_audio = std::make_unique<SdlAudio>(runtime, options.audio && !context.headless());
 
     Screen::SetSize(b->_display->pixelWidth(), b->_display->pixelHeight());
+    if (SDL_Window* window = b->_display->window()) {
+        float dpi = 0.0f;
+        if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &dpi, nullptr, nullptr) == 0 && dpi > 0.0f)
+            Screen::SetDpi(dpi * b->_display->pixelsPerPointX());
+    }
     runtime.loop().SetMaxStep(kMaxStep);
     SdlBackend* self = b.get();
     b->_drawHook = runtime.loop().AddHook(FramePhase::Draw, [self] { self->Draw(); });
@@ -133,7 +137,6 @@ void SdlBackend::SetBackground(bool background) {
     // Coming back, the time spent away is not game time: the next frame is an ordinary one.
     if (!background)
         _lastCounter = 0;
-    Log::Info(background ? "Game paused in the background" : "Game resumed");
 }
 
 void SdlBackend::RunRealtime() {
