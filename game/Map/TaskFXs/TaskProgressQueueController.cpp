@@ -15,6 +15,10 @@ void TaskProgressQueueController::Inject(DI::Container& container) {
     _taskProgressFXSpawner = container.TryResolve<TaskProgressFXSpawner>();
 }
 
+void TaskProgressQueueController::SetSpawner(TaskProgressFXSpawner* spawner) {
+    _taskProgressFXSpawner = spawner;
+}
+
 void TaskProgressQueueController::Awake() {
     DrawPlan();
 }

@@ -17,7 +17,7 @@ class TaskProgressQueueController : public Engine::Component {
   public:
     void Inject(DI::Container& container) override;
     void SetConfig(const Configs::ProgressActionList* config) { _config = config; }
-    void SetSpawner(TaskProgressFXSpawner* spawner) { _taskProgressFXSpawner = spawner; }
+    void SetSpawner(TaskProgressFXSpawner* spawner);
 
     // Draws the plan.
     void Awake() override;
