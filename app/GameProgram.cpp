@@ -1,5 +1,6 @@
 #include "app/GameProgram.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -115,7 +116,14 @@ int GameProgram::Run(const AppOptions& options) {
 
     if (headless) {
         auto start = std::chrono::steady_clock::now();
-        bool finished = backend->RunFixed(AppOptions::StepsFor(*options.headlessSeconds));
+        // Nobody sees these frames: only the last one is drawn, so drawing is still exercised
+        // without slowing the run down.
+        int64_t steps = AppOptions::StepsFor(*options.headlessSeconds);
+        backend->SetDrawing(false);
+        bool finished = backend->RunFixed(std::max<int64_t>(steps - 1, 0));
+        backend->SetDrawing(true);
+        if (finished && steps > 0)
+            finished = backend->RunFixed(1);
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf(
             "Parcel City ran %lld frames (%.1f s of game time) headless in %.2f s; %zu objects in %zu "
