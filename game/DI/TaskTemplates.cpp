@@ -139,7 +139,8 @@ Engine::GameObject* UIChild(Engine::GameObject& parent, const std::string& name,
 
 Engine::Image* AddImage(Engine::GameObject* go, const std::string& sprite) {
     auto* image = go->AddComponent<Engine::Image>();
-    image->sprite = Engine::Resources::LoadSprite(sprite);
+    if (!sprite.empty())
+        image->sprite = Engine::Resources::LoadSprite(sprite);
     image->raycastTarget = false;
     return image;
 }
