@@ -2,19 +2,27 @@
 
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Scene.h"
+#include "engine/DI/Container.h"
 #include "engine/Scenes/SceneManager.h"
 #include "game/Core/Scene/SceneTypes.h"
-#include "game/DI/BootSceneController.h"
+#include "game/DI/LoadingScene.h"
 #include "game/DI/MapScene.h"
+#include "game/DI/Project/ProjectAssetInstaller.h"
+#include "game/DI/Project/ProjectFactoryInstaller.h"
 
 namespace DI {
 
 void BootGame(Engine::Runtime& runtime) {
     using Olvan::Core::SceneTypes;
     auto& scenes = runtime.Get<Engine::SceneManager>();
-    scenes.RegisterScene(static_cast<int>(SceneTypes::LOADING), "Loading", [](Engine::Scene& scene) {
-        scene.CreateGameObject("Boot")->AddComponent<BootSceneController>();
-    });
+    // The project-wide services start now, so the scene loader counts from the start of the run.
+    DI::Container& project = scenes.projectContainer();
+    ProjectAssetInstaller{}.InstallBindings(project);
+    ProjectFactoryInstaller factories;
+    factories.spinner = ProjectFactoryInstaller::SpinnerTemplate();
+    factories.InstallBindings(project);
+    project.Start();
+    scenes.RegisterScene(static_cast<int>(SceneTypes::LOADING), "Loading", BuildLoadingScene);
     scenes.RegisterScene(static_cast<int>(SceneTypes::MAIN), "Map", BuildMapScene, InstallMapScene);
 }
 

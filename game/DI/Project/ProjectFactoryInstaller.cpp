@@ -50,7 +50,7 @@ constexpr const char* kSpinnerAnimator = R"({
 constexpr const char* kRingAnimator = R"({
   "name": "SpinnerRing",
   "states": [{"name": "Spin", "clip": {"name": "Spin", "loop": true, "length": 1.0, "curves": [
-    {"property": "rotation.z", "keys": [[0, 0], [1.0, -360]]}]}}]
+    {"property": "rotation.z", "keys": [[0, 0], [1.0, 360]]}]}}]
 })";
 
 std::shared_ptr<const Engine::AnimatorController> ReadController(const TemplateValues& v,
