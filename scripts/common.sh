@@ -12,6 +12,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   librsvg2-bin fonts-dejavu-core
   libboost-graph-dev
+  libimgui-dev
 )
 
 step() {

@@ -1,0 +1,200 @@
+// parcel-city-editor: the designers' road editor. Opens the road network content, shows the
+// city with its waypoints and roads, offers the authoring tools and writes the content back.
+//
+//   parcel-city-editor [FILE] [--screenshot OUT.png] [--select NAME] [--route X1 Y1 X2 Y2]
+//
+// FILE defaults to the project's content/Map/RoadNetwork.json. --screenshot draws a few frames,
+// writes them to OUT.png and quits (for checks without anyone at the screen).
+#include <SDL.h>
+#include <SDL_image.h>
+#include <imgui.h>
+#include <imgui_impl_sdl.h>
+#include <imgui_impl_sdlrenderer.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/editor/EditorView.h"
+#include "engine/Core/Runtime.h"
+#include "engine/Core/Scene.h"
+#include "engine/Log/Log.h"
+#include "game/Editor/RoadEditor.h"
+
+namespace {
+
+struct Options {
+    std::filesystem::path file =
+        std::filesystem::path(PARCEL_CONTENT_DIR) / std::string(Olvan::Map::RoadNetworkContent::kDefaultPath);
+    std::string screenshot;
+    std::string select;
+    std::optional<std::vector<float>> route;
+};
+
+const char* kUsage =
+    "usage: parcel-city-editor [FILE] [--screenshot OUT.png] [--select NAME] [--route X1 Y1 X2 Y2]\n";
+
+std::optional<Options> Parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            std::exit(0);
+        } else if (a == "--screenshot") {
+            const char* v = next();
+            if (!v)
+                return std::nullopt;
+            o.screenshot = v;
+        } else if (a == "--select") {
+            const char* v = next();
+            if (!v)
+                return std::nullopt;
+            o.select = v;
+        } else if (a == "--route") {
+            std::vector<float> r;
+            for (int k = 0; k < 4; ++k) {
+                const char* v = next();
+                char* end = nullptr;
+                const float f = v ? std::strtof(v, &end) : 0.0f;
+                if (!v || end == v || *end != '\0')
+                    return std::nullopt;
+                r.push_back(f);
+            }
+            o.route = r;
+        } else if (!a.empty() && a[0] == '-') {
+            return std::nullopt;
+        } else {
+            o.file = a;
+        }
+    }
+    return o;
+}
+
+bool SaveScreenshot(SDL_Renderer* renderer, const std::string& path) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0)
+        return false;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (!surface)
+        return false;
+    bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, surface->pixels,
+                                   surface->pitch) == 0 &&
+              IMG_SavePNG(surface, path.c_str()) == 0;
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    auto options = Parse(argc, argv);
+    if (!options) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    const bool shooting = !options->screenshot.empty();
+
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+        std::fprintf(stderr, "parcel-city-editor: cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    SDL_Window* window = SDL_CreateWindow(
+        "Parcel City road editor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1400, 900,
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (shooting ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN));
+    SDL_Renderer* renderer =
+        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
+               : nullptr;
+    if (!renderer && window)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer) {
+        std::fprintf(stderr, "parcel-city-editor: cannot open a window: %s\n", SDL_GetError());
+        SDL_Quit();
+        return 1;
+    }
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;  // the layout is fixed; nothing to remember
+    ImGui::StyleColorsDark();
+    ImGui_ImplSDL2_InitForSDLRenderer(window);
+    ImGui_ImplSDLRenderer_Init(renderer);
+
+    int status = 0;
+    {
+        Engine::Runtime runtime;
+        Engine::Scene scene{runtime, "RoadEditor"};
+        Olvan::Editor::RoadEditor editor{scene};
+        App::EditorView* viewPtr = nullptr;
+        // Log lines (such as broken links) show in the editor as well as on the terminal.
+        auto previous = Engine::Log::SetSink([&](Engine::LogLevel level, std::string_view text) {
+            std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+            if (viewPtr)
+                viewPtr->AddLogLine((level == Engine::LogLevel::Error ? "error: " : "") + std::string(text));
+        });
+        App::EditorView view{editor, renderer};
+        viewPtr = &view;
+        if (!editor.Load(options->file)) {
+            for (const auto& p : editor.problems())
+                std::fprintf(stderr, "%s\n", p.c_str());
+        }
+        if (!options->select.empty())
+            view.SelectByName(options->select);
+        if (options->route) {
+            const auto& r = *options->route;
+            view.PreviewRoute({r[0], r[1], 0}, {r[2], r[3], 0});
+        }
+
+        bool running = true;
+        int frames = 0;
+        while (running) {
+            SDL_Event event;
+            while (SDL_PollEvent(&event)) {
+                ImGui_ImplSDL2_ProcessEvent(&event);
+                const bool closing =
+                    event.type == SDL_QUIT ||
+                    (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
+                     event.window.windowID == SDL_GetWindowID(window));
+                if (closing && view.RequestClose())
+                    running = false;
+            }
+            if (view.closeConfirmed())
+                running = false;
+            ImGui_ImplSDLRenderer_NewFrame();
+            ImGui_ImplSDL2_NewFrame();
+            ImGui::NewFrame();
+            view.Draw();
+            ImGui::Render();
+            SDL_SetRenderDrawColor(renderer, 30, 30, 30, 255);
+            SDL_RenderClear(renderer);
+            ImGui_ImplSDLRenderer_RenderDrawData(ImGui::GetDrawData());
+            ++frames;
+            // A few frames let the layout settle before the picture is taken.
+            if (shooting && frames >= 4) {
+                if (!SaveScreenshot(renderer, options->screenshot)) {
+                    std::fprintf(stderr, "parcel-city-editor: cannot write %s: %s\n",
+                                 options->screenshot.c_str(), SDL_GetError());
+                    status = 1;
+                }
+                running = false;
+            }
+            SDL_RenderPresent(renderer);
+        }
+        viewPtr = nullptr;
+        Engine::Log::SetSink(previous);
+    }
+
+    ImGui_ImplSDLRenderer_Shutdown();
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext();
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    IMG_Quit();
+    SDL_Quit();
+    return status;
+}
