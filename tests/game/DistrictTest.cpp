@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include "MapGameTestScene.h"
+#include "engine/Core/GameObject.h"
+#include "engine/UI/Image.h"
+#include "game/Configs/District/DistrictConfig.h"
+#include "game/DI/MapGameInstaller.h"
+#include "game/Map/Districts/DistrictAreaController.h"
+#include "game/Map/Districts/DistrictAreaManager.h"
+#include "game/Map/Districts/DistrictButtonController.h"
+#include "game/Map/Districts/DistrictButtonManager.h"
+#include "game/Map/Districts/DistrictButtonView.h"
+#include "game/Map/Districts/DistrictManager.h"
+#include "game/Map/Districts/DistrictView.h"
+#include "game/Map/Districts/IDistrictPrice.h"
+#include "game/Map/MapGameController.h"
+#include "nlohmann/json.hpp"
+
+namespace {
+
+using namespace MapGameTest;
+using Olvan::Core::Events::CustomEventArgs;
+using Olvan::Map::MapGameEvents;
+using Olvan::Map::Districts::DistrictType;
+namespace D = Olvan::Map::Districts;
+
+class Purchase : public Engine::Object, public D::IDistrictPrice {
+  public:
+    explicit Purchase(DistrictType type, int32_t price) : _type(type), _price(price) {}
+    GoodsRewardVO Price() const override { return Coins(_price); }
+    DistrictType Type() const override { return _type; }
+
+  private:
+    DistrictType _type;
+    int32_t _price;
+};
+
+struct DistrictScene : Scene {
+    void BuildDistricts(bool withButtons = true) {
+        Build([&] {
+            auto parts = DI::MapGameInstaller::Build(scene, nullptr, Roads().districts);
+            manager = parts.districtManager;
+            if (!withButtons)
+                Engine::Object::DestroyImmediate(
+                    manager->GetComponentInChildren<D::DistrictButtonManager>()->gameObject());
+        });
+    }
+    D::IDistrict* Area(DistrictType type) { return manager->areaManager()->districts().at(type); }
+    float Cover(DistrictType type) {
+        return dynamic_cast<Engine::Component*>(Area(type))->GetComponent<D::DistrictView>()->AlphaColor();
+    }
+    D::DistrictButtonController* Button(DistrictType type) {
+        for (auto* b : manager->GetComponentsInChildren<D::DistrictButtonController>(true))
+            if (b->Type() == type && !b->IsDestroyed())
+                return b;
+        return nullptr;
+    }
+    D::DistrictManager* manager = nullptr;
+};
+
+TEST(Districts, AtStartOnlyTheInitialDistrictIsOpenAndHasNoButton) {
+    DistrictScene s;
+    s.BuildDistricts();
+    EXPECT_TRUE(s.Area(DistrictType::FIRST)->IsActive());
+    EXPECT_EQ(s.Cover(DistrictType::FIRST), 0.0f);
+    EXPECT_FALSE(s.Area(DistrictType::SECOND)->IsActive());
+    EXPECT_EQ(s.Cover(DistrictType::SECOND), 1.0f);
+    EXPECT_GT(s.OpenEdges(), 0u);
+    EXPECT_LT(s.OpenEdges(), s.wp->graph().GetEdges().size());
+    EXPECT_EQ(s.Button(DistrictType::FIRST), nullptr);
+    ASSERT_NE(s.Button(DistrictType::SECOND), nullptr);
+    EXPECT_EQ(s.Button(DistrictType::SECOND)->GetComponent<DistrictButtonView>()->priceLabel()->text(),
+              "100");
+}
+
+TEST(Districts, EveryDistrictInitialOpensAllAtOnceWithoutButtons) {
+    DistrictScene s;
+    for (auto& entry : s.districts.config)
+        entry.IsInitDistrict = true;
+    s.BuildDistricts();
+    for (DistrictType t :
+         {DistrictType::FIRST, DistrictType::SECOND, DistrictType::THIRD, DistrictType::FOURTH}) {
+        EXPECT_TRUE(s.Area(t)->IsActive());
+        EXPECT_EQ(s.Cover(t), 0.0f);
+        EXPECT_EQ(s.Button(t), nullptr);
+    }
+    EXPECT_EQ(s.OpenEdges(), s.wp->graph().GetEdges().size());
+}
+
+TEST(Districts, DirectOpeningIsFreeAndLeavesTheButton) {
+    DistrictScene s;
+    s.BuildDistricts();
+    s.score->AddGoods(Coins(500), false);
+    const size_t initial = s.OpenEdges();
+    s.bus->Publish(MapGameEvents::VIDEO_ADD_DISTRICT, CustomEventArgs<DistrictType>(DistrictType::SECOND),
+                   nullptr);
+    EXPECT_GT(s.OpenEdges(), initial) << "roads open at once, before the fade";
+    const size_t open = s.OpenEdges();
+    s.StepSeconds(1.2f);
+    EXPECT_EQ(s.Cover(DistrictType::SECOND), 0.0f);
+    EXPECT_EQ(s.Balance(), 500);
+    EXPECT_NE(s.Button(DistrictType::SECOND), nullptr);
+
+    // A type no area carries changes nothing.
+    s.bus->Publish(MapGameEvents::VIDEO_ADD_DISTRICT,
+                   CustomEventArgs<DistrictType>(static_cast<DistrictType>(9)), nullptr);
+    EXPECT_EQ(s.OpenEdges(), open);
+}
+
+TEST(Districts, PurchaseChargesThenFadesTheButtonThenOpens) {
+    DistrictScene s;
+    s.BuildDistricts();
+    s.score->AddGoods(Coins(250), false);
+    D::DistrictButtonController* button = s.Button(DistrictType::THIRD);
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->IsButtonAvailable());
+    Engine::Ref<D::DistrictButtonController> ref(button);
+
+    const size_t initial = s.OpenEdges();
+    Purchase popup(DistrictType::THIRD, 200);
+    s.bus->Publish(MapGameEvents::ADD_DISTRICT, &popup);
+    EXPECT_EQ(s.Balance(), 50);
+    EXPECT_FALSE(button->GetComponent<DistrictButtonView>()->Interactable())
+        << "the fading button takes no taps";
+    EXPECT_FALSE(s.Area(DistrictType::THIRD)->IsActive()) << "the district waits for the button's fade";
+    EXPECT_EQ(s.OpenEdges(), initial);
+
+    s.StepSeconds(0.4f);
+    EXPECT_FALSE(ref) << "the button is gone";
+    EXPECT_TRUE(s.Area(DistrictType::THIRD)->IsActive());
+    EXPECT_GT(s.OpenEdges(), initial);
+}
+
+TEST(Districts, ButtonsFollowAffordabilityAtTheExactPrice) {
+    DistrictScene s;
+    s.BuildDistricts();
+    D::DistrictButtonController* second = s.Button(DistrictType::SECOND);
+    EXPECT_FALSE(second->IsButtonAvailable());
+    s.score->AddGoods(Coins(99), false);
+    EXPECT_FALSE(second->IsButtonAvailable());
+    s.score->AddGoods(Coins(1), false);
+    EXPECT_TRUE(second->IsButtonAvailable());
+    EXPECT_FALSE(s.Button(DistrictType::THIRD)->IsButtonAvailable());
+}
+
+TEST(Districts, WithoutButtonManagerAreasStillOpen) {
+    DistrictScene s;
+    s.BuildDistricts(false);
+    EXPECT_TRUE(s.Area(DistrictType::FIRST)->IsActive());
+    EXPECT_GT(s.OpenEdges(), 0u);
+    s.score->AddGoods(Coins(10), false);  // ScoreUpdated with nobody to refresh
+}
+
+TEST(DistrictConfig, LookupDefaultsAndLoaderProblems) {
+    Olvan::Map::Configs::DistrictConfig config;
+    config.config = {{DistrictType::SECOND, true, Coins(1)}, {DistrictType::SECOND, false, Coins(2)}};
+    EXPECT_EQ(config.GetConfig(DistrictType::SECOND)->price, Coins(1));
+    EXPECT_EQ(config.GetConfig(DistrictType::THIRD), nullptr);
+    config.CreateDefaultData();
+    ASSERT_EQ(config.config.size(), 4u);
+    EXPECT_EQ(config.config[3].type, DistrictType::FOURTH);
+    EXPECT_FALSE(config.config[0].IsInitDistrict);
+    EXPECT_FALSE(config.config[0].price.has_value());
+
+    auto result = Olvan::Map::Configs::DistrictConfig::Parse(nlohmann::json::parse(R"({"config": [
+        {"type": "FIRST", "IsInitDistrict": true},
+        {"type": "SECOND"},
+        {"type": "FIFTH", "price": {"type": "STANDART_CURRENCY", "value": 5}}]})"),
+                                                             "D.json");
+    EXPECT_EQ(result.config.config.size(), 2u);
+    EXPECT_EQ(result.errors,
+              (std::vector<std::string>{
+                  "D.json: config[1].price: a district that is not open at start needs a price",
+                  "D.json: config[2].type: must be one of FIRST, SECOND, THIRD, FOURTH"}));
+}
+
+}  // namespace
