@@ -164,7 +164,7 @@ void BuildLoadingScene(Engine::Scene& scene) {
                 v.String("tagline", "Every parcel finds its door"), 44, false, Color::white());
 
     Engine::RectTransform* spinnerContainer =
-        UI::Element(scene, "SpinnerContainer", canvas, {0.5f, 0.0f}, {0.0f, 520.0f}, {300.0f, 300.0f});
+        UI::Element(scene, "SpinnerContainer", canvas, {0.5f, 0.0f}, {0.0f, 860.0f}, {300.0f, 300.0f});
 
     Engine::GameObject* controllerObject = scene.CreateGameObject("LoadingScene");
     auto* controller = controllerObject->AddComponent<Olvan::Loading::LoadingSceneController>();
