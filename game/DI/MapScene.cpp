@@ -8,9 +8,11 @@
 #include "engine/Render/Color.h"
 #include "engine/Resources/Resources.h"
 #include "engine/UI/Canvas.h"
+#include "engine/UI/CanvasGroup.h"
 #include "engine/UI/RectTransform.h"
 #include "game/DI/ContentJson.h"
 #include "game/DI/CoreMapScene.h"
+#include "game/DI/FrontEnd.h"
 #include "game/Map/Graphs/RoadNetworkContent.h"
 #include "game/Map/Graphs/WPManager.h"
 
@@ -21,7 +23,7 @@ constexpr const char* kLayoutFile = "Scenes/Map.json";
 constexpr const char* kCanvasName = "Canvas";
 constexpr const char* kCityName = "City";
 
-void BuildCamera(Engine::Scene& scene, const nlohmann::json& layout) {
+Engine::GameObject* BuildCamera(Engine::Scene& scene, const nlohmann::json& layout) {
     Engine::GameObject* go = scene.CreateGameObject("Main Camera");
     auto* camera = go->AddComponent<Engine::Camera>();
     const nlohmann::json cam = layout.value("camera", nlohmann::json::object());
@@ -39,11 +41,14 @@ void BuildCamera(Engine::Scene& scene, const nlohmann::json& layout) {
         camera->orthographicSize = 20.0f;
     }
     camera->backgroundColor = Engine::Color::FromHex(cam.value("background", "#8FD16A"));
+    return go;
 }
 
 Engine::GameObject* BuildScreenCanvas(Engine::Scene& scene) {
     Engine::GameObject* go = scene.CreateGameObject<Engine::RectTransform>(kCanvasName);
     go->AddComponent<Engine::Canvas>();
+    // Lets the counters and bars fade while the clouds cover the screen.
+    go->AddComponent<Engine::CanvasGroup>();
     return go;
 }
 
@@ -67,11 +72,12 @@ void BuildMapScene(Engine::Scene& scene) {
         Engine::Log::Error(std::string(kLayoutFile) + ": top level: must be an object");
         layout = nlohmann::json::object();
     }
-    BuildCamera(scene, layout);
+    Engine::GameObject* camera = BuildCamera(scene, layout);
     Engine::GameObject* city = scene.CreateGameObject(kCityName);
     BuildRoads(scene, city->transform());
     Engine::GameObject* canvas = BuildScreenCanvas(scene);
     CoreMapScene::Build(scene, canvas);
+    BuildFrontEnd(scene, *camera, {canvas->GetComponent<Engine::CanvasGroup>()});
 }
 
 void InstallMapScene(DI::Container& container, Engine::Scene& scene) {
@@ -80,6 +86,7 @@ void InstallMapScene(DI::Container& container, Engine::Scene& scene) {
         if (auto* manager = wp->GetComponent<Olvan::Map::WPManager>())
             container.Bind<Olvan::Map::WPManager>().FromInstance(manager);
     CoreMapScene::Install(container, scene);
+    InstallFrontEnd(container, scene);
 }
 
 }  // namespace DI
