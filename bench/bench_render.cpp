@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <SDL.h>
 
 #include "app/Gallery/GalleryScene.h"
 #include "engine/Core/Runtime.h"
@@ -67,6 +70,42 @@ void BM_GalleryDraw(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_GalleryDraw)->Unit(benchmark::kMillisecond);
+
+// The yardstick the target was set against, so a figure from a busy machine can be read in
+// proportion: a clear, 2,000 small triangles and 100 blended 64x64 textures, straight to SDL.
+void BM_SoftwareRendererYardstick(benchmark::State& state) {
+    GalleryRig rig;
+    SDL_Renderer* r = rig.backend->display().renderer();
+    SDL_Surface* ts = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(ts, nullptr, 0x80FF8040u);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(r, ts);
+    SDL_FreeSurface(ts);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    for (int i = 0; i < 2000; ++i) {
+        float x = static_cast<float>((i * 37) % 520), y = static_cast<float>((i * 53) % 940);
+        int b = static_cast<int>(v.size());
+        SDL_Color c{200, 100, 50, 200};
+        v.push_back({{x, y}, c, {0, 0}});
+        v.push_back({{x + 20, y}, c, {0, 0}});
+        v.push_back({{x, y + 20}, c, {0, 0}});
+        idx.insert(idx.end(), {b, b + 1, b + 2});
+    }
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(r, 90, 200, 100, 255);
+        SDL_RenderClear(r);
+        SDL_RenderGeometry(r, nullptr, v.data(), static_cast<int>(v.size()), idx.data(),
+                           static_cast<int>(idx.size()));
+        for (int i = 0; i < 100; ++i) {
+            SDL_FRect d{static_cast<float>((i * 71) % 480), static_cast<float>((i * 97) % 900), 64, 64};
+            SDL_RenderCopyF(r, texture, nullptr, &d);
+        }
+        SDL_RenderFlush(r);
+    }
+    SDL_DestroyTexture(texture);
+}
+BENCHMARK(BM_SoftwareRendererYardstick)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
