@@ -36,6 +36,12 @@ class TrailRenderer : public Renderer {
     int positionCount() const { return static_cast<int>(_points.size()); }
     // Forgets every point, e.g. after the object jumps.
     void Clear() { _points.clear(); }
+    // Makes room for this many points up front, so a trail that grows to that length never
+    // allocates while it is drawn (the fleet's frames must not touch the heap).
+    void ReservePoints(int count) {
+        if (count > 0)
+            _points.reserve(static_cast<size_t>(count));
+    }
 
     float WidthAt(float t) const;
     Color ColorAt(float t) const { return colorGradient.Evaluate(t); }

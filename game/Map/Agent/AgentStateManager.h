@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/Core/Component.h"
+#include "engine/Core/Ref.h"
+#include "game/Map/Agent/State/AbstractAgentState.h"
+
+namespace Olvan::Map::Agent {
+
+class AgentAnimatorController;
+class AgentNavigator;
+class AgentViewController;
+
+// The vehicle's small state machine: one current state, entered with or without a payload,
+// updated once per frame, interrupted on request. Switching never touches the state it
+// leaves: whoever needs that state's work stopped interrupts it first.
+class AgentStateManager : public Engine::Component {
+  public:
+    using SendEventDelegate = AbstractAgentState::SendEventDelegate;
+
+    // Finds the vehicle's parts, makes the move, idle and await states (in that order), all
+    // reporting to `callBack`, and enters IDLE. A second call starts over with fresh states.
+    void Init(SendEventDelegate callBack);
+    void SwitchState(AgentStates state);
+    void SwitchState(AgentStates state, const StatePayload& payload);
+    void InterruptState();
+
+    void Update() override;
+
+    AgentNavigator* Navigator() const { return _navigator.Get(); }
+    AbstractAgentState* currentState() const { return _currentState; }
+    const std::vector<std::unique_ptr<AbstractAgentState>>& States() const { return _states; }
+
+  private:
+    AbstractAgentState* Find(AgentStates state) const;
+
+    Engine::Ref<AgentAnimatorController> _animatorController;
+    Engine::Ref<AgentViewController> _agentViewController;
+    Engine::Ref<AgentNavigator> _navigator;
+    AbstractAgentState* _currentState = nullptr;
+    std::vector<std::unique_ptr<AbstractAgentState>> _states;
+};
+
+}  // namespace Olvan::Map::Agent

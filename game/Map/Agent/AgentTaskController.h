@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "engine/Core/Component.h"
+#include "engine/Core/Ref.h"
+#include "engine/Routines/Routine.h"
+#include "engine/Routines/RoutineHandle.h"
+#include "game/Map/Agent/State/AgentStates.h"
+#include "game/Map/Storages/vo/TaskActionType.h"
+#include "game/Map/Storages/vo/TaskVO.h"
+
+namespace Olvan::Core::Events {
+class EventManager;
+}
+namespace Olvan::Map::Agent {
+class AgentStateManager;
+}
+
+namespace Olvan::Map::Task {
+
+// Serves one order at a time: each step becomes a state of the vehicle's state machine, each
+// finished step is announced with "TaskActionProgress", the last with "TaskCompleted", and
+// then the vehicle either drives back to the base ("AgentRefreshed" on arrival) or is free
+// where it stands. The vehicle stays busy the whole way back.
+class AgentTaskController : public Engine::Component {
+  public:
+    void Inject(DI::Container& container) override;
+    void SetEventManager(Core::Events::EventManager* eventManager) { _eventManager = eventManager; }
+
+    void Awake() override;
+
+    // Starts the order at once (its first step is entered before this returns); ignored while
+    // the vehicle is busy, and for no order at all.
+    void PerformTask(TaskVOPtr task);
+    void PlayTask();
+    // Drops the order being served and drives back to the base; nothing when free.
+    void InterruptTask();
+    void OnActionCompleted(Agent::AgentStates state);
+    static Agent::AgentStates ConvertTaskStateToAgent(TaskActionType type);
+    void SetDefaultState();
+
+    bool IsAgentFree() const { return _currentTask == nullptr; }
+    // The id of the order being served; none while free.
+    std::optional<std::string_view> TaskId() const;
+    const TaskVOPtr& currentTask() const { return _currentTask; }
+    int32_t actionIndex() const { return _actionIndex; }
+
+  private:
+    Engine::Routine PlayActions();
+    Engine::Routine ReturnToBase();
+    void Publish(std::string_view eventName, const TaskVO& task);
+
+    Engine::Ref<Agent::AgentStateManager> _stateManager;
+    Core::Events::EventManager* _eventManager = nullptr;
+    int32_t _actionIndex = -1;
+    TaskVOPtr _currentTask;
+    Engine::RoutineHandle _actionRoutine;
+    // Bumped whenever the running routines are replaced, so a routine whose event handler
+    // interrupted the order notices and goes instead of driving on.
+    uint32_t _runSerial = 0;
+};
+
+}  // namespace Olvan::Map::Task

@@ -1,0 +1,184 @@
+#include "game/Map/Agent/MovementController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Core/Time.h"
+#include "engine/Core/Transform.h"
+#include "engine/DI/Container.h"
+#include "engine/Math/Mathf.h"
+#include "game/Map/Player/Config/PlayerSharedState.h"
+
+namespace Olvan::Map {
+
+namespace {
+// The radian-to-degree factor as a single-precision float.
+constexpr float kRadToDeg = 57.29578f;
+}  // namespace
+
+void MovementController::Inject(DI::Container& container) {
+    _playerConfig = &container.Resolve<Player::PlayerSharedState>();
+}
+
+float MovementController::SpeedMultiplier() const {
+    // Read every time: an upgrade bought mid-drive counts from the next frame.
+    return _playerConfig ? _playerConfig->SpeedMultiplier : 1.0f;
+}
+
+void MovementController::Awake() {
+    Body();
+}
+
+Engine::Transform* MovementController::Body() const {
+    if (!_body)
+        _body = transform();
+    return _body;
+}
+
+void MovementController::SetSpawnPoint(const PathPoint& point) {
+    _lastEdgeId = point.edgeToPoint;
+    Body()->SetPosition(point.point);
+}
+
+void MovementController::Move(const std::vector<PathPoint>& path) {
+    StopMovement();
+    ProcessRoute(path);
+    _routeRoutine = StartRoutine(GoToEndpoint(path));
+    _hasRouteRoutine = true;
+}
+
+void MovementController::StopMovement() {
+    if (!_hasRouteRoutine)
+        return;
+    StopAllRoutines();
+    _routeRoutine.Reset();
+    _hasRouteRoutine = false;
+    _isMoving = false;
+}
+
+PathPoint MovementController::GetPathPoint() const {
+    return PathPoint(Body()->position(), std::to_string(GetInstanceID()), _lastEdgeId);
+}
+
+std::vector<Engine::Vector3> MovementController::GetRoute() const {
+    std::vector<Engine::Vector3> out;
+    out.push_back(GetBiasedRoutePoint(Body()->position()));
+    if (_routeHead < _route.size())
+        out.insert(out.end(), _route.begin() + static_cast<std::ptrdiff_t>(_routeHead), _route.end());
+    return out;
+}
+
+std::span<const Engine::Vector3> MovementController::RouteView() {
+    if (_route.empty())
+        _route.emplace_back();  // the spare slot, before any route
+    const size_t slot = std::min(_routeHead, _route.size()) - 1;
+    _route[slot] = GetBiasedRoutePoint(Body()->position());
+    return std::span<const Engine::Vector3>(_route).subspan(slot);
+}
+
+void MovementController::ProcessRoute(const std::vector<PathPoint>& path) {
+    _route.clear();
+    _route.reserve(path.size() + 1);
+    _route.emplace_back();
+    for (const PathPoint& p : path)
+        _route.push_back(GetBiasedRoutePoint(p.point));
+    _routeHead = 1;
+}
+
+float MovementController::GetTargetRotation(const Engine::Vector3& waypoint) const {
+    const Engine::Vector3 position = Body()->position();
+    return std::atan2(waypoint.y - position.y, waypoint.x - position.x) * kRadToDeg;
+}
+
+float MovementController::GetRotationDelta(float angle) const {
+    return RotationDelta(Body()->rotation(), angle);
+}
+
+float MovementController::RotationDelta(const Engine::Quaternion& rotation, float angle) {
+    const float z = rotation.eulerAngles().z;
+    float d = angle - z;
+    d = d - std::floor(d / 360.0f) * 360.0f;
+    d = Engine::Mathf::Clamp(d, 0.0f, 360.0f);
+    if (d > 180.0f)
+        d -= 360.0f;
+    return std::fabs(d);
+}
+
+bool MovementController::ContinueMove(const Engine::Vector3& position,
+                                      const Engine::Vector3& waypoint) const {
+    return Engine::Vector3::Distance(position, waypoint) > _movementAccuracy;
+}
+
+bool MovementController::ContinueTurn(const Engine::Quaternion& rotation, float angle) const {
+    return RotationDelta(rotation, angle) > _rotationAccuracy;
+}
+
+bool MovementController::NeedToStopMovementForTurn(float angle) const {
+    return GetRotationDelta(angle) > _rotationThreshold;
+}
+
+void MovementController::MoveStep(const Engine::Vector3& position, const Engine::Vector3& waypoint) {
+    const float step = _speed * SpeedMultiplier() * Engine::Time::deltaTime();
+    const Engine::Vector3 offset = waypoint - position;
+    const float distance = offset.magnitude();
+    if (distance == 0.0f || distance <= step) {
+        Body()->SetPosition(waypoint);
+        return;
+    }
+    Body()->SetPosition(position + offset / distance * step);
+}
+
+void MovementController::TurnStep(const Engine::Quaternion& rotation, float targetAngle) {
+    const Engine::Quaternion target = Engine::Quaternion::AngleAxis(targetAngle, {0.0f, 0.0f, 1.0f});
+    const float t = Engine::Mathf::Clamp01(_rotationSpeed * SpeedMultiplier() * Engine::Time::deltaTime());
+    Body()->SetRotation(Engine::Quaternion::Slerp(rotation, target, t));
+}
+
+Engine::Routine MovementController::GoToEndpoint(std::vector<PathPoint> path) {
+    _isMoving = true;
+    for (const PathPoint& w : path) {
+        _lastEdgeId = w.edgeToPoint;
+        // Aimed once, from where the body stands now; not re-aimed while driving there.
+        const float targetAngle = GetTargetRotation(w.point);
+        if (NeedToStopMovementForTurn(targetAngle)) {
+            // A sharp turn: turn on the spot, then drive straight.
+            for (;;) {
+                const Engine::Quaternion rotation = Body()->rotation();
+                if (!ContinueTurn(rotation, targetAngle))
+                    break;
+                TurnStep(rotation, targetAngle);
+                co_await Engine::NextFrame{};
+            }
+            for (;;) {
+                const Engine::Vector3 position = Body()->position();
+                if (!ContinueMove(position, w.point))
+                    break;
+                MoveStep(position, w.point);
+                co_await Engine::NextFrame{};
+            }
+        } else {
+            // A gentle one: drive and turn in the same frames. The frame in which both were
+            // already done still passes before the next point, as it always has.
+            bool reached = false;
+            while (!reached) {
+                const Engine::Vector3 position = Body()->position();
+                const Engine::Quaternion rotation = Body()->rotation();
+                const bool move = ContinueMove(position, w.point);
+                const bool turn = ContinueTurn(rotation, targetAngle);
+                if (move)
+                    MoveStep(position, w.point);
+                if (turn)
+                    TurnStep(rotation, targetAngle);
+                reached = !move && !turn;
+                co_await Engine::NextFrame{};
+            }
+        }
+        if (_routeHead < _route.size())
+            ++_routeHead;
+    }
+    _isMoving = false;
+    if (_onRouteFinished)
+        _onRouteFinished();
+}
+
+}  // namespace Olvan::Map

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/Core/Component.h"
+#include "engine/Math/Quaternion.h"
+#include "engine/Math/Vector3.h"
+#include "engine/Routines/Routine.h"
+#include "engine/Routines/RoutineHandle.h"
+#include "game/Map/Graphs/Pathfinders/PathPoint.h"
+
+namespace Olvan::Map::Player {
+class PlayerSharedState;
+}
+
+namespace Olvan::Map {
+
+// Drives one vehicle along a route of road points: for each point it aims at it, turns on the
+// spot first when the turn is sharp, then drives there (or drives and turns at once), at the
+// vehicle's speed times the player's live speed multiplier. It remembers the road it is on so
+// a new route can start wherever the vehicle stands, and keeps the unreached points for the
+// route line. Headings are degrees about z, 0 along +x, counter-clockwise.
+class MovementController : public Engine::Component {
+  public:
+    // Added to every route point kept for drawing, so the line sits in front of the roads.
+    static constexpr Engine::Vector3 kRouteOffset{0.0f, 0.0f, -10.0f};
+
+    void Inject(DI::Container& container) override;
+    void SetPlayerState(Player::PlayerSharedState* state) { _playerConfig = state; }
+
+    // Designer values.
+    void SetSpeed(float speed) { _speed = speed; }
+    void SetMovementAccuracy(float accuracy) { _movementAccuracy = accuracy; }
+    void SetRotationSpeed(float speed) { _rotationSpeed = speed; }
+    void SetRotationAccuracy(float degrees) { _rotationAccuracy = degrees; }
+    void SetRotationThreshold(float degrees) { _rotationThreshold = degrees; }
+    float speed() const { return _speed; }
+    float movementAccuracy() const { return _movementAccuracy; }
+    float rotationSpeed() const { return _rotationSpeed; }
+    float rotationAccuracy() const { return _rotationAccuracy; }
+    float rotationThreshold() const { return _rotationThreshold; }
+
+    // Stands the body on the point and remembers its road; the heading is left alone.
+    void SetSpawnPoint(const PathPoint& point);
+    // Drops any drive in progress (the body stays where it is) and drives `path`; the first
+    // frame's step happens inside this call.
+    void Move(const std::vector<PathPoint>& path);
+    // Stops the drive at once, leaving the body, the kept route and the road as they are.
+    void StopMovement();
+    bool IsMoving() const { return _isMoving; }
+
+    // Where the body stands, named by this component's id, on the road it last drove on: the
+    // start of the next route search.
+    PathPoint GetPathPoint() const;
+    // The body's position followed by the unreached route points, all with the route offset.
+    std::vector<Engine::Vector3> GetRoute() const;
+    // The same without copying (the route line asks every frame): valid until the body moves
+    // on or gets a new route.
+    std::span<const Engine::Vector3> RouteView();
+    const std::string& lastEdgeId() const { return _lastEdgeId; }
+
+    // Called when a route has been driven to its last point (not when it is stopped).
+    void SetRouteFinishedCallback(std::function<void()> callback) { _onRouteFinished = std::move(callback); }
+
+    // The bearing from the body to `waypoint`, in (-180, 180].
+    float GetTargetRotation(const Engine::Vector3& waypoint) const;
+    // The shortest angle between the body's heading and `angle`, in [0, 180].
+    float GetRotationDelta(float angle) const;
+
+    void Awake() override;
+
+  private:
+    float SpeedMultiplier() const;
+    Engine::Transform* Body() const;
+    static float RotationDelta(const Engine::Quaternion& rotation, float angle);
+    void ProcessRoute(const std::vector<PathPoint>& path);
+    static Engine::Vector3 GetBiasedRoutePoint(const Engine::Vector3& point) { return point + kRouteOffset; }
+    bool ContinueMove(const Engine::Vector3& position, const Engine::Vector3& waypoint) const;
+    bool ContinueTurn(const Engine::Quaternion& rotation, float angle) const;
+    bool NeedToStopMovementForTurn(float angle) const;
+    // One frame's movement step from `position` towards `waypoint`, never past it.
+    void MoveStep(const Engine::Vector3& position, const Engine::Vector3& waypoint);
+    // One frame's turning step from `rotation` towards `targetAngle`.
+    void TurnStep(const Engine::Quaternion& rotation, float targetAngle);
+
+    // The route routine. The per-point turning and driving run inside it frame by frame, exactly
+    // as separate step routines awaited in turn would, without making a coroutine per point.
+    Engine::Routine GoToEndpoint(std::vector<PathPoint> path);
+
+    float _speed = 4.0f;
+    float _movementAccuracy = 0.05f;
+    float _rotationSpeed = 10.0f;
+    float _rotationAccuracy = 1.0f;
+    float _rotationThreshold = 20.0f;
+    Player::PlayerSharedState* _playerConfig = nullptr;
+    // Our own transform, looked up once: it lives exactly as long as this component.
+    mutable Engine::Transform* _body = nullptr;
+    Engine::RoutineHandle _routeRoutine;
+    bool _hasRouteRoutine = false;
+    bool _isMoving = false;
+    std::string _lastEdgeId;
+    // The route points with the offset, behind one spare slot: _route[_routeHead] is the next
+    // point to reach and the slot just before it takes the body's position when the route is
+    // read, so reading it copies nothing.
+    std::vector<Engine::Vector3> _route;
+    size_t _routeHead = 1;
+    std::function<void()> _onRouteFinished;
+};
+
+}  // namespace Olvan::Map

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/Core/Component.h"
+#include "engine/Core/Ref.h"
+#include "engine/Render/LineRenderer.h"
+#include "game/Map/Path/IPathProvider.h"
+
+namespace Olvan::Map::Path {
+
+// One route line: after every frame's movement it redraws itself through its provider's
+// points. Without a provider it keeps the points it last drew.
+class PathLineController : public Engine::Component {
+  public:
+    void SetLine(Engine::LineRenderer* line) { _line = line; }
+    Engine::LineRenderer* line() const { return _line.Get(); }
+
+    void Folow(IPathProvider* provider);
+    void Clear();
+    IPathProvider* provider() const;
+
+    void Awake() override;
+    void LateUpdate() override;
+
+  private:
+    Engine::Ref<Engine::LineRenderer> _line;
+    IPathProvider* _provider = nullptr;
+    // Set when the provider is a scene object, so a provider destroyed first is never called.
+    std::shared_ptr<Engine::detail::Liveness> _providerLife;
+};
+
+}  // namespace Olvan::Map::Path

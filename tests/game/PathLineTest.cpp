@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "engine/Core/GameObject.h"
+#include "engine/Core/Transform.h"
+#include "game/Map/Path/IPathProvider.h"
+#include "game/Map/Path/PathLineController.h"
+#include "game/Map/Path/PathLinesManager.h"
+#include "tests/game/AgentTestScene.h"
+
+using Engine::Vector3;
+using Olvan::Map::Path::IPathProvider;
+using Olvan::Map::Path::PathLineController;
+
+namespace {
+
+// A provider that is a scene object, like a vehicle's navigator.
+class FixedPath : public Engine::Component, public IPathProvider {
+  public:
+    std::vector<Vector3> points;
+    int asked = 0;
+    std::span<const Vector3> GetPath() override {
+        ++asked;
+        return points;
+    }
+};
+
+class PathLineTest : public ::testing::Test {
+  protected:
+    void SetUp() override { world.Build(); }
+    FixedPath* Provider(std::vector<Vector3> points) {
+        auto* p = world.scene.CreateGameObject("Provider")->AddComponent<FixedPath>();
+        p->points = std::move(points);
+        return p;
+    }
+    PathLineController* Line(int32_t id) const {
+        for (const auto& line : world.lines->activeLines())
+            if (line && line->gameObject()->GetInstanceID() == id)
+                return line.Get();
+        return nullptr;
+    }
+    std::vector<Vector3> Drawn(int32_t id) const { return Line(id)->line()->positions(); }
+
+    AgentTest::Scene world;
+};
+
+TEST_F(PathLineTest, EachLineIsANamedChildThatFollowsItsOwnProvider) {
+    FixedPath* a = Provider({{0, 0, -10}, {1, 0, -10}, {1, 1, -10}});
+    FixedPath* b = Provider({{5, 5, -10}});
+    const int32_t idA = world.lines->CreateLine(a);
+    const int32_t idB = world.lines->CreateLine(b);
+    ASSERT_NE(idA, idB);
+    EXPECT_LT(idA, 0);  // made while the game runs
+    EXPECT_EQ(Line(idA)->gameObject()->name, "Line_" + std::to_string(idA));
+    EXPECT_EQ(Line(idB)->gameObject()->name, "Line_" + std::to_string(idB));
+    EXPECT_EQ(Line(idA)->transform()->parent(), world.lines->transform());
+
+    world.Step();
+    EXPECT_EQ(Drawn(idA), a->points);
+    EXPECT_EQ(Drawn(idB), b->points);  // a one-point path is a one-point line
+
+    world.lines->DestroyLine(idA);
+    EXPECT_EQ(Line(idA), nullptr);
+    EXPECT_EQ(world.lines->transform()->childCount(), 1);  // gone at once, not at the end of the frame
+    b->points = {{2, 2, -10}, {3, 3, -10}};
+    world.Step();
+    EXPECT_EQ(Drawn(idB), b->points);
+}
+
+TEST_F(PathLineTest, DestroyingAnUnknownOrAlreadyDestroyedIdChangesNothing) {
+    const int32_t id = world.lines->CreateLine(Provider({{0, 0, 0}}));
+    const int32_t other = world.lines->CreateLine(Provider({{1, 1, 0}}));
+    world.lines->DestroyLine(id);
+    world.lines->DestroyLine(id);
+    world.lines->DestroyLine(12345);
+    EXPECT_EQ(world.lines->ActiveLineCount(), 1);
+    EXPECT_NE(Line(other), nullptr);
+}
+
+TEST_F(PathLineTest, ALineWithoutAProviderKeepsItsLastPoints) {
+    FixedPath* p = Provider({{0, 0, 0}, {4, 0, 0}});
+    const int32_t id = world.lines->CreateLine(p);
+    world.Step();
+    Line(id)->Clear();
+    p->points = {{9, 9, 9}};
+    const int askedBefore = p->asked;
+    world.Step();
+    EXPECT_EQ(p->asked, askedBefore);
+    EXPECT_EQ(Drawn(id), (std::vector<Vector3>{{0, 0, 0}, {4, 0, 0}}));
+
+    // A provider destroyed while its line lives is never asked again.
+    Line(id)->Folow(p);
+    Engine::Object::DestroyImmediate(p->gameObject());
+    world.Step();
+    EXPECT_EQ(Drawn(id), (std::vector<Vector3>{{0, 0, 0}, {4, 0, 0}}));
+}
+
+}  // namespace
