@@ -1,5 +1,7 @@
 #include "game/DI/MapScene.h"
 
+#include <optional>
+
 #include "engine/Core/Scene.h"
 #include "engine/DI/Container.h"
 #include "engine/Log/Log.h"
@@ -10,9 +12,12 @@
 #include "engine/UI/Canvas.h"
 #include "engine/UI/CanvasGroup.h"
 #include "engine/UI/RectTransform.h"
+#include "game/DI/AgentInstaller.h"
 #include "game/DI/ContentJson.h"
 #include "game/DI/CoreMapScene.h"
 #include "game/DI/FrontEnd.h"
+#include "game/DI/MapGameInstaller.h"
+#include "game/DI/TaskInstaller.h"
 #include "game/Map/Graphs/RoadNetworkContent.h"
 #include "game/Map/Graphs/WPManager.h"
 
@@ -54,15 +59,17 @@ Engine::GameObject* BuildScreenCanvas(Engine::Scene& scene) {
 
 // The road network is the one piece the map cannot do without: broken content stops the game
 // at start with the problems in the log rather than failing somewhere in play.
-Olvan::Map::WPManager* BuildRoads(Engine::Scene& scene, Engine::Transform* city) {
+std::optional<Olvan::Map::RoadNetworkContent::Data> BuildRoads(Engine::Scene& scene,
+                                                               Engine::Transform* city) {
     auto loaded = Olvan::Map::RoadNetworkContent::LoadFile(Engine::Resources::contentRoot() /
                                                            Olvan::Map::RoadNetworkContent::kDefaultPath);
     if (!loaded.data) {
         Engine::Log::Error("The city's road network could not be loaded; the game stops.");
         Engine::Application::Quit();
-        return nullptr;
+        return std::nullopt;
     }
-    return Olvan::Map::RoadNetworkContent::Build(*loaded.data, scene, city);
+    Olvan::Map::RoadNetworkContent::Build(*loaded.data, scene, city);
+    return loaded.data;
 }
 }  // namespace
 
@@ -74,9 +81,13 @@ void BuildMapScene(Engine::Scene& scene) {
     }
     Engine::GameObject* camera = BuildCamera(scene, layout);
     Engine::GameObject* city = scene.CreateGameObject(kCityName);
-    BuildRoads(scene, city->transform());
+    auto roads = BuildRoads(scene, city->transform());
     Engine::GameObject* canvas = BuildScreenCanvas(scene);
     CoreMapScene::Build(scene, canvas);
+    if (roads)
+        MapGameInstaller::Build(scene, canvas, roads->districts);
+    AgentInstaller::Build(scene, city->transform());
+    TaskInstaller::Build(scene);
     BuildFrontEnd(scene, *camera, {canvas->GetComponent<Engine::CanvasGroup>()});
 }
 
@@ -85,7 +96,10 @@ void InstallMapScene(DI::Container& container, Engine::Scene& scene) {
     if (auto* wp = scene.Find(std::string(kCityName) + "/WPManager"))
         if (auto* manager = wp->GetComponent<Olvan::Map::WPManager>())
             container.Bind<Olvan::Map::WPManager>().FromInstance(manager);
-    CoreMapScene::Install(container, scene);
+    CoreMapScene::Install(container, scene, MapGameInstaller::PopupContents());
+    MapGameInstaller::Install(container, scene);
+    AgentInstaller::Install(container, scene);
+    TaskInstaller::Install(container, TaskInstaller::Find(scene));
     InstallFrontEnd(container, scene);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/Log/Log.h"
 #include "engine/Random/Random.h"
 #include "engine/Scenes/SceneManager.h"
+#include "engine/UI/EventSystem.h"
 #include "game/Core/Scene/SceneTypes.h"
 #include "game/Core/Score/ScoreController.h"
 #include "game/DI/GameBoot.h"
@@ -63,6 +64,36 @@ TEST_F(MapSceneTest, ReloadingGivesFreshServicesAndLeavesNothingOfTheFirstLoad) 
     auto* secondScore =
         runtime.Get<SceneManager>().activeContainer()->TryResolve<Olvan::Core::Score::ScoreController>();
     ASSERT_NE(secondScore, nullptr);
+}
+
+std::string PathOf(GameObject* go) {
+    std::string path = go->name;
+    for (GameObject* p = go->parentObject(); p; p = p->parentObject())
+        path = p->name + "/" + path;
+    return path;
+}
+
+// The whole order loop on the shipped content: close the world map as a player would, then let
+// the city run for two minutes of game time.
+TEST_F(MapSceneTest, PlayingForTwoMinutesDeliversOrdersWithoutErrors) {
+    Scene* scene = LoadMap();
+    ASSERT_NE(scene, nullptr);
+    GameObject* play = nullptr;
+    for (GameObject* go : scene->AllObjects())
+        if (go->name == "PlayButton" && go->activeInHierarchy())
+            play = go;
+    ASSERT_NE(play, nullptr);
+    LogCapture log;
+    EXPECT_TRUE(runtime.Get<EventSystem>().TapObject(PathOf(play)));
+    for (int frame = 0; frame < 120 * 30; ++frame)
+        runtime.loop().Step(1.0f / 30.0f);
+    size_t delivered = 0;
+    for (const auto& e : log.entries())
+        if (e.text.rfind("Completed task: ", 0) == 0)
+            ++delivered;
+    EXPECT_GE(delivered, 3u);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u)
+        << (log.Lines(LogLevel::Error).empty() ? "" : log.Lines(LogLevel::Error).front());
 }
 
 }  // namespace
