@@ -78,12 +78,13 @@ struct City {
     Player::PlayerSharedState* shared = nullptr;
     bool ok = false;
 
-    City() {
+    explicit City(bool trails = true) {
         Engine::Random::InitState(3);
         scene.SetContainer(&container);
         container.SetScene(&scene);
         config = Player::PlayerConfig::Shipped();
-        config.agentLevelTrailActivate = 1;  // every trail on: the dearer case
+        // Every trail on (the dearer case) or off (as the shipped game starts).
+        config.agentLevelTrailActivate = trails ? 1 : 1000;
         auto loaded =
             RoadNetworkContent::LoadFile(Engine::Resources::contentRoot() / RoadNetworkContent::kDefaultPath);
         if (!loaded.data)
@@ -124,10 +125,10 @@ void ReportAllocations(benchmark::State& state, size_t before, bool mustBeZero) 
 }
 
 // 500 vehicles each driving a route of a leg or two across the city, slowly enough that none
-// arrives while measured, each with its line.
+// arrives while measured, each with its line; with their trails on (1) or off (0).
 void BM_MovingVehiclesFrame(benchmark::State& state) {
     Engine::Log::SetSink(Engine::Log::StderrSink(Engine::LogLevel::Error));
-    City city;
+    City city(state.range(0) != 0);
     if (!city.ok) {
         state.SkipWithError("the shipped road network did not load");
         return;
@@ -168,7 +169,7 @@ void BM_MovingVehiclesFrame(benchmark::State& state) {
         moving += v->IsMoving();
     state.counters["vehicles_moving"] = moving;
 }
-BENCHMARK(BM_MovingVehiclesFrame)->Iterations(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MovingVehiclesFrame)->Arg(1)->Arg(0)->Iterations(2000)->Unit(benchmark::kMillisecond);
 
 // The whole order loop: 500 vehicles, orders kept waiting so every free vehicle is dispatched.
 void BM_FleetServingOrdersFrame(benchmark::State& state) {
