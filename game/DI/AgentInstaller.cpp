@@ -295,7 +295,7 @@ Engine::Template AgentInstaller::ArrivalContainer(const nlohmann::json& values, 
 
 Engine::Template AgentInstaller::RouteLine(const nlohmann::json& values, const std::string& source) {
     const TemplateValues v(values, source);
-    const float width = v.Float("width", 0.16f, 0.0f, 10.0f);
+    const float width = v.Float("width", 0.2f, 0.0f, 10.0f);
     const Engine::Color start = v.Color("colorStart", Engine::Color::FromHex("#2E86DED9"));
     const Engine::Color end = v.Color("colorEnd", Engine::Color::FromHex("#2E86DE80"));
     const int sortingOrder = v.Int("sortingOrder", 5, -100000, 100000);

@@ -5,9 +5,11 @@
 #include "engine/Animation/Animator.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Transform.h"
+#include "engine/Log/Log.h"
 #include "engine/Render/SpriteRenderer.h"
 #include "engine/Render/TrailRenderer.h"
 #include "engine/Resources/Resources.h"
+#include "game/DI/CoreTemplates.h"
 #include "game/Map/Agent/View/AgentAnimatorController.h"
 #include "game/Map/Agent/View/AgentTrail.h"
 #include "game/Map/Agent/View/AgentViewController.h"
@@ -94,6 +96,23 @@ TEST_F(AgentViewTest, AwaitThenMoveLeavesIsMovingSet) {
     anim->Await();
     world.Step(3);
     EXPECT_EQ(anim->animator()->currentStateName(), "Standing");
+}
+
+TEST(AgentTemplatesTest, ShippedTemplatesAndArtLoadWithoutComplaint) {
+    Engine::LogCapture log;
+    AgentTest::Scene world(DI::CoreTemplates::LoadValues("Vehicle"));
+    world.containerValues = DI::CoreTemplates::LoadValues("AgentContainerFX");
+    world.Build(1);
+    auto* agent = world.SpawnAtBase();
+    ASSERT_NE(agent, nullptr);
+    auto* body = agent->transform()->Find("Body")->gameObject()->GetComponent<Engine::SpriteRenderer>();
+    ASSERT_NE(body->sprite, nullptr);
+    EXPECT_NEAR(body->drawSize().x, 1.2f, 1e-4f);  // about a road's width and a fifth
+    world.Step(60);                                // the arrival container plays out
+    EXPECT_EQ(world.agents->agents().size(), 1u);
+    EXPECT_TRUE(DI::AgentInstaller::ContentTemplates().routeLine.valid());
+    for (const auto& e : log.entries())
+        ADD_FAILURE() << "unexpected log line: " << e.text;
 }
 
 TEST_F(AgentViewTest, AVehicleDestroyedBeforeAnUpgradeIsNotCalled) {
