@@ -15,30 +15,8 @@
 #include "engine/Core/Scene.h"
 #include "engine/Routines/RoutineScheduler.h"
 #include "engine/Tweens/Tween.h"
+#include "bench/support/CountingAllocator.h"
 
-namespace {
-
-size_t gAllocations = 0;
-
-}  // namespace
-
-// g++ pairs the free() below with the new-expressions it inlines and warns about a mismatch that
-// is not there: these replacements are the one allocator of the whole program.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
