@@ -113,23 +113,11 @@ ProgressActionList::LoadResult ProgressActionList::Parse(const nlohmann::json& d
 }
 
 ProgressActionList::LoadResult ProgressActionList::Parse(std::string_view text, std::string_view file) {
-    ConfigProblems problems(file);
-    auto doc = ConfigJson::ParseDocument(text, problems);
-    if (!doc)
-        return {std::nullopt, problems.errors};
-    return Parse(*doc, file);
+    return ConfigJson::ParseText<ProgressActionList>(text, file);
 }
 
 ProgressActionList::LoadResult ProgressActionList::Load(std::string_view relativePath) {
-    ConfigProblems problems(relativePath);
-    LoadResult result;
-    if (auto doc = ConfigJson::LoadDocument(relativePath, problems))
-        result = Parse(*doc, relativePath);
-    else
-        result.errors = problems.errors;
-    for (const std::string& e : result.errors)
-        Engine::Log::Error(e);
-    return result;
+    return ConfigJson::LoadFile<ProgressActionList>(relativePath);
 }
 
 }  // namespace Olvan::Map::Configs

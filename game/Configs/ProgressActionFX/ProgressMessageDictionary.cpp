@@ -52,23 +52,11 @@ ProgressMessageDictionary::LoadResult ProgressMessageDictionary::Parse(const nlo
 
 ProgressMessageDictionary::LoadResult ProgressMessageDictionary::Parse(std::string_view text,
                                                                        std::string_view file) {
-    ConfigProblems problems(file);
-    auto doc = ConfigJson::ParseDocument(text, problems);
-    if (!doc)
-        return {std::nullopt, problems.errors};
-    return Parse(*doc, file);
+    return ConfigJson::ParseText<ProgressMessageDictionary>(text, file);
 }
 
 ProgressMessageDictionary::LoadResult ProgressMessageDictionary::Load(std::string_view relativePath) {
-    ConfigProblems problems(relativePath);
-    LoadResult result;
-    if (auto doc = ConfigJson::LoadDocument(relativePath, problems))
-        result = Parse(*doc, relativePath);
-    else
-        result.errors = problems.errors;
-    for (const std::string& e : result.errors)
-        Engine::Log::Error(e);
-    return result;
+    return ConfigJson::LoadFile<ProgressMessageDictionary>(relativePath);
 }
 
 }  // namespace Olvan::Map::Configs

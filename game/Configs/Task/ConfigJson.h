@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/Log/Log.h"
 #include "engine/Math/Vector2.h"
 #include "game/Configs/Task/ConfigProblems.h"
 
@@ -39,6 +40,29 @@ class ConfigJson {
                                                       ConfigProblems& problems);
     // Parses text; none, with the problem recorded, when it is not JSON.
     static std::optional<nlohmann::json> ParseDocument(std::string_view text, ConfigProblems& problems);
+
+    // The text and file forms of a loader whose `Config::Parse(json, file)` checks a document:
+    // the same problems, named the same way; Load also writes each one to the log.
+    template <class Config>
+    static typename Config::LoadResult ParseText(std::string_view text, std::string_view file) {
+        ConfigProblems problems(file);
+        auto doc = ParseDocument(text, problems);
+        if (!doc)
+            return {std::nullopt, problems.errors};
+        return Config::Parse(*doc, file);
+    }
+    template <class Config>
+    static typename Config::LoadResult LoadFile(std::string_view relativePath) {
+        ConfigProblems problems(relativePath);
+        typename Config::LoadResult result;
+        if (auto doc = LoadDocument(relativePath, problems))
+            result = Config::Parse(*doc, relativePath);
+        else
+            result.errors = problems.errors;
+        for (const std::string& e : result.errors)
+            Engine::Log::Error(e);
+        return result;
+    }
 
     static std::string Join(const std::string& parent, std::string_view key) {
         return parent.empty() ? std::string(key) : parent + "." + std::string(key);

@@ -144,23 +144,11 @@ TaskListConfig::LoadResult TaskListConfig::Parse(const nlohmann::json& doc, std:
 }
 
 TaskListConfig::LoadResult TaskListConfig::Parse(std::string_view text, std::string_view file) {
-    ConfigProblems problems(file);
-    auto doc = ConfigJson::ParseDocument(text, problems);
-    if (!doc)
-        return {std::nullopt, problems.errors};
-    return Parse(*doc, file);
+    return ConfigJson::ParseText<TaskListConfig>(text, file);
 }
 
 TaskListConfig::LoadResult TaskListConfig::Load(std::string_view relativePath) {
-    ConfigProblems problems(relativePath);
-    LoadResult result;
-    if (auto doc = ConfigJson::LoadDocument(relativePath, problems))
-        result = Parse(*doc, relativePath);
-    else
-        result.errors = problems.errors;
-    for (const std::string& e : result.errors)
-        Engine::Log::Error(e);
-    return result;
+    return ConfigJson::LoadFile<TaskListConfig>(relativePath);
 }
 
 }  // namespace Olvan::Map::Configs
