@@ -85,19 +85,6 @@ constexpr const char* kContainerAnimator = R"({
 const std::vector<std::string> kBodySprites = {"Sprites/Agents/VanRed", "Sprites/Agents/VanBlue",
                                                "Sprites/Agents/VanYellow", "Sprites/Agents/VanGreen"};
 
-std::shared_ptr<const Engine::AnimatorController> Controller(const TemplateValues& v, const char* builtIn) {
-    if (v.Has("animator")) {
-        std::string error;
-        if (auto c = Engine::AnimatorController::FromJson(v.json()["animator"], &error))
-            return c;
-        const size_t colon = error.find(':');
-        v.Report("animator." + error.substr(0, colon),
-                 colon == std::string::npos ? error : error.substr(colon + 2));
-    }
-    std::string error;
-    return Engine::AnimatorController::FromJson(nlohmann::json::parse(builtIn), &error);
-}
-
 std::shared_ptr<Engine::Sprite> SpriteAt(const TemplateValues& v, const std::string& field,
                                          const std::string& fallback) {
     const std::string path = v.String(field, fallback);
@@ -218,7 +205,7 @@ Engine::Template AgentInstaller::Vehicle(const nlohmann::json& values, const std
                                   ? std::ceil(trailLifetime * speed * 4.0f / trailMinVertexDistance) + 4.0f
                                   : 256.0f;
     const int trailReserve = static_cast<int>(std::clamp(trailPoints, 8.0f, 256.0f));
-    auto controller = Controller(v, kVehicleAnimator);
+    auto controller = v.Animator(kVehicleAnimator);
     return Engine::Template(
         "Vehicle",
         [=](Engine::GameObject& root, const nlohmann::json&) {
@@ -277,7 +264,7 @@ Engine::Template AgentInstaller::ArrivalContainer(const nlohmann::json& values, 
     const float size = v.Float("size", 1.3f, 0.0f, 100.0f);
     const Engine::Vector2 rotationRange = v.Vec2("rotationRange", {0.0f, 360.0f});
     const int sortingOrder = v.Int("sortingOrder", 22, -100000, 100000);
-    auto controller = Controller(v, kContainerAnimator);
+    auto controller = v.Animator(kContainerAnimator);
     return Engine::Template(
         "AgentContainerFX",
         [=](Engine::GameObject& root, const nlohmann::json&) {

@@ -59,17 +59,6 @@ constexpr const char* kPopupRootAnimator = R"({
     {"from": "Any", "to": "Exit", "conditions": [{"parameter": "ExitClicked"}]}]
 })";
 
-std::shared_ptr<const Engine::AnimatorController> Controller(const TemplateValues& v, const char* builtIn) {
-    if (v.Has("animator")) {
-        std::string error;
-        if (auto c = Engine::AnimatorController::FromJson(v.json()["animator"], &error))
-            return c;
-        v.Report("animator." + error.substr(0, error.find(':')), error.substr(error.find(':') + 2));
-    }
-    std::string error;
-    return Engine::AnimatorController::FromJson(nlohmann::json::parse(builtIn), &error);
-}
-
 std::shared_ptr<Engine::Sprite> SpriteAt(const TemplateValues& v, const std::string& field,
                                          const std::string& fallback) {
     const std::string path = v.String(field, fallback);
@@ -154,7 +143,7 @@ Engine::Template CoreTemplates::FloatingMessageFX() {
 
 Engine::Template CoreTemplates::FloatingMessageFX(const nlohmann::json& values, const std::string& source) {
     const TemplateValues v(values, source);
-    auto controller = Controller(v, kFloatingMessageAnimator);
+    auto controller = v.Animator(kFloatingMessageAnimator);
     const int fontSize = v.Int("fontSize", 64, 8, 400);
     const Engine::Color color = v.Color("color", Engine::Color::FromHex("#F5C542"));
     const Engine::Color outline = v.Color("outlineColor", Engine::Color::FromHex("#2D3436"));
@@ -226,7 +215,7 @@ Engine::Template CoreTemplates::PopupRoot() {
 
 Engine::Template CoreTemplates::PopupRoot(const nlohmann::json& values, const std::string& source) {
     const TemplateValues v(values, source);
-    auto controller = Controller(v, kPopupRootAnimator);
+    auto controller = v.Animator(kPopupRootAnimator);
     const Engine::Color backdropColor = v.Color("backdropColor", Engine::Color(0, 0, 0, 0.5f));
     const Engine::Vector2 frameSize = v.Vec2("frameSize", {900.0f, 1100.0f});
     const Engine::Color frameColor = v.Color("frameColor", Engine::Color::white());

@@ -100,19 +100,6 @@ constexpr const char* kQuestionAnimator = R"({
 const Engine::Color kDarkText = Engine::Color::FromHex("#2D3436");
 const Engine::Color kLightText = Engine::Color::white();
 
-std::shared_ptr<const Engine::AnimatorController> Controller(const TemplateValues& v, const char* builtIn) {
-    if (v.Has("animator")) {
-        std::string error;
-        if (auto c = Engine::AnimatorController::FromJson(v.json()["animator"], &error))
-            return c;
-        const size_t colon = error.find(':');
-        v.Report("animator." + error.substr(0, colon),
-                 colon == std::string::npos ? error : error.substr(colon + 2));
-    }
-    std::string error;
-    return Engine::AnimatorController::FromJson(nlohmann::json::parse(builtIn), &error);
-}
-
 std::shared_ptr<Engine::Sprite> Sprite(const std::string& path) {
     return path.empty() ? nullptr : Engine::Resources::LoadSprite(path);
 }
@@ -418,7 +405,7 @@ Engine::Template MapGameInstaller::QuestionPopupTemplate() {
 
 Engine::Template MapGameInstaller::TipTemplate(const nlohmann::json& values, const std::string& source) {
     const TemplateValues v(values, source);
-    auto controller = Controller(v, kTipAnimator);
+    auto controller = v.Animator(kTipAnimator);
     auto sprite = Sprite(v.String("sprite", "Sprites/Tips/TipBubble"));
     const float size = v.Float("size", 3.0f, 0.1f, 100.0f);
     // A finger-sized target even when the bubble is drawn small.
@@ -494,7 +481,7 @@ Engine::Template MapGameInstaller::DistrictPopupTemplate(const nlohmann::json& v
 Engine::Template MapGameInstaller::QuestionPopupTemplate(const nlohmann::json& values,
                                                          const std::string& source) {
     const TemplateValues v(values, source);
-    auto controller = Controller(v, kQuestionAnimator);
+    auto controller = v.Animator(kQuestionAnimator);
     const std::string title = v.String("title", "A little question");
     const std::string question = v.String("question", "Would you like a gift\nfor the road?");
     const std::string giftLabel = v.String("giftLabel", "Gift");
