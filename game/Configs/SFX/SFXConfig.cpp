@@ -1,12 +1,12 @@
 #include "game/Configs/SFX/SFXConfig.h"
 
 #include <cmath>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Log/Log.h"
 #include "engine/Resources/Resources.h"
+#include "game/DI/ContentJson.h"
 
 namespace Olvan::Map::Configs {
 
@@ -63,18 +63,10 @@ std::optional<SFXConfig> SFXConfig::FromJson(const nlohmann::json& doc, const st
 }
 
 std::optional<SFXConfig> SFXConfig::Load(const std::string& relativePath) {
-    const auto full = Engine::Resources::contentRoot() / relativePath;
-    std::ifstream in(full, std::ios::binary);
-    if (!in) {
-        Engine::Log::Error(relativePath + ": cannot open " + full.string());
+    auto doc = DI::LoadContentJson(relativePath);
+    if (!doc)
         return std::nullopt;
-    }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-    if (doc.is_discarded()) {
-        Engine::Log::Error(relativePath + ": not valid JSON");
-        return std::nullopt;
-    }
-    return FromJson(doc, relativePath);
+    return FromJson(*doc, relativePath);
 }
 
 }  // namespace Olvan::Map::Configs
