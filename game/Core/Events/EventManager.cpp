@@ -68,6 +68,8 @@ void EventManager::RemoveRecorded(std::string_view eventName, const WrapperPtr& 
 }
 
 void EventManager::PublishRaw(std::string_view eventName, EventArgs* args, Engine::Object* sender) {
+    if (_observer)
+        _observer(eventName, args, sender);
     auto list = _actions.find(eventName);
     if (list == _actions.end())
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -69,6 +70,12 @@ class EventManager {
         PublishRaw(eventName, &args, sender);
     }
 
+    // Sees every publish first, before any handler and whether or not anyone listens: tools
+    // that record a run (the headless simulator's event log) hang here. One at a time; an
+    // empty function removes it.
+    using PublishObserver = std::function<void(std::string_view, const EventArgs*, Engine::Object*)>;
+    void SetPublishObserver(PublishObserver observer) { _observer = std::move(observer); }
+
     // Whether anyone is subscribed under the name (a name with no subscribers is forgotten).
     bool HasEvent(std::string_view eventName) const { return _actions.find(eventName) != _actions.end(); }
     // Subscriptions under the name, counting a handler subscribed twice twice.
@@ -116,6 +123,7 @@ class EventManager {
     // One reusable snapshot per nesting depth of Publish, so publishing does not allocate.
     std::deque<std::vector<WrapperPtr>> _snapshots;
     size_t _depth = 0;
+    PublishObserver _observer;
 };
 
 }  // namespace Olvan::Core::Events

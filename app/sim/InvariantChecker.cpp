@@ -1,0 +1,114 @@
+#include "app/sim/InvariantChecker.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/sim/MapProbe.h"
+#include "engine/Core/Runtime.h"
+#include "engine/Pools/PoolBase.h"
+#include "game/Core/Score/GoodsType.h"
+#include "game/Map/Agent/AgentsManager.h"
+#include "game/Map/Path/PathLinesManager.h"
+#include "game/Map/Storages/TaskStorage.h"
+
+namespace Sim {
+
+namespace {
+
+constexpr const char* kRules[] = {"order_in_both_lists",      "active_order_vehicles", "negative_balance",
+                                  "more_lines_than_vehicles", "pool_unbounded",        "objects_unbounded"};
+
+uint32_t RuleBit(const char* check) {
+    for (size_t i = 0; i < std::size(kRules); ++i)
+        if (std::strcmp(kRules[i], check) == 0)
+            return 1u << i;
+    return 1u << 31;
+}
+
+}  // namespace
+
+void InvariantChecker::SetBaseline(const Engine::Runtime& runtime) {
+    _baseline = runtime.liveComponentCount();
+}
+
+void InvariantChecker::Record(const char* check, std::string detail, int64_t frame, double gameSeconds) {
+    _brokenThisFrame = true;
+    const uint32_t bit = RuleBit(check);
+    if (_seen & bit)
+        return;
+    _seen |= bit;
+    _violations.push_back({frame, gameSeconds, check, std::move(detail)});
+}
+
+bool InvariantChecker::Check(const MapProbe& map, const Engine::Runtime& runtime, int64_t frame,
+                             double gameSeconds) {
+    _brokenThisFrame = false;
+    const int vehicles = map.Vehicles();
+
+    if (const auto* storage = map.tasks()) {
+        for (const auto& waiting : storage->availableTasks()) {
+            if (waiting && storage->GetActiveTask(waiting->id))
+                Record("order_in_both_lists", "order " + waiting->id + " is both waiting and being served",
+                       frame, gameSeconds);
+        }
+        const auto* fleet = map.agents();
+        for (const auto& active : storage->activeTasks()) {
+            if (!active)
+                continue;
+            int carriers = 0;
+            if (fleet)
+                for (const auto& agent : fleet->agents())
+                    if (agent) {
+                        auto id = agent->TaskId();
+                        if (id && *id == active->id)
+                            ++carriers;
+                    }
+            if (carriers != 1)
+                Record(
+                    "active_order_vehicles",
+                    "order " + active->id + " is being served by " + std::to_string(carriers) + " vehicles",
+                    frame, gameSeconds);
+        }
+    }
+
+    for (auto type : MapProbe::kGoods) {
+        const int64_t balance = map.Balance(type);
+        if (balance < 0)
+            Record("negative_balance",
+                   std::string(Olvan::Core::Score::GoodsTypeName(type)) + " is " + std::to_string(balance),
+                   frame, gameSeconds);
+    }
+
+    if (const auto* lines = map.lines()) {
+        const int count = lines->ActiveLineCount();
+        if (count > vehicles)
+            Record("more_lines_than_vehicles",
+                   std::to_string(count) + " route lines for " + std::to_string(vehicles) + " vehicles",
+                   frame, gameSeconds);
+    }
+
+    for (const auto& pool : map.pools()) {
+        const int total = pool.pool->NumTotal();
+        if (total > _limits.maxPoolItems)
+            Record("pool_unbounded",
+                   pool.name + " holds " + std::to_string(total) + " items (at most " +
+                       std::to_string(_limits.maxPoolItems) + ")",
+                   frame, gameSeconds);
+    }
+
+    const size_t live = runtime.liveComponentCount();
+    _peakComponents = std::max(_peakComponents, live);
+    const size_t bound = _baseline + _limits.componentMargin +
+                         _limits.componentsPerVehicle * static_cast<size_t>(std::max(vehicles, 0));
+    if (live > bound)
+        Record("objects_unbounded",
+               std::to_string(live) + " live components (at most " + std::to_string(bound) + " for " +
+                   std::to_string(vehicles) + " vehicles)",
+               frame, gameSeconds);
+
+    if (_brokenThisFrame)
+        ++_violatingFrames;
+    return !_brokenThisFrame;
+}
+
+}  // namespace Sim

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class Runtime;
+}
+
+namespace Sim {
+
+class MapProbe;
+
+// What must hold after every frame of the map scene, whatever the player does: no order both
+// waiting and served; every served order on exactly one vehicle; no balance below zero; no
+// more route lines than vehicles; pools and live scene objects within bounds that grow only
+// with the fleet. Each kind of fault is recorded the first time it shows, with its frame and
+// game time; later frames with the same fault are only counted.
+class InvariantChecker {
+  public:
+    struct Violation {
+        int64_t frame = 0;
+        double gameSeconds = 0.0;
+        std::string check;   // which rule: "order_in_both_lists", ...
+        std::string detail;  // what was seen, in words
+    };
+    struct Limits {
+        // Items one pool may hold: pools grow on demand, so a leak shows as growth.
+        int maxPoolItems = 64;
+        // Live components: what the scene started with, plus this much per vehicle (its body,
+        // trail, route line, marker and effects ride along with it), plus a fixed margin.
+        size_t componentsPerVehicle = 400;
+        size_t componentMargin = 2000;
+    };
+
+    InvariantChecker() = default;
+    explicit InvariantChecker(Limits limits) : _limits(limits) {}
+
+    // Takes the scene's starting size as the base of the object bound.
+    void SetBaseline(const Engine::Runtime& runtime);
+    // Checks everything; answers false when some rule is broken this frame.
+    bool Check(const MapProbe& map, const Engine::Runtime& runtime, int64_t frame, double gameSeconds);
+
+    // The first violation of each rule, in the order they first happened.
+    const std::vector<Violation>& violations() const { return _violations; }
+    int64_t violatingFrames() const { return _violatingFrames; }
+    // The largest number of live components seen, and the bound at that moment.
+    size_t peakComponents() const { return _peakComponents; }
+
+  private:
+    void Record(const char* check, std::string detail, int64_t frame, double gameSeconds);
+
+    Limits _limits;
+    size_t _baseline = 0;
+    std::vector<Violation> _violations;
+    uint32_t _seen = 0;  // one bit per rule already recorded
+    int64_t _violatingFrames = 0;
+    size_t _peakComponents = 0;
+    bool _brokenThisFrame = false;
+};
+
+}  // namespace Sim

@@ -1,0 +1,198 @@
+#include "app/sim/SimProgram.h"
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "app/sim/AutoPlayer.h"
+#include "app/sim/EventLog.h"
+#include "app/sim/InvariantChecker.h"
+#include "app/sim/MapProbe.h"
+#include "app/sim/RandomTapper.h"
+#include "app/sim/SimOptions.h"
+#include "app/sim/SimReport.h"
+#include "app/sim/Simulation.h"
+#include "engine/Core/Scene.h"
+#include "engine/Log/Log.h"
+#include "engine/Resources/Resources.h"
+#include "game/Core/Score/GoodsType.h"
+#include "game/Map/MapGameEvents.h"
+#include "game/Map/UI/PlayerUpgradesType.h"
+
+namespace Sim {
+
+namespace {
+
+constexpr int kOk = 0;
+constexpr int kViolation = 1;
+constexpr int kBadInput = 2;
+
+long PeakRssKb() {
+    rusage usage{};
+    return getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_maxrss : 0;
+}
+
+const char* PlayerName(SimOptions::Player p) {
+    switch (p) {
+        case SimOptions::Player::Auto:
+            return "autoplay";
+        case SimOptions::Player::None:
+            return "no autoplay";
+        case SimOptions::Player::Tapper:
+            return "random tapper";
+    }
+    return "?";
+}
+
+// While alive, warnings and errors go to stderr (information lines, one per delivery, would
+// drown them) and are counted.
+class LogToStderr {
+  public:
+    explicit LogToStderr(std::FILE* err) {
+        _previous = Engine::Log::SetSink([this, err](Engine::LogLevel level, std::string_view text) {
+            if (level == Engine::LogLevel::Info)
+                return;
+            ++(level == Engine::LogLevel::Error ? errors : warnings);
+            std::fprintf(err, "%s: %.*s\n", level == Engine::LogLevel::Error ? "error" : "warning",
+                         static_cast<int>(text.size()), text.data());
+        });
+    }
+    ~LogToStderr() { Engine::Log::SetSink(std::move(_previous)); }
+    LogToStderr(const LogToStderr&) = delete;
+    LogToStderr& operator=(const LogToStderr&) = delete;
+
+    int64_t warnings = 0;
+    int64_t errors = 0;
+
+  private:
+    Engine::Log::Sink _previous;
+};
+
+}  // namespace
+
+int SimProgram::Run(const std::vector<std::string>& args, std::FILE* out, std::FILE* err) {
+    std::string error;
+    std::optional<SimOptions> parsed = SimOptions::Parse(args, error);
+    if (!parsed) {
+        std::fprintf(err, "parcel-city-sim: %s\n%s", error.c_str(), SimOptions::Usage().c_str());
+        return kBadInput;
+    }
+    const SimOptions& options = *parsed;
+    if (options.help) {
+        std::fputs(SimOptions::Usage().c_str(), out);
+        return kOk;
+    }
+    if (!options.contentRoot.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(options.contentRoot, ec)) {
+            std::fprintf(err, "parcel-city-sim: --content %s is not a folder\n", options.contentRoot.c_str());
+            return kBadInput;
+        }
+        Engine::Resources::SetContentRoot(options.contentRoot);
+    }
+
+    EventLog eventLog;
+    if (!options.eventsPath.empty() && !eventLog.Open(options.eventsPath)) {
+        std::fprintf(err, "parcel-city-sim: %s\n", eventLog.error().c_str());
+        return kBadInput;
+    }
+
+    LogToStderr log(err);
+    const auto wallStart = std::chrono::steady_clock::now();
+    SimReport report;
+    report.seed = options.seed;
+
+    Simulation sim({.seed = options.seed, .frameStep = options.step});
+    const bool logging = !options.eventsPath.empty();
+    sim.SetEventObserver(
+        [&](int64_t frame, std::string_view name, const Olvan::Core::Events::EventArgs* args) {
+            using Olvan::Map::MapGameEvents;
+            if (name == MapGameEvents::TASK_CREATED)
+                ++report.ordersCreated;
+            else if (name == MapGameEvents::TASK_COMPLETED)
+                ++report.delivered;
+            else if (name == MapGameEvents::TASK_EXPIRED)
+                ++report.expired;
+            else if (name == MapGameEvents::TIPS_CLICKED)
+                ++report.tipsTapped;
+            if (logging)
+                eventLog.Write(frame, name, args);
+        });
+    if (!sim.Start()) {
+        std::fprintf(err, "parcel-city-sim: %s\n", sim.error().c_str());
+        return kBadInput;
+    }
+
+    MapProbe map;
+    if (DI::Container* container = sim.container())
+        map.Attach(*container, *sim.scene());
+    InvariantChecker checker;
+    checker.SetBaseline(sim.runtime());
+    std::unique_ptr<AutoPlayer> autoPlayer;
+    std::unique_ptr<RandomTapper> tapper;
+    if (options.player == SimOptions::Player::Auto)
+        autoPlayer = std::make_unique<AutoPlayer>(sim, map);
+    else if (options.player == SimOptions::Player::Tapper)
+        tapper = std::make_unique<RandomTapper>(sim, options.seed);
+
+    bool mapGone = false;
+    sim.RunFor(options.minutes * 60.0, [&] {
+        if (!sim.scene()) {
+            mapGone = true;  // nothing left to check or play
+            return false;
+        }
+        checker.Check(map, sim.runtime(), sim.frames(), sim.gameSeconds());
+        if (autoPlayer)
+            autoPlayer->AfterFrame();
+        if (tapper)
+            tapper->AfterFrame();
+        return true;
+    });
+    report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+
+    report.gameSeconds = sim.gameSeconds();
+    report.frames = sim.frames();
+    for (auto type : MapProbe::kGoods)
+        report.balance.emplace_back(std::string(Olvan::Core::Score::GoodsTypeName(type)), map.Balance(type));
+    for (auto type : MapProbe::kUpgrades)
+        report.levels.emplace_back(std::string(Olvan::Map::UI::PlayerUpgradesTypeName(type)),
+                                   map.Level(type));
+    report.vehicles = map.Vehicles();
+    report.districtsOpen = map.DistrictsOpen();
+    report.violations = checker.violations();
+    if (mapGone)
+        report.violations.push_back(
+            {sim.frames(), sim.gameSeconds(), "map_scene_gone", "the map scene was unloaded during play"});
+
+    if (logging && !eventLog.Close()) {
+        std::fprintf(err, "parcel-city-sim: %s\n", eventLog.error().c_str());
+        return kBadInput;
+    }
+
+    if (options.json) {
+        std::fprintf(out, "%s\n", report.ToJson().c_str());
+    } else {
+        char speed[160];
+        const double wall = report.wallSeconds > 0.0 ? report.wallSeconds : 1e-9;
+        std::snprintf(speed, sizeof speed, "wall time: %.2f s (%.0fx real time, %.0f frames per second)",
+                      report.wallSeconds, report.gameSeconds / wall,
+                      static_cast<double>(report.frames) / wall);
+        char memory[160];
+        std::snprintf(memory, sizeof memory, "peak memory: %.1f MB; live components at most %zu",
+                      static_cast<double>(PeakRssKb()) / 1024.0, checker.peakComponents());
+        std::vector<std::string> extra = {speed, memory};
+        if (log.warnings || log.errors)
+            extra.push_back("log: " + std::to_string(log.warnings) + " warnings, " +
+                            std::to_string(log.errors) + " errors");
+        if (checker.violatingFrames() > 0)
+            extra.push_back(std::to_string(checker.violatingFrames()) + " frames broke a check");
+        std::fputs(report.ToText(PlayerName(options.player), extra).c_str(), out);
+    }
+    std::fflush(out);
+    return report.violations.empty() ? kOk : kViolation;
+}
+
+}  // namespace Sim
