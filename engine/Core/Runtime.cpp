@@ -5,6 +5,7 @@
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Scene.h"
 #include "engine/Core/Time.h"
+#include "engine/DI/Container.h"
 
 namespace Engine {
 
@@ -57,7 +58,7 @@ void Runtime::Register(Component* c) {
     }
     GameObject* go = c->gameObject();
     if (DI::Container* container = go->scene()->container())
-        c->Inject(*container);
+        container->InjectInto(*c);
     c->_injected = true;
     if (go->activeInHierarchy())
         Wake(c);
@@ -76,7 +77,7 @@ void Runtime::Unregister(Component* c) {
 void Runtime::InjectEarly(Component& c, DI::Container& container) {
     if (c._injected || c.IsDestroyed())
         return;
-    c.Inject(container);
+    container.InjectInto(c);
     c._injected = true;
 }
 
@@ -116,7 +117,7 @@ void Runtime::WakeHeld() {
     for (auto& ref : refs)
         if (Component* c = ref.Get(); c && !c->_injected) {
             if (DI::Container* container = c->gameObject()->scene()->container())
-                c->Inject(*container);
+                container->InjectInto(*c);
             c->_injected = true;
         }
     for (auto& ref : refs)

@@ -1,5 +1,7 @@
 #include "engine/DI/Container.h"
 
+#include "engine/DI/ResolveTrace.h"
+
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Scene.h"
@@ -18,6 +20,28 @@ Container::~Container() {
     // Newest first: a service may still use what it was given while it goes.
     while (!_owned.empty())
         _owned.pop_back();
+}
+
+Container::ReceiverScope::ReceiverScope(Container& container, std::string (*receiver)())
+    : _trace(container._runtime ? container._runtime->Find<ResolveTrace>() : nullptr) {
+    if (_trace)
+        _trace->PushReceiver(receiver());
+}
+
+Container::ReceiverScope::ReceiverScope(Container& container, const std::type_info& receiver)
+    : _trace(container._runtime ? container._runtime->Find<ResolveTrace>() : nullptr) {
+    if (_trace)
+        _trace->PushReceiver(TypeName(receiver));
+}
+
+Container::ReceiverScope::~ReceiverScope() {
+    if (_trace)
+        _trace->PopReceiver();
+}
+
+void Container::InjectInto(Engine::Component& component) {
+    ReceiverScope scope(*this, typeid(component));
+    component.Inject(*this);
 }
 
 Engine::Scene* Container::scene() const {
@@ -77,6 +101,10 @@ void* Container::ResolveRaw(std::type_index type, std::string_view id, std::stri
         if (!b)
             continue;
         Product product = c->Obtain(*b);
+        if (_runtime)
+            if (ResolveTrace* trace = _runtime->Find<ResolveTrace>())
+                trace->Record(typeName(), std::string(id),
+                              product.life && !product.life->alive ? nullptr : product.object);
         if (product.life && !product.life->alive) {
             if (!required)
                 return nullptr;  // like any handle to a destroyed object
@@ -87,6 +115,15 @@ void* Container::ResolveRaw(std::type_index type, std::string_view id, std::stri
     if (!required)
         return nullptr;
     Fail("DI: cannot resolve " + Describe(typeName, id) + ": nothing is bound");
+}
+
+std::vector<Container::BindingInfo> Container::Bindings() const {
+    std::vector<BindingInfo> out;
+    out.reserve(_bindings.size());
+    for (const auto& b : _bindings)
+        out.push_back({b->typeName(), b->id, b->scope == Scope::Single, b->source, b->nonLazy, b->withInterfaces,
+                       b->poolSize, b->hasTemplate});
+    return out;
 }
 
 Container::Product Container::Obtain(Binding& b) {

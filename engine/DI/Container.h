@@ -30,6 +30,7 @@ class Transform;
 namespace DI {
 
 class Container;
+class ResolveTrace;
 
 // A service that wants its collaborators: `void Inject(DI::Container&)`.
 template <class T>
@@ -117,10 +118,26 @@ class Container {
     template <class T>
     std::unique_ptr<T> Instantiate() {
         auto made = std::make_unique<T>();
-        if constexpr (Injectable<T>)
+        if constexpr (Injectable<T>) {
+            ReceiverScope scope(*this, &TypeName<T>);
             made->Inject(*this);
+        }
         return made;
     }
+
+    // What this container binds (not its parent), in binding order: for checks of the
+    // composition and for error reports.
+    struct BindingInfo {
+        std::string type;  // "Olvan::Core::Events::EventManager"
+        std::string id;
+        bool single = true;  // false: transient
+        std::string source;  // "new", "instance", "method", "factory" or "pool"
+        bool nonLazy = false;
+        bool withInterfaces = false;
+        int poolSize = 0;  // items a pool makes when it is made
+        bool hasTemplate = false;
+    };
+    std::vector<BindingInfo> Bindings() const;
 
     // ---- lifecycle ----
 
@@ -133,6 +150,8 @@ class Container {
     // One pass over the ITickables; the frame loop calls this once Start has run.
     void Tick();
 
+    // Fills one component from this container (its Inject), whether or not it was filled before.
+    void InjectInto(Engine::Component& component);
     // Fills every component of the scene (hierarchy order) that has not been filled yet.
     void InjectScene(Engine::Scene& scene);
     // The same for one object and everything below it.
@@ -140,6 +159,20 @@ class Container {
 
   private:
     enum class Scope { Single, Transient };
+
+    // While alive, resolutions are recorded in the runtime's ResolveTrace (when there is one) as
+    // made for `receiver`.
+    class ReceiverScope {
+      public:
+        ReceiverScope(Container& container, std::string (*receiver)());
+        ReceiverScope(Container& container, const std::type_info& receiver);
+        ~ReceiverScope();
+        ReceiverScope(const ReceiverScope&) = delete;
+        ReceiverScope& operator=(const ReceiverScope&) = delete;
+
+      private:
+        ResolveTrace* _trace;
+    };
 
     struct Product {
         void* object = nullptr;                          // points at the bound type T
@@ -161,6 +194,9 @@ class Container {
         std::function<Product(Container&, Binding&)> make;
         Product single;
         bool hasSingle = false;
+        const char* source = "new";
+        int poolSize = 0;
+        bool hasTemplate = false;
         // Pools only: where the items go.
         std::string poolParentName;
         Engine::Ref<Engine::Transform> poolParent;
@@ -207,8 +243,10 @@ class Container {
             // outlives it when the container goes. Kept on failure too: others may already
             // hold it.
             try {
-                if constexpr (Injectable<U>)
+                if constexpr (Injectable<U>) {
+                    ReceiverScope scope(c, &TypeName<U>);
                     raw->Inject(c);
+                }
                 if (afterInject)
                     afterInject(c, b, *raw);
             } catch (...) {
@@ -274,6 +312,7 @@ class Container::BindingBuilder {
             _container.FailBind("DI: null instance given for " + Describe(_binding.typeName, _binding.id));
         Product product = MakeProduct<T>(instance);
         _binding.make = [product](Container&, Binding&) { return product; };
+        _binding.source = "instance";
         return *this;
     }
     // Each request (once, for a single) calls `method`; what it returns is not owned by the
@@ -285,6 +324,7 @@ class Container::BindingBuilder {
                 c.Fail("DI: the method bound for " + Describe(b.typeName, b.id) + " made nothing");
             return MakeProduct<T>(made);
         };
+        _binding.source = "method";
         return *this;
     }
     // Made as a U (which must derive from T) with `new`, owned by the container.
@@ -296,6 +336,7 @@ class Container::BindingBuilder {
     }
 
   private:
+    friend class Container;
     Container& _container;
     Binding& _binding;
 };
@@ -335,7 +376,9 @@ Container::BindingBuilder<T> Container::Bind(std::string id) {
 
 template <class TFactory>
 Container::BindingBuilder<TFactory> Container::BindFactory(std::string id) {
-    return Bind<TFactory>(std::move(id));
+    auto builder = Bind<TFactory>(std::move(id));
+    builder._binding.source = "factory";
+    return builder;
 }
 
 template <class TFactory>
@@ -345,6 +388,8 @@ Container::BindingBuilder<TFactory> Container::BindFactory(Engine::Template prod
     if (!productTemplate.valid())
         FailBind("DI: factory " + Describe(&TypeName<TFactory>, id) + " was given an empty template");
     Binding& b = AddBinding(typeid(TFactory), std::move(id), &TypeName<TFactory>);
+    b.source = "factory";
+    b.hasTemplate = true;
     b.make = NewMaker<TFactory, TFactory>(std::function<void(Container&, Binding&, TFactory&)>(
         [productTemplate](Container& c, Binding&, TFactory& f) { f.Setup(c, productTemplate); }));
     return BindingBuilder<TFactory>(*this, b);
@@ -360,6 +405,9 @@ Container::PoolBindingBuilder<TPool> Container::BindPool(Engine::Template itemTe
     if (initialSize < 0)
         FailBind("DI: pool " + Describe(&TypeName<TPool>, id) + " was given a negative size");
     Binding& b = AddBinding(typeid(TPool), std::move(id), &TypeName<TPool>);
+    b.source = "pool";
+    b.poolSize = initialSize;
+    b.hasTemplate = true;
     b.make = NewMaker<TPool, TPool>(std::function<void(Container&, Binding&, TPool&)>(
         [itemTemplate, initialSize](Container& c, Binding& binding, TPool& pool) {
             pool.Setup(c, itemTemplate, initialSize, c.PoolParent(binding));
