@@ -96,6 +96,18 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
                 return std::nullopt;
             }
             o.headlessSeconds = s;
+        } else if (a == "--tap") {
+            const std::string* v = value("NAME@SECONDS");
+            if (!v)
+                return std::nullopt;
+            const size_t at = v->rfind('@');
+            Tap tap;
+            if (at == std::string::npos || at == 0 || !ParseSeconds(v->substr(at + 1), tap.at)) {
+                error = "--tap: \"" + *v + "\" is not NAME@SECONDS (an object name, @, 0 to 86400 seconds)";
+                return std::nullopt;
+            }
+            tap.object = v->substr(0, at);
+            o.taps.push_back(std::move(tap));
         } else {
             error = "unknown option \"" + a + "\"";
             return std::nullopt;
@@ -103,6 +115,10 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
     }
     if (atGiven && !o.screenshot()) {
         error = "--at goes with --screenshot FILE";
+        return std::nullopt;
+    }
+    if (!o.taps.empty() && !o.screenshot() && !o.headlessSeconds) {
+        error = "--tap goes with --screenshot FILE or --headless SECONDS (in a window, tap yourself)";
         return std::nullopt;
     }
     if (o.screenshot() && o.headlessSeconds) {
@@ -121,6 +137,8 @@ const char* AppOptions::Usage() {
            "  --gallery           show the developer gallery of every drawing primitive\n"
            "  --seed N            seed the game's random source (0 to 4294967295)\n"
            "  --headless SECONDS  no window, no sound: run that much game time as fast as possible\n"
+           "  --tap NAME@SECONDS  tap the UI object NAME at that game time (repeatable), e.g.\n"
+           "                      --tap PlayButton@4 to close the world map in a screenshot run\n"
            "  --help              this text\n";
 }
 

@@ -15,6 +15,13 @@ struct AppOptions {
     std::optional<uint32_t> seed;           // --seed N
     std::optional<double> headlessSeconds;  // --headless SECONDS
     bool help = false;
+    // --tap NAME@SECONDS (repeatable): taps the active UI object of that name at that game time, so
+    // scripted screenshots and headless runs can get past the world map and into the city.
+    struct Tap {
+        std::string object;
+        double at = 0.0;
+    };
+    std::vector<Tap> taps;  // in the order given
 
     bool screenshot() const { return !screenshotPath.empty(); }
 

@@ -7,8 +7,10 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Gallery/GalleryScene.h"
+#include "engine/Core/GameObject.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Scene.h"
 #include "engine/Core/Time.h"
@@ -16,6 +18,7 @@
 #include "engine/Random/Random.h"
 #include "engine/Render/Camera.h"
 #include "engine/Scenes/SceneManager.h"
+#include "engine/UI/EventSystem.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/backends/sdl/SdlContext.h"
 #include "game/DI/GameBoot.h"
@@ -42,6 +45,58 @@ std::unique_ptr<Engine::Scene> MakeEmptyScene(Engine::Runtime& runtime) {
     cam->AddComponent<Engine::Camera>()->backgroundColor = Engine::Color::FromHex("#8FD16A");
     return scene;
 }
+
+std::string PathOf(Engine::GameObject* go) {
+    std::string path = go->name;
+    for (Engine::GameObject* p = go->parentObject(); p; p = p->parentObject())
+        path = p->name + "/" + path;
+    return path;
+}
+
+void TapNamed(Engine::Runtime& runtime, const std::string& name) {
+    for (Engine::Scene* scene : runtime.scenes())
+        for (Engine::GameObject* go : scene->AllObjects())
+            if (go->name == name && go->activeInHierarchy()) {
+                if (!runtime.Get<Engine::EventSystem>().TapObject(PathOf(go)))
+                    std::fprintf(stderr, "parcel-city: --tap: %s did not take the tap\n", name.c_str());
+                return;
+            }
+    std::fprintf(stderr, "parcel-city: --tap: no active object named \"%s\" at %.2f s\n", name.c_str(),
+                 Engine::Time::time());
+}
+
+// Steps the game, tapping what --tap asked for on the frames it asked for.
+class ScriptedRun {
+  public:
+    ScriptedRun(Engine::Runtime& runtime, Engine::Sdl::SdlBackend& backend, std::vector<AppOptions::Tap> taps)
+        : _runtime(runtime), _backend(backend), _taps(std::move(taps)) {
+        std::stable_sort(_taps.begin(), _taps.end(),
+                         [](const auto& a, const auto& b) { return a.at < b.at; });
+    }
+
+    // False when the window was closed.
+    bool Run(int64_t steps) {
+        const int64_t end = _done + steps;
+        while (_done < end) {
+            while (_next < _taps.size() && AppOptions::StepsFor(_taps[_next].at) <= _done)
+                TapNamed(_runtime, _taps[_next++].object);
+            int64_t until = end;
+            if (_next < _taps.size())
+                until = std::clamp<int64_t>(AppOptions::StepsFor(_taps[_next].at), _done + 1, end);
+            if (!_backend.RunFixed(until - _done))
+                return false;
+            _done = until;
+        }
+        return true;
+    }
+
+  private:
+    Engine::Runtime& _runtime;
+    Engine::Sdl::SdlBackend& _backend;
+    std::vector<AppOptions::Tap> _taps;
+    size_t _next = 0;
+    int64_t _done = 0;
+};
 
 size_t CountObjects(Engine::Runtime& runtime) {
     size_t n = 0;
@@ -99,9 +154,15 @@ int GameProgram::Run(const AppOptions& options) {
             ownScene = MakeEmptyScene(runtime);
     }
 
+    ScriptedRun script(runtime, *backend, options.taps);
     if (options.screenshot()) {
         int64_t steps = std::max<int64_t>(AppOptions::StepsFor(options.screenshotAt), 1);
-        if (!backend->RunFixed(steps)) {
+        // Only the frame in the picture needs pixels; software drawing of every frame before it
+        // would make a late screenshot take minutes.
+        backend->SetDrawing(false);
+        bool ran = script.Run(steps - 1);
+        backend->SetDrawing(true);
+        if (!ran || !script.Run(1)) {
             std::fprintf(stderr, "parcel-city: closed before the screenshot was taken\n");
             return 1;
         }
@@ -120,10 +181,10 @@ int GameProgram::Run(const AppOptions& options) {
         // without slowing the run down.
         int64_t steps = AppOptions::StepsFor(*options.headlessSeconds);
         backend->SetDrawing(false);
-        bool finished = backend->RunFixed(std::max<int64_t>(steps - 1, 0));
+        bool finished = script.Run(std::max<int64_t>(steps - 1, 0));
         backend->SetDrawing(true);
         if (finished && steps > 0)
-            finished = backend->RunFixed(1);
+            finished = script.Run(1);
         double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf(
             "Parcel City ran %lld frames (%.1f s of game time) headless in %.2f s; %zu objects in %zu "

@@ -20,10 +20,15 @@ TEST(AppOptions, ReadsEveryOption) {
     EXPECT_EQ(o->seed, 4294967295u);
     EXPECT_FALSE(o->headlessSeconds);
 
-    o = App::AppOptions::Parse({"--headless", "60"}, error);
+    o = App::AppOptions::Parse({"--headless", "60", "--tap", "PlayButton@4", "--tap", "Odd@Name@0.5"}, error);
     ASSERT_TRUE(o) << error;
     EXPECT_DOUBLE_EQ(*o->headlessSeconds, 60.0);
     EXPECT_FALSE(o->screenshot());
+    ASSERT_EQ(o->taps.size(), 2u);
+    EXPECT_EQ(o->taps[0].object, "PlayButton");
+    EXPECT_DOUBLE_EQ(o->taps[0].at, 4.0);
+    EXPECT_EQ(o->taps[1].object, "Odd@Name") << "the time is after the last @";
+    EXPECT_DOUBLE_EQ(o->taps[1].at, 0.5);
 }
 
 TEST(AppOptions, RefusesMistakesWithAReason) {
@@ -43,6 +48,10 @@ TEST(AppOptions, RefusesMistakesWithAReason) {
         {"--seed", "12x"},
         {"--screenshot", "a.png", "--headless", "3"},  // two ways to run at once
         {"--fullscreen"},                              // unknown
+        {"--headless", "3", "--tap", "PlayButton"},    // no time
+        {"--headless", "3", "--tap", "@4"},            // no name
+        {"--headless", "3", "--tap", "PlayButton@-1"},
+        {"--tap", "PlayButton@4"},  // a window has a player to tap
     };
     for (const Args& args : bad) {
         std::string error;

@@ -3,7 +3,11 @@
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include "engine/Log/Log.h"
 
 #include "SdlFixture.h"
 #include "app/GameProgram.h"
@@ -50,6 +54,45 @@ TEST(GameProgram, ScreenshotToAnUnwritablePlaceFailsWithAnError) {
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, 1);
     EXPECT_NE(err.find("/nonexistent-folder/shot.png"), std::string::npos) << err;
+}
+
+// The whole program as a returning player starts it: the first-start mark is already stored, so
+// the loading scene goes straight on to the map; the world map's play button opens the city, and
+// the picture taken later shows it with orders being delivered.
+TEST(GameProgram, AReturningPlayerGetsFromLoadingIntoTheCityAndAScreenshotIsWritten) {
+    namespace fs = std::filesystem;
+    const fs::path home = fs::path(::testing::TempDir()) / "parcel-city-returning-player";
+    fs::remove_all(home);
+    fs::create_directories(home / "Olvan" / "ParcelCity");
+    std::ofstream(home / "Olvan" / "ParcelCity" / "preferences.json")
+        << R"({"format":"parcel-city-store","version":1,"values":{"FirstLogin":{"type":"int","value":1}}})";
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+
+    const std::string path = (home / "city.png").string();
+    std::string error;
+    auto options = App::AppOptions::Parse(
+        {"--screenshot", path, "--at", "45", "--seed", "4", "--tap", "PlayButton@6"}, error);
+    ASSERT_TRUE(options) << error;
+    Engine::LogCapture log;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(App::GameProgram::Run(*options), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("--tap"), std::string::npos) << "the play button was there to tap: " << err;
+
+    size_t delivered = 0;
+    for (const auto& e : log.entries())
+        if (e.text.rfind("Completed task: ", 0) == 0)
+            ++delivered;
+    EXPECT_GE(delivered, 1u) << "the city ran its orders";
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error), 0u)
+        << (log.Lines(Engine::LogLevel::Error).empty() ? "" : log.Lines(Engine::LogLevel::Error).front());
+
+    SDL_Surface* shot = IMG_Load(path.c_str());
+    ASSERT_NE(shot, nullptr) << IMG_GetError();
+    EXPECT_EQ(shot->w, 540);
+    EXPECT_EQ(shot->h, 960);
+    SDL_FreeSurface(shot);
+    UseTempDataHome();
 }
 
 }  // namespace
