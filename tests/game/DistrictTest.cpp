@@ -2,8 +2,13 @@
 
 #include "MapGameTestScene.h"
 #include "engine/Core/GameObject.h"
+#include "engine/Core/Runtime.h"
+#include "engine/Scenes/SceneManager.h"
+#include "engine/UI/EventSystem.h"
 #include "engine/UI/Image.h"
 #include "game/Configs/District/DistrictConfig.h"
+#include "game/Core/Scene/SceneTypes.h"
+#include "game/DI/GameBoot.h"
 #include "game/DI/MapGameInstaller.h"
 #include "game/Map/Districts/DistrictAreaController.h"
 #include "game/Map/Districts/DistrictAreaManager.h"
@@ -14,6 +19,7 @@
 #include "game/Map/Districts/DistrictView.h"
 #include "game/Map/Districts/IDistrictPrice.h"
 #include "game/Map/MapGameController.h"
+#include "game/Map/Popup/DistrictPricePopup.h"
 #include "nlohmann/json.hpp"
 
 namespace {
@@ -172,6 +178,70 @@ TEST(DistrictConfig, LookupDefaultsAndLoaderProblems) {
               (std::vector<std::string>{
                   "D.json: config[1].price: a district that is not open at start needs a price",
                   "D.json: config[2].type: must be one of FIRST, SECOND, THIRD, FOURTH"}));
+}
+
+// The shipped map scene, played through its taps: a district button opens its price popup, the
+// popup's buy button pays, the button fades (taking no taps meanwhile), and then the roads open.
+TEST(Districts, BuyingThroughTheButtonAndItsPopupInTheShippedScene) {
+    Engine::Random::InitState(5);
+    Engine::Runtime runtime;
+    DI::BootGame(runtime);
+    auto& scenes = runtime.Get<Engine::SceneManager>();
+    scenes.LoadScene(static_cast<int>(Olvan::Core::SceneTypes::MAIN));
+    for (int i = 0; i < 3; ++i)
+        runtime.loop().Step(1.0f / 60.0f);
+    Engine::Scene* scene = scenes.activeScene();
+    ASSERT_NE(scene, nullptr);
+    DI::Container& container = *scenes.activeContainer();
+    auto& score = container.Resolve<Olvan::Core::Score::ScoreController>();
+    auto& wp = container.Resolve<Olvan::Map::WPManager>();
+    auto path = [](Engine::GameObject* go) {
+        std::string out = go->name;
+        for (Engine::GameObject* p = go->parentObject(); p; p = p->parentObject())
+            out = p->name + "/" + out;
+        return out;
+    };
+    auto popups = [&] {
+        std::vector<DistrictPricePopup*> out;
+        for (Engine::GameObject* go : scene->AllObjects())
+            if (auto* p = go->GetComponent<DistrictPricePopup>(); p && go->activeInHierarchy())
+                out.push_back(p);
+        return out;
+    };
+    auto openEdges = [&] {
+        size_t n = 0;
+        for (Olvan::Map::Edge* e : wp.graph().GetEdges())
+            n += wp.HasAvailableEdge(e->Id);
+        return n;
+    };
+    D::DistrictButtonController* button = nullptr;
+    for (Engine::GameObject* go : scene->AllObjects())
+        if (auto* b = go->GetComponent<D::DistrictButtonController>(); b && b->Type() == DistrictType::SECOND)
+            button = b;
+    ASSERT_NE(button, nullptr);
+    Engine::Ref<D::DistrictButtonController> alive(button);
+    const std::string buttonPath = path(button->gameObject());
+    const int32_t price = button->Price().value;
+    score.AddGoods(Coins(price - score.GetGoods(GoodsType::STANDART_CURRENCY)), false);
+
+    ASSERT_TRUE(runtime.Get<Engine::EventSystem>().TapObject(buttonPath));
+    runtime.loop().Step(1.0f / 60.0f);
+    ASSERT_EQ(popups().size(), 1u);
+    DistrictPricePopup* popup = popups()[0];
+    EXPECT_EQ(popup->Type(), DistrictType::SECOND);
+    const size_t before = openEdges();
+    ASSERT_TRUE(runtime.Get<Engine::EventSystem>().TapObject(path(popup->gameObject()) + "/BuyButton"));
+    EXPECT_EQ(score.GetGoods(GoodsType::STANDART_CURRENCY), 0) << "paid the price exactly";
+    EXPECT_EQ(openEdges(), before) << "the roads wait for the button's fade";
+
+    for (int i = 0; i < 6; ++i)  // 0.1 s into the fade, and the popup is closing
+        runtime.loop().Step(1.0f / 60.0f);
+    runtime.Get<Engine::EventSystem>().TapObject(buttonPath);
+    for (int i = 0; i < 60; ++i)
+        runtime.loop().Step(1.0f / 60.0f);
+    EXPECT_TRUE(popups().empty()) << "a fading button opens no popup";
+    EXPECT_FALSE(alive) << "the button is gone";
+    EXPECT_GT(openEdges(), before) << "the district's roads are open";
 }
 
 }  // namespace

@@ -138,6 +138,13 @@ class Scene {
             runtime.loop().Step(dt);
     }
     void StepSeconds(float seconds) { Step(static_cast<int>(seconds / dt + 0.5f)); }
+    // Steps until `done` holds (true) or `limit` frames have passed (false).
+    template <class Pred>
+    bool StepUntil(Pred done, int limit = 2000) {
+        for (int i = 0; i < limit && !done(); ++i)
+            Step();
+        return done();
+    }
 
     int32_t Balance() const { return score->GetGoods(GoodsType::STANDART_CURRENCY); }
     size_t OpenEdges() const {
