@@ -21,12 +21,19 @@ class CoreMapSceneTest : public CoreSceneFixture {
             ->text();
     }
     int PlayingSounds() { return container.Resolve<SFX::PooledAudioComponent::Pool>().NumActive(); }
+    // The designers' starting coins, which they tune with the game's pacing.
+    int StartingCoins() {
+        for (const Score::GoodsRewardVO& g : parts.scoreController->defaultScore())
+            if (g.type == Score::GoodsType::STANDART_CURRENCY)
+                return g.value;
+        return 0;
+    }
 };
 
 TEST_F(CoreMapSceneTest, CountersShowTheStartingAmountsAndMusicPlays) {
     BuildScene();
     Steps(1, 0.02f);
-    EXPECT_EQ(Counter("StandartCurrencyCounter"), "100");
+    EXPECT_EQ(Counter("StandartCurrencyCounter"), std::to_string(StartingCoins()));
     EXPECT_EQ(Counter("PremiumCurrencyCounter"), "5");
     EXPECT_EQ(PlayingSounds(), 1) << "the music";
     EXPECT_EQ(container.Resolve<SFX::PooledAudioComponent::Pool>().NumTotal(), 10);
@@ -60,11 +67,11 @@ TEST_F(CoreMapSceneTest, RewardCountsUpWithItsSoundAndAFloatingText) {
     Steps(25, 0.02f);  // half a second
     EXPECT_GT(fx->text()->transform()->position().y, startY) << "the text rises";
     const int midway = std::stoi(Counter("StandartCurrencyCounter"));
-    EXPECT_GT(midway, 100);
-    EXPECT_LT(midway, 125);
+    EXPECT_GT(midway, StartingCoins());
+    EXPECT_LT(midway, StartingCoins() + 25);
 
     Steps(30, 0.02f);
-    EXPECT_EQ(Counter("StandartCurrencyCounter"), "125");
+    EXPECT_EQ(Counter("StandartCurrencyCounter"), std::to_string(StartingCoins() + 25));
     EXPECT_FALSE(fx->gameObject()->activeSelf()) << "back in its pool after its animation";
     EXPECT_EQ(container.Resolve<Fx::FloatingMessageFXPool>().NumActive(), 0);
 }
