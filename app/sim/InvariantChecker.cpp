@@ -87,11 +87,15 @@ bool InvariantChecker::Check(const MapProbe& map, const Engine::Runtime& runtime
                    frame, gameSeconds);
     }
 
+    size_t waitingItems = 0;
     for (const auto& pool : map.pools()) {
-        const int total = pool.pool->NumTotal();
-        if (total > _limits.maxPoolItems)
+        const int counted = pool.itemsWaitForPlayer ? pool.pool->NumInactive() : pool.pool->NumTotal();
+        if (pool.itemsWaitForPlayer)
+            waitingItems += static_cast<size_t>(std::max(pool.pool->NumActive(), 0));
+        if (counted > _limits.maxPoolItems)
             Record("pool_unbounded",
-                   pool.name + " holds " + std::to_string(total) + " items (at most " +
+                   pool.name + " holds " + std::to_string(counted) +
+                       (pool.itemsWaitForPlayer ? " free" : "") + " items (at most " +
                        std::to_string(_limits.maxPoolItems) + ")",
                    frame, gameSeconds);
     }
@@ -99,11 +103,13 @@ bool InvariantChecker::Check(const MapProbe& map, const Engine::Runtime& runtime
     const size_t live = runtime.liveComponentCount();
     _peakComponents = std::max(_peakComponents, live);
     const size_t bound = _baseline + _limits.componentMargin +
-                         _limits.componentsPerVehicle * static_cast<size_t>(std::max(vehicles, 0));
+                         _limits.componentsPerVehicle * static_cast<size_t>(std::max(vehicles, 0)) +
+                         _limits.componentsPerWaitingItem * waitingItems;
     if (live > bound)
         Record("objects_unbounded",
                std::to_string(live) + " live components (at most " + std::to_string(bound) + " for " +
-                   std::to_string(vehicles) + " vehicles)",
+                   std::to_string(vehicles) + " vehicles and " + std::to_string(waitingItems) +
+                   " waiting tips)",
                frame, gameSeconds);
 
     if (_brokenThisFrame)

@@ -16,8 +16,8 @@ class MapProbe;
 // What must hold after every frame of the map scene, whatever the player does: no order both
 // waiting and served; every served order on exactly one vehicle; no balance below zero; no
 // more route lines than vehicles; pools and live scene objects within bounds that grow only
-// with the fleet. Each kind of fault is recorded the first time it shows, with its frame and
-// game time; later frames with the same fault are only counted.
+// with the fleet and with the tips the player has left on the map. Each kind of fault is recorded the first
+// time it shows, with its frame and game time; later frames with the same fault are only counted.
 class InvariantChecker {
   public:
     struct Violation {
@@ -32,6 +32,8 @@ class InvariantChecker {
         // Live components: what the scene started with, plus this much per vehicle (its body,
         // trail, route line, marker and effects ride along with it), plus a fixed margin.
         size_t componentsPerVehicle = 400;
+        // ... plus this much per item handed out by a pool whose items wait for the player.
+        size_t componentsPerWaitingItem = 40;
         size_t componentMargin = 2000;
     };
 

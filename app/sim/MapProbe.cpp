@@ -33,9 +33,10 @@ T* FindInScene(Engine::Scene& scene) {
 }
 
 template <class TPool>
-void AddPool(std::vector<MapProbe::Pool>& pools, DI::Container& container, const char* name) {
+void AddPool(std::vector<MapProbe::Pool>& pools, DI::Container& container, const char* name,
+             bool itemsWaitForPlayer = false) {
     if (auto* pool = container.TryResolve<TPool>())
-        pools.push_back({name, pool});
+        pools.push_back({name, pool, itemsWaitForPlayer});
 }
 
 }  // namespace
@@ -56,7 +57,7 @@ void MapProbe::Attach(DI::Container& container, Engine::Scene& scene) {
     AddPool<Olvan::Core::Fx::MoneyExplosionFXPool>(_pools, container, "MoneyExplosionFXPool");
     AddPool<Olvan::Core::Fx::LevelUpFXPool>(_pools, container, "LevelUpFXPool");
     AddPool<Olvan::Map::Task::TaskProgressFXPool>(_pools, container, "TaskProgressFXPool");
-    AddPool<Olvan::Map::Tips::TipsControllerPool>(_pools, container, "TipsControllerPool");
+    AddPool<Olvan::Map::Tips::TipsControllerPool>(_pools, container, "TipsControllerPool", true);
     AddPool<Olvan::Core::SFX::PooledAudioComponent::Pool>(_pools, container, "PooledAudioComponent.Pool");
 }
 

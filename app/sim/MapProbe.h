@@ -58,6 +58,9 @@ class MapProbe {
     struct Pool {
         std::string name;
         const Engine::PoolBase* pool = nullptr;
+        // Its items stay handed out for as long as the player leaves them (tips wait on the
+        // map until tapped, with no limit on how many), so only its free items are bounded.
+        bool itemsWaitForPlayer = false;
     };
 
     MapProbe() = default;

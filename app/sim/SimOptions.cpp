@@ -97,7 +97,7 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
                 error = "--step must be a number of seconds above 0 and at most 10, not '" + v + "'";
                 return std::nullopt;
             }
-            o.step = static_cast<float>(step);
+            o.step = step;
         } else if (a == "--events") {
             if (!value(o.eventsPath))
                 return std::nullopt;

@@ -18,13 +18,13 @@ struct SimOptions {
     double minutes = 0.0;
     Player player = Player::Auto;
     bool json = false;
-    float step = 1.0f / 60.0f;
+    double step = 1.0 / 60.0;
     std::string eventsPath;   // empty: no event log
     std::string contentRoot;  // empty: the shipped content
     bool help = false;
 
     // The largest frame step taken: beyond it "a frame" stops meaning anything for the game.
-    static constexpr float kMaxStep = 10.0f;
+    static constexpr double kMaxStep = 10.0;
     // A week of game time.
     static constexpr double kMaxMinutes = 7.0 * 24.0 * 60.0;
 

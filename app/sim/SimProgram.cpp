@@ -53,7 +53,7 @@ class LogToStderr {
   public:
     explicit LogToStderr(std::FILE* err) {
         _previous = Engine::Log::SetSink([this, err](Engine::LogLevel level, std::string_view text) {
-            if (level == Engine::LogLevel::Info)
+            if (level < Engine::LogLevel::Warning)
                 return;
             ++(level == Engine::LogLevel::Error ? errors : warnings);
             std::fprintf(err, "%s: %.*s\n", level == Engine::LogLevel::Error ? "error" : "warning",

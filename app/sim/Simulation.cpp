@@ -81,7 +81,7 @@ void Simulation::SetEventObserver(EventObserver observer) {
 bool Simulation::Start() {
     if (_started)
         return true;
-    if (!(_options.frameStep > 0.0f) || !std::isfinite(_options.frameStep)) {
+    if (!(static_cast<float>(_options.frameStep) > 0.0f) || !std::isfinite(_options.frameStep)) {
         _error = "the frame step must be a positive number of seconds";
         return false;
     }
@@ -125,7 +125,7 @@ bool Simulation::Start() {
         });
     scenes.LoadScene(0);
 
-    const float step = _options.frameStep;
+    const auto step = static_cast<float>(_options.frameStep);
     auto reportErrors = [&]() {
         const auto& errors = bootErrors;
         if (errors.empty())
@@ -136,11 +136,14 @@ bool Simulation::Start() {
         return true;
     };
 
+    // Loading also takes a few frames, however long they are.
+    auto tooLong = [](double waited, double limit, int frames) { return waited > limit && frames > 600; };
     double waited = 0.0;
-    while (!(scenes.activeScene() && scenes.activeScene()->buildIndex() == kMapScene)) {
+    int frames = 0;
+    for (; !(scenes.activeScene() && scenes.activeScene()->buildIndex() == kMapScene); ++frames) {
         if (reportErrors())
             return false;
-        if (waited > kMaxLoadingSeconds) {
+        if (tooLong(waited, kMaxLoadingSeconds, frames)) {
             _error = "the loading scene never moved on to the map";
             return false;
         }
@@ -149,10 +152,10 @@ bool Simulation::Start() {
     }
 
     Engine::GameObject* play = nullptr;
-    for (waited = 0.0; !(play = FindActive("PlayButton")); waited += step) {
+    for (waited = 0.0, frames = 0; !(play = FindActive("PlayButton")); waited += step, ++frames) {
         if (reportErrors())
             return false;
-        if (waited > kMaxPlayButtonSeconds) {
+        if (tooLong(waited, kMaxPlayButtonSeconds, frames)) {
             _error = "the world map's play button never appeared";
             return false;
         }
@@ -172,7 +175,7 @@ void Simulation::Step() {
     if (!_started)
         return;
     _impl->eventFrame = ++_frames;
-    _runtime->loop().Step(_options.frameStep);
+    _runtime->loop().Step(static_cast<float>(_options.frameStep));
 }
 
 void Simulation::RunFor(double gameSeconds, const std::function<bool()>& afterFrame) {
@@ -185,6 +188,10 @@ void Simulation::RunFor(double gameSeconds, const std::function<bool()>& afterFr
         if (afterFrame && !afterFrame())
             return;
     }
+}
+
+double Simulation::gameSeconds() const {
+    return std::round(static_cast<double>(_frames) * _options.frameStep * 1e6) / 1e6;
 }
 
 Engine::Scene* Simulation::scene() const {

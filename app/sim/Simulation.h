@@ -37,7 +37,7 @@ class Simulation {
   public:
     struct Options {
         uint32_t seed = 1;
-        float frameStep = 1.0f / 60.0f;  // seconds of game time per frame, > 0
+        double frameStep = 1.0 / 60.0;  // seconds of game time per frame, > 0
     };
     // Sees every event published on the map scene's bus, with the map frame it happened in
     // (0 for events raised while the scene starts, before the first map frame).
@@ -65,11 +65,12 @@ class Simulation {
     // given) runs after every frame and may stop the run early by answering false.
     void RunFor(double gameSeconds, const std::function<bool()>& afterFrame = {});
 
-    // Frames stepped since the play button was pressed, and their game time (frames times
-    // the step, so it never drifts with float sums).
+    // Frames stepped since the play button was pressed, and their game time: frames times
+    // the step, to the microsecond, so it never drifts with float sums and an hour of 1/60 s
+    // frames reads 3600.
     int64_t frames() const { return _frames; }
-    double gameSeconds() const { return static_cast<double>(_frames) * _options.frameStep; }
-    float frameStep() const { return _options.frameStep; }
+    double gameSeconds() const;
+    double frameStep() const { return _options.frameStep; }
     uint32_t seed() const { return _options.seed; }
 
     Engine::Runtime& runtime() { return *_runtime; }

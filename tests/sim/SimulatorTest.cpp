@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/sim/EventLog.h"
+#include "app/sim/InvariantChecker.h"
+#include "app/sim/MapProbe.h"
+#include "app/sim/SimProgram.h"
+#include "app/sim/Simulation.h"
+#include "game/Core/Events/CustomEventArgs.h"
+#include "game/Core/Score/ScoreController.h"
+#include "game/Map/Districts/DistrictType.h"
+#include "game/Map/Storages/TaskStorage.h"
+#include "game/Map/UI/VO/PlayerUpgradeVO.h"
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(std::FILE* f) {
+    std::string text;
+    std::rewind(f);
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+        text.append(buffer, n);
+    return text;
+}
+
+RunResult RunSim(const std::vector<std::string>& args) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    RunResult r;
+    r.exitCode = Sim::SimProgram::Run(args, out, err);
+    r.out = ReadAll(out);
+    r.err = ReadAll(err);
+    std::fclose(out);
+    std::fclose(err);
+    return r;
+}
+
+nlohmann::ordered_json Report(const RunResult& r) {
+    auto j = nlohmann::ordered_json::parse(r.out, nullptr, false);
+    EXPECT_FALSE(j.is_discarded()) << r.out << r.err;
+    return j;
+}
+
+// Ten game minutes of a sensible player on the shipped content: the whole loop turns, every
+// kind of purchase happens, and nothing impossible shows after any frame.
+class TenMinutesOfAutoplay : public ::testing::TestWithParam<int> {};
+
+TEST_P(TenMinutesOfAutoplay, DeliversBuysEveryUpgradeAndADistrictWithoutViolations) {
+    const RunResult run = RunSim({"--seed", std::to_string(GetParam()), "--minutes", "10", "--json"});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    const nlohmann::ordered_json report = Report(run);
+    EXPECT_EQ(report["seed"], GetParam());
+    EXPECT_EQ(report["frames"], 36000);
+    EXPECT_DOUBLE_EQ(report["game_seconds"].get<double>(), 600.0);
+    EXPECT_GT(report["delivered"].get<int>(), 20);
+    EXPECT_GE(report["orders_created"].get<int>(),
+              report["delivered"].get<int>() + report["expired"].get<int>());
+    for (const char* kind : {"VEHICLE", "INCOME", "SPEED"})
+        EXPECT_GT(report["levels"][kind].get<int>(), 1) << kind << " was never bought";
+    EXPECT_GT(report["vehicles"].get<int>(), 2) << "the bought vehicles never arrived";
+    EXPECT_GE(report["districts_open"].get<int>(), 2) << "no district was bought";
+    EXPECT_GE(report["balance"]["STANDART_CURRENCY"].get<int>(), 0);
+    EXPECT_TRUE(report["violations"].empty()) << report["violations"].dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, TenMinutesOfAutoplay, ::testing::Values(1, 2));
+
+// The report carries exactly the agreed fields, and a seed gives the same game every time,
+// for the sensible player and for the random finger alike.
+TEST(SimulatorReport, SameSeedGivesTheSameReportApartFromWallTime) {
+    for (const char* player : {"--autoplay", "--tapper"}) {
+        const std::vector<std::string> args = {"--seed", "5", "--minutes", "3", player, "--json"};
+        nlohmann::ordered_json first = Report(RunSim(args));
+        nlohmann::ordered_json second = Report(RunSim(args));
+        std::vector<std::string> keys;
+        for (auto it = first.begin(); it != first.end(); ++it)
+            keys.push_back(it.key());
+        EXPECT_EQ(keys,
+                  (std::vector<std::string>{"seed", "game_seconds", "frames", "orders_created", "delivered",
+                                            "expired", "tips_tapped", "balance", "levels", "vehicles",
+                                            "districts_open", "violations", "wall_seconds"}));
+        first.erase("wall_seconds");
+        second.erase("wall_seconds");
+        EXPECT_EQ(first, second) << player;
+        EXPECT_TRUE(first["violations"].empty()) << player << ": " << first["violations"].dump();
+    }
+}
+
+TEST(SimulatorReport, WithoutAutoplayNothingIsBoughtAndTheOrdersStillRun) {
+    const nlohmann::json report =
+        Report(RunSim({"--seed", "3", "--minutes", "3", "--no-autoplay", "--json"}));
+    EXPECT_GT(report["delivered"].get<int>(), 0);
+    EXPECT_EQ(report["tips_tapped"], 0);
+    for (const char* kind : {"VEHICLE", "INCOME", "SPEED"})
+        EXPECT_EQ(report["levels"][kind], 1) << kind;
+}
+
+TEST(SimulatorReport, HumanSummaryNamesTheRunAndItsChecks) {
+    const RunResult run = RunSim({"--seed", "4", "--minutes", "0.5", "--step", "0.05"});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.out.find("seed 4, 0.5 game minutes (600 frames), autoplay"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("every check held"), std::string::npos) << run.out;
+}
+
+TEST(SimulatorArguments, BadArgumentsExitWithTwoAndSayWhy) {
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{}, "--seed N is required"},
+        {{"--seed", "1"}, "--minutes M is required"},
+        {{"--seed", "-1", "--minutes", "1"}, "--seed must be a whole number"},
+        {{"--seed", "4294967296", "--minutes", "1"}, "--seed must be a whole number"},
+        {{"--seed", "1x", "--minutes", "1"}, "--seed must be a whole number"},
+        {{"--seed", "1", "--minutes", "0"}, "--minutes must be"},
+        {{"--seed", "1", "--minutes", "nan"}, "--minutes must be"},
+        {{"--seed", "1", "--minutes", "1e9"}, "--minutes must be"},
+        {{"--seed", "1", "--minutes", "1", "--step", "0"}, "--step must be"},
+        {{"--seed", "1", "--minutes", "1", "--step", "-0.1"}, "--step must be"},
+        {{"--seed", "1", "--minutes", "1", "--step", "11"}, "--step must be"},
+        {{"--seed", "1", "--minutes", "1", "--step", "1e-60"}, "--step must be"},
+        {{"--seed", "1", "--minutes", "0.001", "--step", "10"}, "shorter than one frame"},
+        {{"--seed", "1", "--minutes", "1", "--step"}, "--step needs a value"},
+        {{"--seed", "1", "--minutes", "1", "--autoplay", "--no-autoplay"}, "conflicts"},
+        {{"--seed", "1", "--minutes", "1", "--tapper", "--autoplay"}, "conflicts"},
+        {{"--seed", "1", "--minutes", "1", "--fast"}, "unknown argument '--fast'"},
+        {{"--seed", "1", "--minutes", "1", "--events", ""}, "--events needs a file name"},
+        {{"--seed", "1", "--minutes", "1", "--events", "/nonexistent-folder/log.txt"},
+         "cannot write the event log"},
+        {{"--seed", "1", "--minutes", "1", "--content", "/nonexistent-folder"}, "is not a folder"},
+    };
+    for (const auto& c : cases) {
+        std::string joined;
+        for (const auto& a : c.args)
+            joined += a + " ";
+        const RunResult run = RunSim(c.args);
+        EXPECT_EQ(run.exitCode, 2) << joined;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << joined << "\n" << run.err;
+        EXPECT_TRUE(run.out.empty()) << joined;
+    }
+    const RunResult help = RunSim({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("usage: parcel-city-sim"), std::string::npos);
+}
+
+// The checks must actually catch a broken game: each fault is planted in a running map and
+// must come back as that check, at the frame it was planted.
+TEST(SimulatorChecks, PlantedFaultsAreReportedWithTheirFrame) {
+    Sim::Simulation sim({.seed = 9});
+    ASSERT_TRUE(sim.Start()) << sim.error();
+    Sim::MapProbe map;
+    map.Attach(*sim.container(), *sim.scene());
+    Sim::InvariantChecker checker;
+    checker.SetBaseline(sim.runtime());
+    // Until an order is being served, so there is something to break.
+    sim.RunFor(120.0, [&] {
+        EXPECT_TRUE(checker.Check(map, sim.runtime(), sim.frames(), sim.gameSeconds()));
+        return map.tasks()->activeTasks().empty();
+    });
+    ASSERT_FALSE(map.tasks()->activeTasks().empty());
+    ASSERT_TRUE(checker.violations().empty());
+
+    // An order served twice over: it also waits, and no second vehicle carries it.
+    map.tasks()->AddTask(map.tasks()->activeTasks().front());
+    sim.Step();
+    const int64_t plantedAt = sim.frames();
+    EXPECT_FALSE(checker.Check(map, sim.runtime(), sim.frames(), sim.gameSeconds()));
+    // A wallet taken below zero.
+    const int32_t balance = map.score()->GetGoods(Olvan::Core::Score::GoodsType::STANDART_CURRENCY);
+    map.score()->RemoveGoods({Olvan::Core::Score::GoodsType::STANDART_CURRENCY, balance + 5}, false);
+    sim.Step();
+    EXPECT_FALSE(checker.Check(map, sim.runtime(), sim.frames(), sim.gameSeconds()));
+
+    std::vector<std::string> checks;
+    for (const auto& v : checker.violations())
+        checks.push_back(v.check);
+    EXPECT_EQ(checks, (std::vector<std::string>{"order_in_both_lists", "negative_balance"}));
+    ASSERT_FALSE(checker.violations().empty());
+    EXPECT_EQ(checker.violations().front().frame, plantedAt);
+    EXPECT_NEAR(checker.violations().front().gameSeconds, plantedAt * sim.frameStep(), 1e-5);
+    EXPECT_NE(checker.violations().back().detail.find("STANDART_CURRENCY is -5"), std::string::npos)
+        << checker.violations().back().detail;
+}
+
+TEST(SimulatorEventLog, PayloadsAreDescribedWithoutAllocationDependentIds) {
+    using Olvan::Core::Events::CustomEventArgs;
+    Sim::EventLog log;
+    CustomEventArgs<std::string> first(std::string("-4711")), second(std::string("-12")),
+        again(std::string("-4711"));
+    EXPECT_EQ(log.Describe(nullptr), "-");
+    EXPECT_EQ(log.Describe(&first), "order#1");
+    EXPECT_EQ(log.Describe(&second), "order#2");
+    EXPECT_EQ(log.Describe(&again), "order#1");
+    CustomEventArgs<Olvan::Map::Districts::DistrictType> district(Olvan::Map::Districts::DistrictType::THIRD);
+    EXPECT_EQ(log.Describe(&district), "THIRD");
+    Olvan::Map::UI::PlayerUpgradeVO vo;
+    vo.type = Olvan::Map::UI::PlayerUpgradesType::SPEED;
+    vo.price = {Olvan::Core::Score::GoodsType::STANDART_CURRENCY, 120};
+    CustomEventArgs<Olvan::Map::UI::PlayerUpgradeVO> upgrade(vo);
+    EXPECT_EQ(log.Describe(&upgrade), "SPEED price 120 STANDART_CURRENCY");
+}
+
+}  // namespace
