@@ -26,7 +26,10 @@ Log::Sink Log::StderrSink(LogLevel minimum) {
     return [minimum](LogLevel level, std::string_view text) {
         if (static_cast<int>(level) < static_cast<int>(minimum))
             return;
-        const char* tag = level == LogLevel::Info ? "info" : level == LogLevel::Warning ? "warning" : "error";
+        const char* tag = level == LogLevel::Debug     ? "debug"
+                          : level == LogLevel::Info    ? "info"
+                          : level == LogLevel::Warning ? "warning"
+                                                       : "error";
         std::fprintf(stderr, "[%s] %.*s\n", tag, static_cast<int>(text.size()), text.data());
     };
 }

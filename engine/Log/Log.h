@@ -7,7 +7,8 @@
 
 namespace Engine {
 
-enum class LogLevel { Info, Warning, Error };
+// Debug lines are for developers at a desk: the default stderr sink leaves them out.
+enum class LogLevel { Debug, Info, Warning, Error };
 
 struct LogEntry {
     LogLevel level;
@@ -20,6 +21,7 @@ class Log {
   public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
+    static void Debug(std::string_view text) { Write(LogLevel::Debug, text); }
     static void Info(std::string_view text) { Write(LogLevel::Info, text); }
     static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }

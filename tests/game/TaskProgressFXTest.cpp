@@ -6,11 +6,13 @@
 
 #include "engine/Animation/Animator.h"
 #include "engine/Animation/AnimatorController.h"
+#include "engine/Core/GameObject.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Scene.h"
 #include "engine/Log/Log.h"
 #include "engine/Pools/Template.h"
 #include "engine/Random/Random.h"
+#include "game/DI/TaskTemplates.h"
 #include "game/Map/TaskFXs/Implementations/TaskProgressAnimatorControllerFX.h"
 #include "game/Map/TaskFXs/TaskProgressFXController.h"
 #include "game/Map/TaskFXs/TaskProgressFXPool.h"
@@ -208,6 +210,25 @@ TEST_F(TaskProgressFXTest, MissingOrDuplicateEffectsAreHandled) {
     EXPECT_EQ(second->plays, 0);
     first->OnActionEnd();
     EXPECT_EQ(dupes.NumActive(), 0);
+}
+
+// The shipped reaction object: a face switches mid-animation through its animation event, and the
+// reaction still ends and hides, with nothing left unheard in the log.
+TEST(TaskProgressEmojiFX, ShippedFaceHearsItsMidAnimationEventAndEnds) {
+    Engine::Runtime runtime;
+    Engine::Scene scene{runtime, "Map"};
+    Engine::Random::InitState(5);
+    Engine::LogCapture log;
+    Engine::GameObject* root = DI::TaskTemplates::TaskProgressFX().Instantiate(scene);
+    ASSERT_NE(root, nullptr);
+    auto* controller = root->GetComponent<TaskProgressFXController>();
+    ASSERT_NE(controller, nullptr);
+    controller->TryPlayAction(Type::EMOJI_POSITIVE);
+    for (int frame = 0; frame < 120; ++frame)
+        runtime.loop().Step(1.0f / 60.0f);
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0u)
+        << (log.Lines(Engine::LogLevel::Warning).empty() ? "" : log.Lines(Engine::LogLevel::Warning).front());
+    EXPECT_FALSE(root->activeSelf()) << "the reaction ended and its object went back";
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ void CameraBoundaryController::ReinitCameraSize() {
 }
 
 void CameraBoundaryController::ReinitBoundary() {
-    Engine::Log::Info("ReinitBoundary called");
+    Engine::Log::Debug("ReinitBoundary called");
     Engine::RectTransform* boundary = _boundary.Get();
     if (!boundary) {
         _hasBoundaries = false;

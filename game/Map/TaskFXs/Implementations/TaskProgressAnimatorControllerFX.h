@@ -21,13 +21,14 @@ class TaskProgressAnimatorControllerFX : public AbstractTaskProgressFX {
     void Init(OnTryDespawn onEnd) override;
     void PlayAction() override;
     // Given by the effect controller; the end event is heard from it.
-    void SetAnimator(Engine::Animator* animator);
+    virtual void SetAnimator(Engine::Animator* animator);
     Engine::Animator* animator() const { return _animator.Get(); }
 
     // Called by the animation's end event while this reaction is the one showing.
     void OnAnimationCompleted();
 
     int32_t triggerHash() const { return _animatorContainerTrigger; }
+    bool playing() const { return _playing; }
     void OnDestroy() override;
 
   private:

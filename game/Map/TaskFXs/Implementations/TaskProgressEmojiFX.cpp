@@ -13,6 +13,16 @@ void TaskProgressEmojiFX::PlayAction() {
     UpdateSprite();
 }
 
+void TaskProgressEmojiFX::SetAnimator(Engine::Animator* animator) {
+    TaskProgressAnimatorControllerFX::SetAnimator(animator);
+    if (animator)
+        // The animator is shared by the object's reactions: only the face showing switches.
+        animator->AddEventHandler(kUpdateSpriteEvent, this, [this] {
+            if (playing())
+                UpdateSprite();
+        });
+}
+
 void TaskProgressEmojiFX::UpdateSprite() {
     if (Core::Multisprite* m = multisprite.Get())
         m->SelectRandom();

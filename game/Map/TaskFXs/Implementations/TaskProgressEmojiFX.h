@@ -18,6 +18,8 @@ class TaskProgressEmojiFX : public TaskProgressAnimatorControllerFX {
 
     void Init(OnTryDespawn onEnd) override;
     void PlayAction() override;
+    // Also hears the mid-animation event that switches the face.
+    void SetAnimator(Engine::Animator* animator) override;
     // For animation events: another random face mid-animation.
     void UpdateSprite();
 };
