@@ -182,13 +182,17 @@ Engine::Template TaskTemplates::TaskMarker(const Olvan::Map::Configs::ProgressAc
         canvasObject->transform()->SetLocalScale({unit, unit, 1.0f});
         Rect(canvasObject)->SetSizeDelta({256, 320});
         Rect(canvasObject)->SetPivot({0.5f, 0.0f});  // the pin's tip stands on the road point
-        canvasObject->AddComponent<Engine::CanvasGroup>();
-        auto* animator = canvasObject->AddComponent<Engine::Animator>(graph);
+        // The animator pops and bobs the pin in canvas pixels; on the canvas itself its scale
+        // curves would overwrite the pixel-to-world scale and blow the pin up a hundredfold.
+        Engine::GameObject* content = UIChild(*canvasObject, "Content", {256, 320});
+        Rect(content)->SetPivot({0.5f, 0.0f});
+        content->AddComponent<Engine::CanvasGroup>();
+        auto* animator = content->AddComponent<Engine::Animator>(graph);
         animation->SetAnimator(animator);
 
-        Engine::GameObject* body = UIChild(*canvasObject, "Body", {256, 320});
+        Engine::GameObject* body = UIChild(*content, "Body", {256, 320});
         AddImage(body, "Sprites/Tasks/MarkerPin");
-        Engine::GameObject* barObject = UIChild(*canvasObject, "Bar", {240, 240}, {0, 26});
+        Engine::GameObject* barObject = UIChild(*content, "Bar", {240, 240}, {0, 26});
         Engine::Image* barImage = AddImage(barObject, "Sprites/Tasks/BarRing");
         barImage->type = Engine::Image::Type::Filled;
         barImage->fillOrigin = Engine::Image::Origin360::Top;
@@ -201,17 +205,17 @@ Engine::Template TaskTemplates::TaskMarker(const Olvan::Map::Configs::ProgressAc
         bar->SetTweenDuration(fillDuration);
         view->_progressBar = bar;
 
-        Engine::GameObject* avatarObject = UIChild(*canvasObject, "Avatar", {196, 196}, {0, 26});
+        Engine::GameObject* avatarObject = UIChild(*content, "Avatar", {196, 196}, {0, 26});
         auto* avatar = avatarObject->AddComponent<Olvan::Core::AvatarLoader>();
         avatar->SetImage(AddImage(avatarObject, ""));
         view->_avatar = avatar;
 
-        Engine::GameObject* pickup = UIChild(*canvasObject, "PickupIcon", {96, 96}, {86, 110});
+        Engine::GameObject* pickup = UIChild(*content, "PickupIcon", {96, 96}, {86, 110});
         AddImage(pickup, "Sprites/Tasks/PickupBox");
-        Engine::GameObject* check = UIChild(*canvasObject, "Check", {128, 128}, {0, 26});
+        Engine::GameObject* check = UIChild(*content, "Check", {128, 128}, {0, 26});
         AddImage(check, "Sprites/Tasks/Check");
         check->SetActive(false);
-        Engine::GameObject* cross = UIChild(*canvasObject, "Cross", {128, 128}, {0, 26});
+        Engine::GameObject* cross = UIChild(*content, "Cross", {128, 128}, {0, 26});
         AddImage(cross, "Sprites/Tasks/Cross");
         cross->SetActive(false);
         BindVisible(animator, "bar", barObject);

@@ -220,7 +220,7 @@ TEST_F(TaskMarkerTest, AvatarIsDrawnAfterTheOrder) {
         EXPECT_EQ(a.payload.point, wp->GetRandomPoint());
     const std::string avatar = "Sprites/CartoonAvatars/Avatar_" + std::to_string(RandomUtils::Random(0, 19));
     auto* loader =
-        Marker()->transform()->Find("View/Avatar")->gameObject()->GetComponent<Olvan::Core::AvatarLoader>();
+        Marker()->transform()->Find("View/Content/Avatar")->gameObject()->GetComponent<Olvan::Core::AvatarLoader>();
     ASSERT_NE(loader, nullptr);
     EXPECT_EQ(loader->image()->sprite, Engine::Resources::LoadSprite(avatar));
 }
