@@ -219,8 +219,11 @@ TEST_F(TaskMarkerTest, AvatarIsDrawnAfterTheOrder) {
     for (const TaskAction& a : task->actions)
         EXPECT_EQ(a.payload.point, wp->GetRandomPoint());
     const std::string avatar = "Sprites/CartoonAvatars/Avatar_" + std::to_string(RandomUtils::Random(0, 19));
-    auto* loader =
-        Marker()->transform()->Find("View/Content/Avatar")->gameObject()->GetComponent<Olvan::Core::AvatarLoader>();
+    auto* loader = Marker()
+                       ->transform()
+                       ->Find("View/Content/Avatar")
+                       ->gameObject()
+                       ->GetComponent<Olvan::Core::AvatarLoader>();
     ASSERT_NE(loader, nullptr);
     EXPECT_EQ(loader->image()->sprite, Engine::Resources::LoadSprite(avatar));
 }
