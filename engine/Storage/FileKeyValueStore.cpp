@@ -258,7 +258,11 @@ bool FileKeyValueStore::Save() {
     MemoryKeyValueStore::Save();  // keeps the save count
     const fs::path path = filePath();
     auto fail = [&](const std::string& what) {
-        Log::Error("Storage: could not save " + path.string() + ": " + what);
+        // A folder that cannot be written stays so for the whole run: say it once, not on
+        // every save, and again only after saving has worked in between.
+        if (!_failureReported)
+            Log::Error("Storage: could not save " + path.string() + ": " + what);
+        _failureReported = true;
         return false;
     };
 
@@ -308,6 +312,9 @@ bool FileKeyValueStore::Save() {
     // Some file systems cannot sync a folder at all; the file itself is already safe there.
     if (synced != 0 && syncError != EINVAL && syncError != ENOTSUP)
         return fail("folder sync failed (" + ErrnoText(syncError) + ")");
+    if (_failureReported)
+        Log::Info("Storage: " + path.string() + " saved again");
+    _failureReported = false;
     return true;
 }
 

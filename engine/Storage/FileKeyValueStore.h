@@ -33,6 +33,7 @@ class FileKeyValueStore : public MemoryKeyValueStore {
     // `folder` is made on the first save if missing.
     explicit FileKeyValueStore(std::filesystem::path folder, FileOps ops = SystemFileOps());
 
+    // A failed save logs one error; failures after it stay quiet until a save works again.
     bool Save() override;
 
     const std::filesystem::path& folder() const { return _folder; }
@@ -48,6 +49,7 @@ class FileKeyValueStore : public MemoryKeyValueStore {
 
     std::filesystem::path _folder;
     FileOps _ops;
+    bool _failureReported = false;
 };
 
 }  // namespace Engine

@@ -222,6 +222,27 @@ TEST_F(FileStore, AFolderThatCannotBeMadeFailsTheSave) {
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
 }
 
+TEST_F(FileStore, AFolderThatCannotBeWrittenIsReportedOnceUntilSavingWorksAgain) {
+    WriteFile(temp.path / "blocker", "a file where the folder should be");
+    FileKeyValueStore store(temp.path / "blocker" / "data");
+    LogCapture log;
+    for (int i = 0; i < 5; ++i) {
+        store.SetInt("FirstLogin", i);
+        EXPECT_FALSE(store.Save());
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "one line for the player's log, not one per save";
+
+    // The store has kept every value in memory; once the folder can be made they all land.
+    fs::remove(temp.path / "blocker");
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(FileKeyValueStore(temp.path / "blocker" / "data").GetInt("FirstLogin"), 4);
+    fs::remove_all(temp.path / "blocker");
+    WriteFile(temp.path / "blocker", "blocked again");
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(log.Count(LogLevel::Error), 2u) << "a new failure after a success is news";
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+}
+
 TEST(FileStoreFolder, DefaultFolderFollowsXdgDataHomeThenHome) {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
