@@ -136,6 +136,15 @@ Engine::Text* AddText(Engine::GameObject* go, const std::string& text, int size,
     return label;
 }
 
+// A popup's title: kept clear of the close button in the top right corner, and shrunk to fit
+// rather than running under it when a designer writes a long one.
+Engine::Text* AddTitle(Engine::GameObject& root, const std::string& text) {
+    Engine::Text* title =
+        AddText(UIChild(root, "Title", {560.0f, 110.0f}, {0.0f, 430.0f}), text, 72, true, kDarkText);
+    title->SetBestFit(true, 48, 72);
+    return title;
+}
+
 // A tappable image whose look greys with its grey button; answers the button.
 Engine::Button* AddButton(Engine::GameObject* go, const std::string& sprite, const std::string& graySprite,
                           GrayImageComponent** grayOut = nullptr) {
@@ -446,7 +455,7 @@ Engine::Template MapGameInstaller::DistrictPopupTemplate(const nlohmann::json& v
             auto* popup = root.AddComponent<DistrictPricePopup>();
             Engine::Ref<DistrictPricePopup> ref(popup);
 
-            AddText(UIChild(root, "Title", {800.0f, 110.0f}, {0.0f, 430.0f}), title, 72, true, kDarkText);
+            AddTitle(root, title);
             AddImage(UIChild(root, "Picture", {420.0f, 420.0f}, {0.0f, 140.0f}), pictureSprite);
             AddText(UIChild(root, "Body", {800.0f, 80.0f}, {0.0f, -120.0f}), body, 44, false, kDarkText);
             Engine::GameObject* row = UIChild(root, "PriceRow", {500.0f, 110.0f}, {0.0f, -230.0f});
@@ -496,7 +505,7 @@ Engine::Template MapGameInstaller::QuestionPopupTemplate(const nlohmann::json& v
         [=](Engine::GameObject& root, const nlohmann::json&) {
             if (auto* rect = dynamic_cast<Engine::RectTransform*>(root.transform()))
                 rect->Stretch();
-            AddText(UIChild(root, "Title", {800.0f, 110.0f}, {0.0f, 430.0f}), title, 72, true, kDarkText);
+            AddTitle(root, title);
             AddImage(UIChild(root, "Picture", {360.0f, 360.0f}, {0.0f, 170.0f}), giftSprite);
 
             Engine::GameObject* asking = UIChild(root, "Asking", {900.0f, 700.0f}, {0.0f, -250.0f});
