@@ -1,5 +1,6 @@
 #pragma once
 
+#include <type_traits>
 #include <vector>
 
 #include "engine/Core/Object.h"
@@ -71,7 +72,35 @@ class Component : public Object {
     bool _started = false;
     bool _enableCalled = false;  // OnEnable ran and OnDisable has not yet
     int _registryIndex = -1;
+    // The runtime calls Start, Update and LateUpdate from short lists of the components that
+    // need them; these are the component's places there (-1: not listed).
+    int _startIndex = -1;
+    int _updateIndex = -1;
+    int _lateUpdateIndex = -1;
+    // Set when the component's class is known to keep the empty Update / LateUpdate, so the
+    // frame loop need not visit it for that phase.
+    bool _noUpdate = false;
+    bool _noLateUpdate = false;
 };
+
+namespace detail {
+// Whether T declares (or inherits from a class below Component) its own Update / LateUpdate.
+// A member that cannot be named from here (a private override) counts as declared.
+template <class T>
+constexpr bool DeclaresUpdate() {
+    if constexpr (requires { &T::Update; })
+        return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    else
+        return true;
+}
+template <class T>
+constexpr bool DeclaresLateUpdate() {
+    if constexpr (requires { &T::LateUpdate; })
+        return !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    else
+        return true;
+}
+}  // namespace detail
 
 }  // namespace Engine
 

@@ -33,6 +33,9 @@ class GameObject final : public Object {
         static_assert(std::is_base_of_v<Component, T>, "AddComponent needs a Component");
         auto owned = std::unique_ptr<T>(new T(std::forward<Args>(args)...));
         T* raw = owned.get();
+        Component* base = raw;
+        base->_noUpdate = !detail::DeclaresUpdate<T>();
+        base->_noLateUpdate = !detail::DeclaresLateUpdate<T>();
         AttachComponent(std::move(owned));
         return raw;
     }

@@ -48,9 +48,37 @@ void Runtime::RemoveScene(Scene* s) {
     std::erase(_scenes, s);
 }
 
+namespace {
+void List(std::vector<Component*>& list, Component* c, int& index) {
+    index = static_cast<int>(list.size());
+    list.push_back(c);
+}
+void Unlist(std::vector<Component*>& list, const Component* c, int& index, bool& holes) {
+    if (index >= 0 && static_cast<size_t>(index) < list.size() && list[static_cast<size_t>(index)] == c) {
+        list[static_cast<size_t>(index)] = nullptr;
+        holes = true;
+    }
+    index = -1;
+}
+void CompactList(std::vector<Component*>& list, int Component::*index) {
+    size_t w = 0;
+    for (size_t r = 0; r < list.size(); ++r)
+        if (Component* c = list[r]) {
+            c->*index = static_cast<int>(w);
+            list[w++] = c;
+        }
+    list.resize(w);
+}
+}  // namespace
+
 void Runtime::Register(Component* c) {
     c->_registryIndex = static_cast<int>(_registry.size());
     _registry.push_back(c);
+    List(_toStart, c, c->_startIndex);
+    if (!c->_noUpdate)
+        List(_updaters, c, c->_updateIndex);
+    if (!c->_noLateUpdate)
+        List(_lateUpdaters, c, c->_lateUpdateIndex);
     ++_liveComponents;
     if (IsHeld(c)) {
         _heldComponents.emplace_back(c);
@@ -72,6 +100,9 @@ void Runtime::Unregister(Component* c) {
         --_liveComponents;
     }
     c->_registryIndex = -1;
+    Unlist(_toStart, c, c->_startIndex, _phaseHoles);
+    Unlist(_updaters, c, c->_updateIndex, _phaseHoles);
+    Unlist(_lateUpdaters, c, c->_lateUpdateIndex, _phaseHoles);
 }
 
 void Runtime::InjectEarly(Component& c, DI::Container& container) {
@@ -142,19 +173,27 @@ void Runtime::Wake(Component* c) {
 }
 
 void Runtime::RunStarts() {
-    for (size_t i = 0; i < _registry.size(); ++i) {
-        Component* c = _registry[i];
-        if (!c || c->_started || !c->_awoken || !c->_enabled || !c->_gameObject->_activeInHierarchy)
+    // Components made by a Start are listed at the end and may start in this same pass.
+    for (size_t i = 0; i < _toStart.size(); ++i) {
+        Component* c = _toStart[i];
+        if (!c)
+            continue;
+        if (c->_started) {
+            Unlist(_toStart, c, c->_startIndex, _phaseHoles);
+            continue;
+        }
+        if (!c->_awoken || !c->_enabled || !c->_gameObject->_activeInHierarchy)
             continue;
         c->_started = true;
+        Unlist(_toStart, c, c->_startIndex, _phaseHoles);
         c->Start();
     }
 }
 
 void Runtime::RunUpdates() {
     // Components made during this pass have not started and wait for the next frame.
-    for (size_t i = 0; i < _registry.size(); ++i) {
-        Component* c = _registry[i];
+    for (size_t i = 0; i < _updaters.size(); ++i) {
+        Component* c = _updaters[i];
         if (!c || !c->_started || !c->_enabled || !c->_gameObject->_activeInHierarchy)
             continue;
         c->Update();
@@ -162,8 +201,8 @@ void Runtime::RunUpdates() {
 }
 
 void Runtime::RunLateUpdates() {
-    for (size_t i = 0; i < _registry.size(); ++i) {
-        Component* c = _registry[i];
+    for (size_t i = 0; i < _lateUpdaters.size(); ++i) {
+        Component* c = _lateUpdaters[i];
         if (!c || !c->_started || !c->_enabled || !c->_gameObject->_activeInHierarchy)
             continue;
         c->LateUpdate();
@@ -202,6 +241,12 @@ void Runtime::RunDestroys(float scaledDt) {
 }
 
 void Runtime::Compact() {
+    if (_phaseHoles) {
+        CompactList(_toStart, &Component::_startIndex);
+        CompactList(_updaters, &Component::_updateIndex);
+        CompactList(_lateUpdaters, &Component::_lateUpdateIndex);
+        _phaseHoles = false;
+    }
     if (!_registryHoles)
         return;
     size_t w = 0;

@@ -98,8 +98,15 @@ class Runtime {
 
     FrameLoop _loop;
     std::vector<Component*> _registry;  // creation order; null where destroyed
+    // The same order, only the components each phase still has to visit: not yet started;
+    // with an Update; with a LateUpdate. Most components have neither, so a frame walks far
+    // fewer of them than the registry holds.
+    std::vector<Component*> _toStart;
+    std::vector<Component*> _updaters;
+    std::vector<Component*> _lateUpdaters;
     size_t _liveComponents = 0;
     bool _registryHoles = false;
+    bool _phaseHoles = false;
     int _wakeHolds = 0;
     std::vector<Ref<Component>> _heldComponents;
     struct PendingDestroy {

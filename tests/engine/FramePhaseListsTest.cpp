@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Core/GameObject.h"
+#include "engine/Core/Object.h"
+#include "engine/Core/Runtime.h"
+#include "engine/Core/Scene.h"
+
+using namespace Engine;
+
+namespace {
+
+// The frame loop visits only the components whose class has an Update or LateUpdate; these
+// are the shapes of class that must still be visited, in creation order.
+std::vector<std::string>* gCalls = nullptr;
+void Note(const std::string& what) {
+    if (gCalls)
+        gCalls->push_back(what);
+}
+
+class Quiet : public Component {
+  public:
+    void Start() override { Note("Quiet.Start"); }
+};
+class Mover : public Component {
+  public:
+    void Update() override { Note("Mover.Update"); }
+};
+// Inherits its Update from a base between it and Component.
+class LateMover : public Mover {
+  public:
+    void LateUpdate() override { Note("LateMover.LateUpdate"); }
+};
+// Overrides privately: the frame loop still reaches it through the base.
+class Secretive : public Component {
+  private:
+    void Update() override { Note("Secretive.Update"); }
+};
+// Makes another component in its Start, which starts in the same pass, and destroys a
+// neighbour at once in its Update.
+class Maker : public Component {
+  public:
+    GameObject* victim = nullptr;
+    void Start() override {
+        Note("Maker.Start");
+        gameObject()->AddComponent<Quiet>();
+    }
+    void Update() override {
+        Note("Maker.Update");
+        if (victim) {
+            Object::DestroyImmediate(victim);
+            victim = nullptr;
+        }
+    }
+};
+
+TEST(FramePhaseLists, EveryClassWithUpdatesIsVisitedInCreationOrder) {
+    std::vector<std::string> calls;
+    gCalls = &calls;
+    {
+        Runtime runtime;
+        Scene scene(runtime, "Test");
+        GameObject* a = scene.CreateGameObject("A");
+        a->AddComponent<Quiet>();
+        a->AddComponent<LateMover>();
+        Maker* maker = a->AddComponent<Maker>();
+        GameObject* b = scene.CreateGameObject("B");
+        b->AddComponent<Secretive>();
+        b->AddComponent<Mover>();
+        maker->victim = b;
+
+        runtime.loop().Step(0.1f);
+        EXPECT_EQ(calls, (std::vector<std::string>{"Quiet.Start", "Maker.Start", "Quiet.Start",
+                                                   "Mover.Update", "Maker.Update", "LateMover.LateUpdate"}))
+            << "B went during Maker's Update, before its own turn";
+        calls.clear();
+        runtime.loop().Step(0.1f);
+        EXPECT_EQ(calls, (std::vector<std::string>{"Mover.Update", "Maker.Update", "LateMover.LateUpdate"}));
+
+        calls.clear();
+        GameObject* c = scene.CreateGameObject("C");
+        c->AddComponent<Secretive>();
+        c->SetActive(false);
+        runtime.loop().Step(0.1f);
+        EXPECT_EQ(calls, (std::vector<std::string>{"Mover.Update", "Maker.Update", "LateMover.LateUpdate"}));
+        calls.clear();
+        c->SetActive(true);
+        runtime.loop().Step(0.1f);
+        EXPECT_EQ(calls, (std::vector<std::string>{"Mover.Update", "Maker.Update", "Secretive.Update",
+                                                   "LateMover.LateUpdate"}));
+    }
+    gCalls = nullptr;
+}
+
+}  // namespace
