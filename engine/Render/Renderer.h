@@ -15,6 +15,12 @@ class Renderer : public Component {
   public:
     RendererKind kind() const { return _kind; }
 
+    // A hint that this renderer's picture rarely changes (the ground of a map: its roads and
+    // background). A backend may draw the static renderers at the bottom of the draw order
+    // once into a picture of their own and reuse it while none of them, nor the camera,
+    // changes. Changes are still seen; each just costs a redraw of that picture.
+    bool isStatic = false;
+
     int sortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order);
 

@@ -40,8 +40,12 @@ SDL_Texture* ScaledTextures::Get(SDL_Surface* source, const SDL_Rect& src, int w
         e.streak = e.lastFrame == _frame - 1 ? e.streak + 1 : 1;
         e.lastFrame = _frame;
     }
-    if (e.failed || e.streak < kStableFrames)
+    if (e.failed)
         return nullptr;
+    if (e.streak < kStableFrames) {
+        ++_pending;
+        return nullptr;
+    }
     SDL_Surface* made = Make(source, src, width, height, tint);
     if (made) {
         e.texture = SDL_CreateTextureFromSurface(_renderer, made);

@@ -33,6 +33,8 @@ class ScaledTextures {
     void Clear();
 
     size_t size() const { return _entries.size(); }
+    // Draws so far that will get a copy once they have come in for a few more frames.
+    uint64_t pending() const { return _pending; }
     uint64_t texturesCreated() const { return _texturesCreated; }
 
     // Scales and tints into a new surface; null on failure. Public for tests.
@@ -59,6 +61,7 @@ class ScaledTextures {
     std::unordered_map<Key, Entry, KeyHash> _entries;
     int64_t _frame = 1;
     uint64_t _texturesCreated = 0;
+    uint64_t _pending = 0;
 };
 
 }  // namespace Engine::Sdl

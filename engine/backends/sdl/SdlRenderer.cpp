@@ -74,8 +74,12 @@ SdlRenderer::SdlRenderer(Runtime& runtime, SDL_Renderer* renderer, TextCache& te
 }
 
 SdlRenderer::~SdlRenderer() {
+    if (_layer)
+        SDL_DestroyTexture(_layer);
     if (_dot)
         SDL_DestroyTexture(_dot);
+    if (_white)
+        SDL_DestroyTexture(_white);
 }
 
 void SdlRenderer::ResetTextures() {
@@ -87,10 +91,20 @@ void SdlRenderer::ResetTextures() {
     if (_dot)
         SDL_DestroyTexture(_dot);
     _dot = nullptr;
+    if (_white)
+        SDL_DestroyTexture(_white);
+    _white = nullptr;
+    _whiteFailed = false;
+    // A lost render target lost its picture too.
+    if (_layer)
+        SDL_DestroyTexture(_layer);
+    _layer = nullptr;
+    _layerValid = false;
 }
 
 uint64_t SdlRenderer::texturesCreated() const {
-    return _sprites->texturesCreated() + _scaled.texturesCreated() + _text.texturesCreated() + _dotsCreated;
+    return _sprites->texturesCreated() + _scaled.texturesCreated() + _text.texturesCreated() + _dotsCreated +
+           _layersCreated;
 }
 
 void SdlRenderer::Draw(int pixelWidth, int pixelHeight) {
@@ -116,24 +130,132 @@ void SdlRenderer::Draw(int pixelWidth, int pixelHeight) {
 // ---- world
 
 void SdlRenderer::DrawWorld(Camera& camera) {
-    for (Renderer* r : _runtime.Get<RenderList>().renderers()) {
+    const std::vector<Renderer*>& renderers = _runtime.Get<RenderList>().renderers();
+    for (size_t i = DrawStaticLayer(camera, renderers); i < renderers.size(); ++i)
+        DrawRenderer(camera, *renderers[i]);
+}
+
+void SdlRenderer::DrawRenderer(Camera& camera, Renderer& r) {
+    if (!r.isActiveAndEnabled())
+        return;
+    switch (r.kind()) {
+        case RendererKind::Sprite:
+            DrawSprite(camera, static_cast<const SpriteRenderer&>(r));
+            break;
+        case RendererKind::Line:
+            DrawLine(camera, static_cast<const LineRenderer&>(r));
+            break;
+        case RendererKind::Trail:
+            DrawTrail(camera, static_cast<const TrailRenderer&>(r));
+            break;
+        case RendererKind::Particles:
+            DrawParticles(camera, static_cast<const ParticleSystem&>(r));
+            break;
+    }
+}
+
+namespace {
+// FNV-1a over the bytes of what a static renderer puts on the screen.
+struct LayerHash {
+    uint64_t value = 1469598103934665603ull;
+    void Bytes(const void* data, size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i)
+            value = (value ^ p[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void Add(const T& v) {
+        Bytes(&v, sizeof v);
+    }
+};
+}  // namespace
+
+size_t SdlRenderer::DrawStaticLayer(Camera& camera, const std::vector<Renderer*>& renderers) {
+    if (_layerBroken)
+        return 0;
+    // The leading run of static renderers, and a fingerprint of everything they draw: the
+    // screen, the background colour, and each one's screen geometry, texture and colours.
+    LayerHash hash;
+    hash.Add(_pixelWidth);
+    hash.Add(_pixelHeight);
+    hash.Add(camera.backgroundColor);
+    size_t end = 0;
+    int drawn = 0;
+    for (; end < renderers.size(); ++end) {
+        Renderer* r = renderers[end];
         if (!r->isActiveAndEnabled())
             continue;
-        switch (r->kind()) {
-            case RendererKind::Sprite:
-                DrawSprite(camera, static_cast<const SpriteRenderer&>(*r));
-                break;
-            case RendererKind::Line:
-                DrawLine(camera, static_cast<const LineRenderer&>(*r));
-                break;
-            case RendererKind::Trail:
-                DrawTrail(camera, static_cast<const TrailRenderer&>(*r));
-                break;
-            case RendererKind::Particles:
-                DrawParticles(camera, static_cast<const ParticleSystem&>(*r));
-                break;
+        if (!r->isStatic || (r->kind() != RendererKind::Sprite && r->kind() != RendererKind::Line))
+            break;
+        hash.Add(r);
+        if (r->kind() == RendererKind::Sprite) {
+            const auto& sprite = static_cast<const SpriteRenderer&>(*r);
+            Vector3 world[4];
+            SDL_FRect uv{};
+            const SpriteTextures::Texture* texture = nullptr;
+            if (sprite.sprite && sprite.GetWorldCorners(world))
+                texture = TextureOf(*sprite.sprite, uv);
+            hash.Add(texture);
+            if (texture) {
+                for (const Vector3& w : world)
+                    hash.Add(ToScreen(camera, w));
+                hash.Add(uv);
+                hash.Add(sprite.color);
+                hash.Add(sprite.flipX);
+                hash.Add(sprite.flipY);
+            }
+        } else {
+            PrepareLine(camera, static_cast<const LineRenderer&>(*r));
+            hash.Bytes(_points.data(), _points.size() * sizeof(Vector2));
+            hash.Bytes(_widths.data(), _widths.size() * sizeof(float));
+            hash.Bytes(_colors.data(), _colors.size() * sizeof(SDL_Color));
+            hash.Add(static_cast<const LineRenderer&>(*r).loop);
         }
+        ++drawn;
     }
+    if (drawn == 0)
+        return 0;
+
+    if (!_layer || _layerWidth != _pixelWidth || _layerHeight != _pixelHeight) {
+        if (_layer)
+            SDL_DestroyTexture(_layer);
+        _layer = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, _pixelWidth,
+                                   _pixelHeight);
+        _layerValid = false;
+        if (!_layer) {
+            _layerBroken = true;  // no render targets here: everything is drawn every frame
+            return 0;
+        }
+        ++_layersCreated;
+        _layerWidth = _pixelWidth;
+        _layerHeight = _pixelHeight;
+        SDL_SetTextureBlendMode(_layer, SDL_BLENDMODE_NONE);
+    }
+    if (!_layerValid || hash.value != _layerHash) {
+        Flush();
+        if (SDL_SetRenderTarget(_sdl, _layer) != 0) {
+            _layerBroken = true;
+            return 0;
+        }
+        const Color& bg = camera.backgroundColor;
+        SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(_sdl, bg.r8(), bg.g8(), bg.b8(), 255);
+        SDL_RenderClear(_sdl);
+        SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
+        const uint64_t pending = _scaled.pending();
+        for (size_t i = 0; i < end; ++i)
+            DrawRenderer(camera, *renderers[i]);
+        Flush();
+        SDL_SetRenderTarget(_sdl, nullptr);
+        SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
+        _layerHash = hash.value;
+        // A sprite whose scaled copy is not made yet was drawn the quick way; the picture is
+        // drawn again until the copies are there, so it ends up as a frame drawn directly.
+        _layerValid = _scaled.pending() == pending;
+        ++_layerDraws;
+    }
+    SDL_RenderCopy(_sdl, _layer, nullptr, nullptr);
+    return end;
 }
 
 void SdlRenderer::DrawSprite(Camera& camera, const SpriteRenderer& r) {
@@ -153,13 +275,20 @@ void SdlRenderer::DrawSprite(Camera& camera, const SpriteRenderer& r) {
 }
 
 void SdlRenderer::DrawLine(Camera& camera, const LineRenderer& r) {
+    if (PrepareLine(camera, r))
+        Strip(_points.data(), _widths.data(), _colors.data(), r.positionCount(), r.loop);
+}
+
+bool SdlRenderer::PrepareLine(Camera& camera, const LineRenderer& r) {
+    _points.clear();
+    _widths.clear();
+    _colors.clear();
     int n = r.positionCount();
     if (n < 2)
-        return;
+        return false;
     float perPixel = camera.unitsPerPixel();
     if (!(perPixel > 0.0f))
-        return;
-    _points.clear();
+        return false;
     for (int i = 0; i < n; ++i)
         _points.push_back(ToScreen(camera, r.GetWorldPosition(i)));
     // Colour and width run along the line's length, not its point count, so an uneven
@@ -167,8 +296,6 @@ void SdlRenderer::DrawLine(Camera& camera, const LineRenderer& r) {
     float total = 0.0f;
     for (int i = 1; i < n; ++i)
         total += Vector2::Distance(_points[i - 1], _points[i]);
-    _widths.clear();
-    _colors.clear();
     float along = 0.0f;
     for (int i = 0; i < n; ++i) {
         if (i > 0)
@@ -177,7 +304,7 @@ void SdlRenderer::DrawLine(Camera& camera, const LineRenderer& r) {
         _widths.push_back(r.WidthAt(t) / perPixel * 0.5f);
         _colors.push_back(ToSdl(r.ColorAt(t)));
     }
-    Strip(_points.data(), _widths.data(), _colors.data(), n, r.loop);
+    return true;
 }
 
 void SdlRenderer::DrawTrail(Camera& camera, const TrailRenderer& r) {
@@ -469,6 +596,8 @@ void SdlRenderer::Quad(const SpriteTextures::Texture* tex, const Vector2 c[4], S
                 return;
             }
         }
+        if ((w != src.w || h != src.h) && !ClipScaledCopy(src, dst, _pixelWidth, _pixelHeight))
+            return;
         SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(texture, col.a);
         SDL_RenderCopyF(_sdl, texture, &src, &dst);
@@ -490,6 +619,36 @@ void SdlRenderer::Quad(const SpriteTextures::Texture* tex, const Vector2 c[4], S
     for (int k : {0, 1, 2, 0, 2, 3})
         _indices.push_back(base + k);
     _triangles += 2;
+}
+
+bool SdlRenderer::ClipScaledCopy(SDL_Rect& src, SDL_FRect& dst, int screenWidth, int screenHeight) {
+    if (src.w <= 0 || src.h <= 0 || !(dst.w > 0.0f) || !(dst.h > 0.0f))
+        return false;
+    const float right = dst.x + dst.w, bottom = dst.y + dst.h;
+    if (right <= 0.0f || bottom <= 0.0f || dst.x >= static_cast<float>(screenWidth) ||
+        dst.y >= static_cast<float>(screenHeight))
+        return false;
+    // SDL's software renderer scales a copy that crosses the screen's edge into a temporary
+    // surface of the whole destination first: a sprite zoomed to many times the screen would
+    // allocate and fill hundreds of megabytes a frame. Only the texels that reach the screen
+    // are handed over, whole texels so the scale (and the look) stays exactly the same.
+    const float perTexelX = dst.w / static_cast<float>(src.w), perTexelY = dst.h / static_cast<float>(src.h);
+    auto firstTexel = [](float overhang, float perTexel, int count) {
+        return overhang > 0.0f ? std::clamp(static_cast<int>(std::floor(overhang / perTexel)), 0, count) : 0;
+    };
+    const int skipLeft = firstTexel(-dst.x, perTexelX, src.w);
+    const int skipTop = firstTexel(-dst.y, perTexelY, src.h);
+    const int skipRight = firstTexel(right - static_cast<float>(screenWidth), perTexelX, src.w);
+    const int skipBottom = firstTexel(bottom - static_cast<float>(screenHeight), perTexelY, src.h);
+    if (skipLeft + skipRight >= src.w || skipTop + skipBottom >= src.h)
+        return false;
+    if (skipLeft + skipTop + skipRight + skipBottom == 0)
+        return true;
+    const int keptW = src.w - skipLeft - skipRight, keptH = src.h - skipTop - skipBottom;
+    dst = {dst.x + static_cast<float>(skipLeft) * perTexelX, dst.y + static_cast<float>(skipTop) * perTexelY,
+           static_cast<float>(keptW) * perTexelX, static_cast<float>(keptH) * perTexelY};
+    src = {src.x + skipLeft, src.y + skipTop, keptW, keptH};
+    return true;
 }
 
 bool SdlRenderer::QuarterTurn(const SpriteTextures::Texture* tex, const Vector2 c[4], SDL_FRect uv,
@@ -596,9 +755,13 @@ void SdlRenderer::UseTexture(SDL_Texture* texture) {
 }
 
 void SdlRenderer::Flush() {
+    // Plain colour goes through a white texel too: the software renderer fills an untextured
+    // blended triangle by allocating, clearing and blending a surface of its whole bounding
+    // box, where a textured one is drawn in place.
     if (!_indices.empty())
-        SDL_RenderGeometry(_sdl, _batchTexture, _vertices.data(), static_cast<int>(_vertices.size()),
-                           _indices.data(), static_cast<int>(_indices.size()));
+        SDL_RenderGeometry(_sdl, _batchTexture ? _batchTexture : WhiteTexture(), _vertices.data(),
+                           static_cast<int>(_vertices.size()), _indices.data(),
+                           static_cast<int>(_indices.size()));
     _vertices.clear();
     _indices.clear();
 }
@@ -615,6 +778,24 @@ const SpriteTextures::Texture* SdlRenderer::TextureOf(const Sprite& sprite, SDL_
         uv = {0, 0, 1, 1};
     }
     return &t;
+}
+
+SDL_Texture* SdlRenderer::WhiteTexture() {
+    if (_white || _whiteFailed)
+        return _white;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s) {
+        *static_cast<Uint32*>(s->pixels) = 0xFFFFFFFFu;
+        _white = SDL_CreateTextureFromSurface(_sdl, s);
+        SDL_FreeSurface(s);
+    }
+    if (!_white) {
+        _whiteFailed = true;  // plain triangles then, slower but the same picture
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(_white, SDL_BLENDMODE_BLEND);
+    ++_dotsCreated;
+    return _white;
 }
 
 SDL_Texture* SdlRenderer::DotTexture() {

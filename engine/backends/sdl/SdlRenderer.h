@@ -14,6 +14,7 @@
 namespace Engine {
 class Runtime;
 class Camera;
+class Renderer;
 class SpriteRenderer;
 class LineRenderer;
 class TrailRenderer;
@@ -50,6 +51,8 @@ class SdlRenderer {
     uint64_t texturesCreated() const;
     // Triangles handed to SDL in the last frame.
     int trianglesLastFrame() const { return _trianglesLastFrame; }
+    // How often the picture of the static renderers at the bottom of the world was drawn.
+    uint64_t staticLayerDraws() const { return _layerDraws; }
 
     // Radial fill as a triangle fan over a quad (corners bottom-left, top-left, top-right,
     // bottom-right, in pixels), in the quad's own 0..1 space: where the pie starts (degrees
@@ -57,10 +60,22 @@ class SdlRenderer {
     // outline points (centre first); public for tests.
     static void RadialFanPoints(float startDegrees, float sweepDegrees, std::vector<Vector2>& outNormalized);
 
+    // Narrows a scaled copy of `src` onto `dst` to the whole texels that reach a screen of that
+    // size, keeping the scale; false when none does. Public for tests.
+    static bool ClipScaledCopy(SDL_Rect& src, SDL_FRect& dst, int screenWidth, int screenHeight);
+
   private:
     void DrawWorld(Camera& camera);
+    void DrawRenderer(Camera& camera, Renderer& renderer);
+    // Puts the leading run of static renderers on the screen from their cached picture,
+    // drawing it again first when anything in it changed; answers how many renderers of the
+    // list that covered (0 when there are none or the renderer cannot keep a picture).
+    size_t DrawStaticLayer(Camera& camera, const std::vector<Renderer*>& renderers);
     void DrawSprite(Camera& camera, const SpriteRenderer& r);
     void DrawLine(Camera& camera, const LineRenderer& r);
+    // The line's screen points, half widths and colours into the scratch arrays; false when
+    // nothing is drawn.
+    bool PrepareLine(Camera& camera, const LineRenderer& r);
     void DrawTrail(Camera& camera, const TrailRenderer& r);
     void DrawParticles(Camera& camera, const ParticleSystem& p);
     void DrawUI();
@@ -88,6 +103,8 @@ class SdlRenderer {
     // The sprite's texture and the part of it the sprite shows; null when it cannot be loaded.
     const SpriteTextures::Texture* TextureOf(const Sprite& sprite, SDL_FRect& uv);
     SDL_Texture* DotTexture();
+    // One white texel: what plain colour is drawn with.
+    SDL_Texture* WhiteTexture();
 
     Runtime& _runtime;
     SDL_Renderer* _sdl;
@@ -95,7 +112,18 @@ class SdlRenderer {
     std::unique_ptr<SpriteTextures> _sprites;
     ScaledTextures _scaled;
     SDL_Texture* _dot = nullptr;
+    SDL_Texture* _white = nullptr;
+    bool _whiteFailed = false;
     uint64_t _dotsCreated = 0;
+
+    SDL_Texture* _layer = nullptr;
+    int _layerWidth = 0;
+    int _layerHeight = 0;
+    uint64_t _layerHash = 0;
+    bool _layerValid = false;
+    bool _layerBroken = false;
+    uint64_t _layersCreated = 0;
+    uint64_t _layerDraws = 0;
 
     SDL_Texture* _batchTexture = nullptr;
     std::vector<SDL_Vertex> _vertices;

@@ -35,6 +35,7 @@ void RoadNetworkView::Rebuild() {
             Engine::Object::DestroyImmediate(root);
     Engine::GameObject* layer = scene->CreateGameObject(kLayerName, parent);
     _roads = 0;
+    // The whole layer is the city's ground: it never moves, so the backend may keep it drawn.
 
     if (auto background = Engine::Resources::LoadSprite(backgroundSprite)) {
         auto* go = scene->CreateGameObject("CityBackground", layer->transform());
@@ -42,6 +43,7 @@ void RoadNetworkView::Rebuild() {
         sprite->sprite = background;
         sprite->size = {backgroundWidth, backgroundHeight};
         sprite->SetSortingOrder(sortingOrder - 10);
+        sprite->isStatic = true;
     }
     const auto joint = Engine::Resources::LoadSprite(kJointSprite);
     const auto arrow = Engine::Resources::LoadSprite(kArrowSprite);
@@ -69,6 +71,7 @@ void RoadNetworkView::Rebuild() {
         asphalt->startWidth = asphalt->endWidth = roadWidth;
         asphalt->SetColor(roadColor);
         asphalt->SetSortingOrder(sortingOrder);
+        asphalt->isStatic = true;
         const Engine::Vector3 line[] = {from, to};
         asphalt->SetPositions(line);
         ++_roads;
@@ -85,6 +88,7 @@ void RoadNetworkView::Rebuild() {
             mark->startWidth = mark->endWidth = laneMarkWidth;
             mark->SetColor(laneMarkColor);
             mark->SetSortingOrder(sortingOrder + 2);
+            mark->isStatic = true;
             const Engine::Vector3 inset = dir * (roadWidth * 0.75f);
             const Engine::Vector3 markLine[] = {from + inset, to - inset};
             mark->SetPositions(markLine);
@@ -97,6 +101,7 @@ void RoadNetworkView::Rebuild() {
             sprite->size = {roadWidth * 0.6f, roadWidth * 0.6f};
             sprite->color = laneMarkColor;
             sprite->SetSortingOrder(sortingOrder + 2);
+            sprite->isStatic = true;
         }
     }
     // Round ends over every waypoint make bends and crossings look joined.
@@ -109,6 +114,7 @@ void RoadNetworkView::Rebuild() {
             sprite->size = {roadWidth, roadWidth};
             sprite->color = roadColor;
             sprite->SetSortingOrder(sortingOrder + 1);
+            sprite->isStatic = true;
         }
     }
 }
