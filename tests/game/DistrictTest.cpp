@@ -111,6 +111,16 @@ TEST(Districts, DirectOpeningIsFreeAndLeavesTheButton) {
     s.bus->Publish(MapGameEvents::VIDEO_ADD_DISTRICT,
                    CustomEventArgs<DistrictType>(static_cast<DistrictType>(9)), nullptr);
     EXPECT_EQ(s.OpenEdges(), open);
+
+    // Buying it afterwards still takes the price and removes the button, and opens no road twice.
+    Engine::Ref<D::DistrictButtonController> button(s.Button(DistrictType::SECOND));
+    Purchase popup(DistrictType::SECOND, 100);
+    s.bus->Publish(MapGameEvents::ADD_DISTRICT, &popup);
+    s.StepSeconds(1.5f);
+    EXPECT_EQ(s.Balance(), 400);
+    EXPECT_FALSE(button);
+    EXPECT_TRUE(s.Area(DistrictType::SECOND)->IsActive());
+    EXPECT_EQ(s.OpenEdges(), open);
 }
 
 TEST(Districts, PurchaseChargesThenFadesTheButtonThenOpens) {
