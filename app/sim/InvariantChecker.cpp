@@ -51,18 +51,20 @@ bool InvariantChecker::Check(const MapProbe& map, const Engine::Runtime& runtime
                 Record("order_in_both_lists", "order " + waiting->id + " is both waiting and being served",
                        frame, gameSeconds);
         }
-        const auto* fleet = map.agents();
+        // Each vehicle's order once, sorted, so every served order is counted by a search.
+        _carried.clear();
+        if (const auto* fleet = map.agents())
+            for (const auto& agent : fleet->agents())
+                if (agent)
+                    if (auto id = agent->TaskId())
+                        _carried.push_back(*id);
+        std::sort(_carried.begin(), _carried.end());
         for (const auto& active : storage->activeTasks()) {
             if (!active)
                 continue;
-            int carriers = 0;
-            if (fleet)
-                for (const auto& agent : fleet->agents())
-                    if (agent) {
-                        auto id = agent->TaskId();
-                        if (id && *id == active->id)
-                            ++carriers;
-                    }
+            const auto range =
+                std::equal_range(_carried.begin(), _carried.end(), std::string_view(active->id));
+            const auto carriers = range.second - range.first;
             if (carriers != 1)
                 Record(
                     "active_order_vehicles",

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -61,6 +62,7 @@ class InvariantChecker {
     int64_t _violatingFrames = 0;
     size_t _peakComponents = 0;
     bool _brokenThisFrame = false;
+    std::vector<std::string_view> _carried;  // reused every frame
 };
 
 }  // namespace Sim

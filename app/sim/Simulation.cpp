@@ -100,6 +100,8 @@ bool Simulation::Start() {
         ~RestoreSink() { Engine::Log::SetSink(std::move(previous)); }
     } restore{previous};
     Engine::Random::InitState(_options.seed);
+    // Nobody looks at these frames.
+    _runtime->SetPresenting(false);
     // The phone's portrait screen, so taps at screen points land where a finger would.
     Engine::Screen::SetSize(1080, 1920);
 

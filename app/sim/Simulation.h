@@ -31,6 +31,9 @@ namespace Sim {
 //     sim.RunFor(3600.0);            // an hour of game time
 //     DI::Container* c = sim.container();
 //
+// Nobody looks at the frames, so runtime().presenting() is off and work that only keeps the
+// picture current is skipped; a caller that draws the scene turns it back on first.
+//
 // The engine keeps one program-wide time and random source, so only one Simulation should
 // run at a time (they may follow each other in one process).
 class Simulation {

@@ -31,10 +31,18 @@ Runtime::~Runtime() {
         s->_detached = true;
         _scenes.pop_back();
     }
+    // Systems asked for while the others go are looked up afresh, as they were made.
+    _serial = NextSerial();
+    _tearingDown = true;
     for (auto it = _systemOrder.rbegin(); it != _systemOrder.rend(); ++it)
         _systems.erase(*it);
     if (CurrentRuntime() == this)
         CurrentRuntime() = _previous;
+}
+
+uint64_t Runtime::NextSerial() {
+    static uint64_t serial = 0;
+    return ++serial;
 }
 
 Runtime* Runtime::Current() {

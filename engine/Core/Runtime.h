@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
@@ -42,14 +43,24 @@ class Runtime {
     // A subsystem by type, made on first request with `T(Runtime&)`.
     template <class T>
     T& Get() {
+        // Asked for many times a frame (input, taps, routines): the last answer for each type
+        // is kept with the serial of the runtime that gave it, so no other runtime reuses it.
+        SystemCache<T>& cache = CacheOf<T>();
+        if (cache.serial == _serial)
+            return *cache.system;
+        T* system = nullptr;
         auto it = _systems.find(std::type_index(typeid(T)));
-        if (it != _systems.end())
-            return static_cast<T&>(*it->second);
-        auto owned = std::make_unique<T>(*this);
-        T& ref = *owned;
-        _systemOrder.push_back(std::type_index(typeid(T)));
-        _systems.emplace(std::type_index(typeid(T)), std::move(owned));
-        return ref;
+        if (it != _systems.end()) {
+            system = static_cast<T*>(it->second.get());
+        } else {
+            auto owned = std::make_unique<T>(*this);
+            system = owned.get();
+            _systemOrder.push_back(std::type_index(typeid(T)));
+            _systems.emplace(std::type_index(typeid(T)), std::move(owned));
+        }
+        if (!_tearingDown)
+            cache = {_serial, system};
+        return *system;
     }
     template <class T>
     T* Find() {
@@ -70,6 +81,12 @@ class Runtime {
 
     const std::vector<Scene*>& scenes() const { return _scenes; }
 
+    // Whether anybody looks at this run's frames: true unless a headless tool says otherwise.
+    // Work that only keeps the picture current (a button's tint catching up with the canvas
+    // groups above it) is skipped while nobody looks, and catches up once somebody does.
+    bool presenting() const { return _presenting; }
+    void SetPresenting(bool value) { _presenting = value; }
+
     // Frame steps used by FrameLoop.
     void RunStarts();
     void RunUpdates();
@@ -82,6 +99,18 @@ class Runtime {
     size_t liveComponentCount() const { return _liveComponents; }
 
   private:
+    template <class T>
+    struct SystemCache {
+        uint64_t serial = 0;
+        T* system = nullptr;
+    };
+    template <class T>
+    static SystemCache<T>& CacheOf() {
+        static SystemCache<T> cache;
+        return cache;
+    }
+    static uint64_t NextSerial();
+
     friend class Scene;
     friend class GameObject;
     friend class Component;
@@ -96,6 +125,8 @@ class Runtime {
     void WakeObject(GameObject* go);
     void Compact();
 
+    uint64_t _serial = NextSerial();  // unique in the process; never 0
+    bool _tearingDown = false;
     FrameLoop _loop;
     std::vector<Component*> _registry;  // creation order; null where destroyed
     // The same order, only the components each phase still has to visit: not yet started;
@@ -108,6 +139,7 @@ class Runtime {
     bool _registryHoles = false;
     bool _phaseHoles = false;
     int _wakeHolds = 0;
+    bool _presenting = true;
     std::vector<Ref<Component>> _heldComponents;
     struct PendingDestroy {
         Ref<Object> target;

@@ -1,6 +1,8 @@
 #include "engine/UI/Selectable.h"
 
 #include "engine/Core/GameObject.h"
+#include "engine/Core/Runtime.h"
+#include "engine/Core/Scene.h"
 #include "engine/UI/UISystem.h"
 
 namespace Engine {
@@ -46,8 +48,11 @@ void Selectable::OnDisable() {
     RefreshTint();
 }
 
-// Canvas groups above can change without telling anyone, so the tint catches up each frame.
+// Canvas groups above can change without telling anyone, so the tint catches up each frame
+// that somebody sees.
 void Selectable::LateUpdate() {
+    if (!gameObject()->scene()->runtime().presenting())
+        return;
     RefreshTint();
 }
 
