@@ -243,12 +243,15 @@ Engine::Template TaskTemplates::TaskProgressFX() {
         auto* canvas = root.AddComponent<Engine::Canvas>(Engine::CanvasRenderMode::WorldSpace);
         canvas->SetSortingOrder(sorting);
         root.transform()->SetLocalScale({unit, unit, 1.0f});
-        root.AddComponent<Engine::CanvasGroup>();
         auto* controller = root.AddComponent<TaskProgressFXController>();
-        controller->animator = root.AddComponent<Engine::Animator>(graph);
+        // The animation pops, turns and fades the object it sits on: a child, so that the world
+        // canvas keeps its pixel-to-world scale.
+        Engine::GameObject* content = UIChild(root, "Content", {256, 256});
+        content->AddComponent<Engine::CanvasGroup>();
+        controller->animator = content->AddComponent<Engine::Animator>(graph);
 
         auto picture = [&](const char* name, ProgressActionTypeFX type, const char* sprite) {
-            Engine::GameObject* go = UIChild(root, name, {128, 128});
+            Engine::GameObject* go = UIChild(*content, name, {128, 128});
             AddImage(go, sprite);
             auto* fx = go->AddComponent<TaskProgressAnimatorControllerFX>();
             fx->type = type;
@@ -265,7 +268,7 @@ Engine::Template TaskTemplates::TaskProgressFX() {
         picture("Curse", ProgressActionTypeFX::CURSE, "Sprites/Reactions/Curse");
 
         auto bubble = [&](const char* name, ProgressActionTypeFX type, bool positive) {
-            Engine::GameObject* go = UIChild(root, name, {200, 110});
+            Engine::GameObject* go = UIChild(*content, name, {200, 110});
             AddImage(go, "Sprites/Reactions/TextBubble");
             Engine::GameObject* labelObject = UIChild(*go, "Text", {200, 76}, {0, 8});
             auto* label = labelObject->AddComponent<Engine::Text>();
@@ -284,7 +287,7 @@ Engine::Template TaskTemplates::TaskProgressFX() {
         bubble("PositiveText", ProgressActionTypeFX::TEXT_MESSAGE_POSITIVE_REVIEW, true);
 
         auto emoji = [&](const char* name, ProgressActionTypeFX type, const char* prefix) {
-            Engine::GameObject* go = UIChild(root, name, {110, 110});
+            Engine::GameObject* go = UIChild(*content, name, {110, 110});
             AddImage(go, std::string(prefix) + "0");
             auto* sprites = go->AddComponent<Olvan::Core::Multisprite>();
             // Three faces plus a spare last entry: the random pick never lands on the last one.

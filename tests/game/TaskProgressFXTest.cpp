@@ -212,8 +212,8 @@ TEST_F(TaskProgressFXTest, MissingOrDuplicateEffectsAreHandled) {
     EXPECT_EQ(dupes.NumActive(), 0);
 }
 
-// The shipped reaction object: a face switches mid-animation through its animation event, and the
-// reaction still ends and hides, with nothing left unheard in the log.
+// The shipped reaction object: a face pops up at marker size, switches mid-animation through its
+// animation event, and the reaction still ends and hides, with nothing left unheard in the log.
 TEST(TaskProgressEmojiFX, ShippedFaceHearsItsMidAnimationEventAndEnds) {
     Engine::Runtime runtime;
     Engine::Scene scene{runtime, "Map"};
@@ -224,7 +224,15 @@ TEST(TaskProgressEmojiFX, ShippedFaceHearsItsMidAnimationEventAndEnds) {
     auto* controller = root->GetComponent<TaskProgressFXController>();
     ASSERT_NE(controller, nullptr);
     controller->TryPlayAction(Type::EMOJI_POSITIVE);
-    for (int frame = 0; frame < 120; ++frame)
+    for (int frame = 0; frame < 30; ++frame)
+        runtime.loop().Step(1.0f / 60.0f);
+    // Mid-pop the face is marker-sized in the world, not a hundred times that: the animation
+    // scales its own object, never the canvas's pixel-to-world scale.
+    Engine::Transform* face = root->transform()->Find("Content/EmojiPositive");
+    ASSERT_NE(face, nullptr);
+    EXPECT_LT(face->lossyScale().x, 0.05f);
+    EXPECT_GT(face->lossyScale().x, 0.001f);
+    for (int frame = 0; frame < 90; ++frame)
         runtime.loop().Step(1.0f / 60.0f);
     EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0u)
         << (log.Lines(Engine::LogLevel::Warning).empty() ? "" : log.Lines(Engine::LogLevel::Warning).front());
