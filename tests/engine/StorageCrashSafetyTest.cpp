@@ -76,6 +76,14 @@ TEST(FileStoreCrashSafety, AKilledSaveLeavesTheOldOrTheNewValueNeverATornFile) {
             SaveUntilKilled(folder, report[1]);
         }
         ::close(report[1]);
+        // Every other round waits for one finished save before the random delay, so that the
+        // file keeps moving on however slow the machine is; the other rounds also kill the child
+        // before or during its first save.
+        if (kill % 2 == 1) {
+            int32_t first = 0;
+            if (::read(report[0], &first, sizeof first) == static_cast<ssize_t>(sizeof first))
+                confirmed = first;
+        }
         const timespec pause{0, delayNs(random)};
         ::nanosleep(&pause, nullptr);
         ::kill(child, SIGKILL);
