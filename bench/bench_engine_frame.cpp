@@ -10,13 +10,12 @@
 #include <new>
 #include <vector>
 
+#include "bench/support/CountingAllocator.h"
 #include "engine/Animation/Animator.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Scene.h"
 #include "engine/Routines/RoutineScheduler.h"
 #include "engine/Tweens/Tween.h"
-#include "bench/support/CountingAllocator.h"
-
 
 namespace {
 
@@ -37,6 +36,19 @@ class Ticker : public Component {
             ++frames;
             co_await NextFrame{};
         }
+    }
+    Routine OneStep() {
+        ++frames;
+        co_await NextFrame{};
+    }
+    // A fresh child frame every frame: the frame pool keeps this off the heap.
+    Routine ChildEveryFrame() {
+        for (;;)
+            co_await OneStep();
+    }
+    Routine Sleeps() {
+        for (;;)
+            co_await WaitForSeconds{1e6f};
     }
 };
 
@@ -67,6 +79,44 @@ void BM_ResumeWaitingRoutines(benchmark::State& state) {
     benchmark::DoNotOptimize(host->frames);
 }
 BENCHMARK(BM_ResumeWaitingRoutines)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Every routine awaits a new child routine each frame: one frame made and one destroyed per
+// routine per frame, on top of two resumes.
+void BM_ResumeRoutinesAwaitingChildren(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    Runtime runtime;
+    Scene scene{runtime, "Bench"};
+    Ticker* host = scene.CreateGameObject("Host")->AddComponent<Ticker>();
+    for (int i = 0; i < count; ++i)
+        host->StartRoutine(host->ChildEveryFrame());
+    for (int i = 0; i < 3; ++i)
+        runtime.loop().Step(kDt);
+
+    const size_t before = gAllocations;
+    for (auto _ : state)
+        runtime.loop().Step(kDt);
+    ReportAllocations(state, before);
+    benchmark::DoNotOptimize(host->frames);
+}
+BENCHMARK(BM_ResumeRoutinesAwaitingChildren)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// What the pass costs for routines that are only waiting: each is looked at, none resumes.
+void BM_PassOverSleepingRoutines(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    Runtime runtime;
+    Scene scene{runtime, "Bench"};
+    Ticker* host = scene.CreateGameObject("Host")->AddComponent<Ticker>();
+    for (int i = 0; i < count; ++i)
+        host->StartRoutine(host->Sleeps());
+    for (int i = 0; i < 3; ++i)
+        runtime.loop().Step(kDt);
+
+    const size_t before = gAllocations;
+    for (auto _ : state)
+        runtime.loop().Step(kDt);
+    ReportAllocations(state, before);
+}
+BENCHMARK(BM_PassOverSleepingRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // The floor under the routine figures: the same number of bare coroutines resumed in a plain
 // loop, with no scheduler, no waits and no frame. On a busy machine compare against this.

@@ -9,7 +9,7 @@ struct NextFrame {
     bool await_ready() const noexcept { return false; }
     template <class Promise>
     void await_suspend(std::coroutine_handle<Promise> self) const {
-        self.promise().WaitNextFrame(self);
+        self.promise().WaitNextFrame();
     }
     void await_resume() const noexcept {}
 };

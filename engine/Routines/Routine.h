@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cmath>
 #include <concepts>
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -10,6 +12,7 @@
 
 #include "engine/Core/Time.h"
 #include "engine/Routines/NextFrame.h"
+#include "engine/Routines/RoutineFramePool.h"
 #include "engine/Routines/RoutineTask.h"
 #include "engine/Routines/WaitForSeconds.h"
 #include "engine/Routines/WaitUntil.h"
@@ -44,10 +47,12 @@ class Routine {
                 promise_type& p = self.promise();
                 // A child hands control straight back to its parent, in the same pass; the frame
                 // itself stays until the parent's await expression ends.
-                if (p.continuation)
+                if (p.continuation) {
+                    p.task->leaf = p.continuation;
                     return p.continuation;
+                }
                 if (p.task) {
-                    p.task->done = true;
+                    p.task->ending |= detail::RoutineTask::kDone;
                     p.task->kind = detail::RoutineWait::None;
                 }
                 return std::noop_coroutine();
@@ -67,24 +72,29 @@ class Routine {
         noexcept { return std::forward<W>(wait); }
         auto await_transform(Routine&& child) noexcept;
 
-        // Called by the wait awaitables when this frame suspends.
-        void WaitSeconds(float seconds, std::coroutine_handle<> self) noexcept {
-            Wait(detail::RoutineWait::Seconds, self);
+        // Called by the wait awaitables when this frame suspends. Every step of a routine runs
+        // inside the scheduler's resume, which keeps `leaf` current, stamps the frame the wait
+        // began in, and counts a step that suspends without saying otherwise as NextFrame: the
+        // commonest wait costs the routine nothing to record.
+        void WaitSeconds(float seconds) noexcept {
+            task->kind = detail::RoutineWait::Seconds;
             // NaN or a negative wait is no wait at all (it ends at the next check); infinity never ends.
-            task->seconds = (seconds >= 0.0f) ? seconds : 0.0f;
-            task->elapsed = 0.0;
+            const double goal = (seconds >= 0.0f) ? seconds : 0.0;
+            // Frame times are floats: a few ulps short of the goal still counts as there, so ten
+            // steps of 0.1 s end a 1 s wait on the tenth frame, not the eleventh.
+            task->remaining = std::isinf(goal) ? goal : goal - 1e-6 * (goal > 1.0 ? goal : 1.0);
         }
-        void WaitNextFrame(std::coroutine_handle<> self) noexcept {
-            Wait(detail::RoutineWait::NextFrame, self);
-        }
-        void WaitCondition(const std::function<bool()>* predicate, std::coroutine_handle<> self) noexcept {
-            Wait(detail::RoutineWait::Condition, self);
+        void WaitNextFrame() noexcept {}
+        void WaitCondition(const std::function<bool()>* predicate) noexcept {
+            task->kind = detail::RoutineWait::Condition;
             task->predicate = predicate;
         }
-        void Wait(detail::RoutineWait kind, std::coroutine_handle<> self) noexcept {
-            task->leaf = self;
-            task->kind = kind;
-            task->waitFrame = Time::frameCount();
+
+        // Frames come from a pool: starting routines and awaiting children stays off the heap
+        // once warm.
+        static void* operator new(std::size_t bytes) { return RoutineFramePool::Allocate(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept {
+            RoutineFramePool::Free(frame, bytes);
         }
     };
     using Handle = std::coroutine_handle<promise_type>;
@@ -123,6 +133,7 @@ class Routine {
             promise_type& p = child.promise();
             p.task = parent.promise().task;
             p.continuation = parent;
+            p.task->leaf = child;
             return child;
         }
         void await_resume() {

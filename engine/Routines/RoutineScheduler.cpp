@@ -10,10 +10,17 @@
 
 namespace Engine {
 
+namespace {
+// The owner of routines that have none: always alive, so the pass asks every routine the same
+// question without a null check.
+const detail::Liveness kNoOwner{};
+}  // namespace
+
 RoutineScheduler::RoutineScheduler(Runtime& runtime)
     : _runtime(runtime), _life(std::make_shared<detail::Liveness>()) {
-    _free.reserve(256);
-    _order.reserve(256);
+    _cold.reserve(kBlockSize);
+    _free.reserve(kBlockSize);
+    _order.reserve(kBlockSize);
     _hook = _runtime.loop().AddHook(FramePhase::Routines, [this] { Tick(); });
 }
 
@@ -24,98 +31,107 @@ RoutineScheduler::~RoutineScheduler() {
     // run by one of them may still start or stop others, so go until none is left.
     for (bool any = true; any;) {
         any = false;
-        for (size_t i = 0; i < _tasks.size(); ++i)
-            if (_tasks[i].active && !_tasks[i].running) {
-                Finish(_tasks[i]);
+        for (uint32_t s = 0; s < _cold.size(); ++s)
+            if (_cold[s].active && !HotOf(s).running) {
+                Finish(s);
                 any = true;
             }
     }
+}
+
+uint32_t RoutineScheduler::NewSlot() {
+    if (!_free.empty()) {
+        const uint32_t s = _free.back();
+        _free.pop_back();
+        return s;
+    }
+    const auto s = static_cast<uint32_t>(_cold.size());
+    if ((s & (kBlockSize - 1)) == 0)
+        _blocks.push_back(std::make_unique<Task[]>(kBlockSize));
+    _cold.emplace_back();
+    // Every slot comes back here one day; keeping room means giving it back never allocates.
+    if (_free.capacity() < _cold.size())
+        _free.reserve(_cold.size() * 2);
+    return s;
 }
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     Routine::Handle h = routine.Release();
     if (!h)
         return {};
-    Task* task;
-    if (!_free.empty()) {
-        task = &_tasks[_free.back()];
-        _free.pop_back();
-    } else {
-        task = &_tasks.emplace_back();
-        task->slot = static_cast<uint32_t>(_tasks.size() - 1);
-        // Finishing a routine pushes its slot here; keeping room means that never allocates.
-        if (_free.capacity() < _tasks.size())
-            _free.reserve(_tasks.size() * 2);
-    }
-    Task& t = *task;
-    t.root = h;
-    t.leaf = h;
-    t.rootError = &h.promise().exception;
-    t.active = true;
-    t.kind = detail::RoutineWait::None;
-    t.owner = owner;
+    if (!_inPass && _stale > 0 && _free.empty())
+        CompactOrder();  // hands back the slots of routines that ended since
+    const uint32_t slot = NewSlot();
+    Cold& c = _cold[slot];
+    Task& t = HotOf(slot);
+    c.root = h;
+    c.rootError = &h.promise().exception;
+    c.active = true;
+    c.owner = owner;
     if (owner) {
-        t.ownerLife = owner->liveness();
-        t.ownerAlive = t.ownerLife.get();
+        c.ownerLife = owner->liveness();
+        t.ownerAlive = c.ownerLife.get();
+    } else {
+        t.ownerAlive = &kNoOwner;
     }
+    t.leaf = h;
+    t.kind = detail::RoutineWait::None;
     h.promise().task = &t;
-    LinkOwner(t);
-    if (!_inPass && _stale > 64 && _stale * 2 > _order.size())
-        CompactOrder();
-    t.orderIndex = static_cast<uint32_t>(_order.size());
-    _order.push_back(&t);
+    LinkOwner(slot);
+    _order.push_back({&t, slot});
     ++_live;
 
     RoutineHandle handle;
     handle._scheduler = this;
     handle._schedulerLife = _life;
-    handle._slot = t.slot;
-    handle._generation = t.generation;
-    Run(t);
+    handle._slot = slot;
+    handle._generation = c.generation;
+    Run(slot, t, static_cast<uint32_t>(Time::frameCount()));
     return handle;
 }
 
-RoutineScheduler::Task* RoutineScheduler::Find(const RoutineHandle& handle) {
-    if (handle._scheduler != this || handle._slot >= _tasks.size())
-        return nullptr;
-    Task& t = _tasks[handle._slot];
-    return (t.active && t.generation == handle._generation) ? &t : nullptr;
-}
-
-const RoutineScheduler::Task* RoutineScheduler::Find(const RoutineHandle& handle) const {
-    return const_cast<RoutineScheduler*>(this)->Find(handle);
+uint32_t RoutineScheduler::Find(const RoutineHandle& handle) const {
+    if (handle._scheduler != this || handle._slot >= _cold.size())
+        return kNone;
+    const Cold& c = _cold[handle._slot];
+    return (c.active && c.generation == handle._generation) ? handle._slot : kNone;
 }
 
 bool RoutineScheduler::IsRunning(const RoutineHandle& handle) const {
-    const Task* t = Find(handle);
-    return t && !t->stopRequested && !t->done;
+    const uint32_t s = Find(handle);
+    return s != kNone && !HotOf(s).ending;
 }
 
 bool RoutineScheduler::IsPaused(const RoutineHandle& handle) const {
-    const Task* t = Find(handle);
-    return t && t->paused && !t->stopRequested && !t->done;
+    const uint32_t s = Find(handle);
+    return s != kNone && HotOf(s).paused && !HotOf(s).ending;
 }
 
 Component* RoutineScheduler::OwnerOf(const RoutineHandle& handle) const {
-    const Task* t = Find(handle);
-    return (t && t->ownerAlive && t->ownerAlive->alive) ? t->owner : nullptr;
+    const uint32_t s = Find(handle);
+    if (s == kNone)
+        return nullptr;
+    const Cold& c = _cold[s];
+    return (c.ownerLife && c.ownerLife->alive) ? c.owner : nullptr;
 }
 
 void RoutineScheduler::Pause(const RoutineHandle& handle, bool paused) {
-    if (Task* t = Find(handle))
-        t->paused = paused;
+    const uint32_t s = Find(handle);
+    if (s != kNone)
+        HotOf(s).paused = paused;
 }
 
 void RoutineScheduler::Stop(const RoutineHandle& handle) {
-    Task* t = Find(handle);
-    if (!t)
+    const uint32_t s = Find(handle);
+    if (s == kNone)
         return;
-    if (t->running) {
+    Task& t = HotOf(s);
+    if (t.running) {
         // Its code is on the stack: it goes as soon as it reaches its next wait.
-        t->stopRequested = true;
+        t.ending |= Task::kStopRequested;
         return;
     }
-    Finish(*t);
+    Finish(s);
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
@@ -127,159 +143,166 @@ void RoutineScheduler::StopAll(const Component* owner) {
         auto it = _ownerHeads.find(owner);
         if (it == _ownerHeads.end())
             return;
-        Task* victim = nullptr;
-        for (uint32_t s = it->second; s != kNone; s = _tasks[s].nextOfOwner) {
-            Task& t = _tasks[s];
+        uint32_t victim = kNone;
+        for (uint32_t s = it->second; s != kNone; s = _cold[s].nextOfOwner) {
+            Task& t = HotOf(s);
             if (t.running) {
-                t.stopRequested = true;
+                t.ending |= Task::kStopRequested;
             } else {
-                victim = &t;
+                victim = s;
                 break;
             }
         }
-        if (!victim)
+        if (victim == kNone)
             return;
-        Finish(*victim);
+        Finish(victim);
     }
 }
 
-void RoutineScheduler::Run(Task& t) {
+void RoutineScheduler::Run(uint32_t slot, Task& t, uint32_t frame) {
     t.running = true;
-    t.kind = detail::RoutineWait::None;
+    t.kind = detail::RoutineWait::NextFrame;  // unless the step says otherwise
+    t.waitFrame = frame;
     t.leaf.resume();
     t.running = false;
-    if (t.done || t.stopRequested)
-        Finish(t);
+    if (t.ending)
+        Finish(slot);
 }
 
 void RoutineScheduler::Tick() {
-    const int64_t frame = Time::frameCount();
+    // Only "same frame or not" is asked of a wait's frame, so its low bits are enough.
+    const auto frame = static_cast<uint32_t>(Time::frameCount());
     const double dt = Time::deltaTime();
     _inPass = true;
     // Routines started during this pass land past `n` and wait for the next one.
     const size_t n = _order.size();
     for (size_t i = 0; i < n; ++i) {
-        Task* task = _order[i];
-        if (!task || task->paused)
+        const OrderEntry e = _order[i];
+        Task& t = *e.task;
+        if (t.paused)
             continue;
-        Task& t = *task;
-        bool ready = false;
+        bool ready;
         switch (t.kind) {
             case detail::RoutineWait::NextFrame:
-                ready = t.waitFrame < frame;
+                ready = t.waitFrame != frame;
                 break;
-            case detail::RoutineWait::Seconds: {
+            case detail::RoutineWait::Seconds:
                 // The frame the wait began in gives it no time: that time had passed already.
-                if (t.waitFrame < frame)
-                    t.elapsed += dt;
-                // Frame times are floats: a few ulps short of the goal still counts as there,
-                // so ten steps of 0.1 s end a 1 s wait on the tenth frame, not the eleventh.
-                const double goal = t.seconds;
-                ready = t.elapsed >= goal - 1e-6 * std::max(1.0, goal);
+                if (t.waitFrame != frame)
+                    t.remaining -= dt;
+                ready = t.remaining <= 0.0;
                 break;
-            }
-            case detail::RoutineWait::Condition: {
+            case detail::RoutineWait::Condition:
                 t.running = true;  // the predicate may stop this very routine
                 try {
                     ready = (*t.predicate)();
                 } catch (const std::exception& ex) {
                     // A broken condition ends its own routine, not the whole frame.
                     Log::Error(std::string("A routine's wait condition threw: ") + ex.what());
-                    t.stopRequested = true;
+                    t.ending |= Task::kStopRequested;
+                    ready = false;
                 }
                 t.running = false;
-                if (t.stopRequested) {
-                    Finish(t);
+                if (t.ending) {
+                    Finish(e.slot);
                     continue;
                 }
                 if (t.paused)
                     ready = false;
                 break;
-            }
-            case detail::RoutineWait::None:
-                break;
+            default:
+                continue;  // ended: the entry waits for compaction
         }
         if (!ready)
             continue;
-        if (t.ownerAlive && !t.ownerAlive->alive) {
-            Finish(t);  // its component went without telling us: never resume into it
+        if (!t.ownerAlive->alive) {
+            Finish(e.slot);  // its component went without telling us: never resume into it
             continue;
         }
-        Run(t);
+        Run(e.slot, t, frame);
     }
     _inPass = false;
-    if (_stale > 0)
+    // Ended entries cost the pass a look each; sweep them once they are a fair share.
+    if (_stale >= 64 || _stale * 4 >= _order.size())
         CompactOrder();
 }
 
 void RoutineScheduler::CompactOrder() {
+    if (_stale == 0)
+        return;
     size_t w = 0;
-    for (size_t r = 0; r < _order.size(); ++r)
-        if (Task* t = _order[r]) {
-            t->orderIndex = static_cast<uint32_t>(w);
-            _order[w++] = t;
-        }
+    for (size_t r = 0; r < _order.size(); ++r) {
+        const OrderEntry e = _order[r];
+        if (_cold[e.slot].active)
+            _order[w++] = e;
+        else
+            _free.push_back(e.slot);
+    }
     _order.resize(w);
     _stale = 0;
 }
 
-void RoutineScheduler::LinkOwner(Task& t) {
-    t.prevOfOwner = t.nextOfOwner = kNone;
-    if (!t.owner)
+void RoutineScheduler::LinkOwner(uint32_t slot) {
+    Cold& c = _cold[slot];
+    c.prevOfOwner = c.nextOfOwner = kNone;
+    if (!c.owner)
         return;
-    auto [it, inserted] = _ownerHeads.try_emplace(t.owner, t.slot);
+    auto [it, inserted] = _ownerHeads.try_emplace(c.owner, slot);
     if (inserted)
         return;
-    t.nextOfOwner = it->second;
-    _tasks[it->second].prevOfOwner = t.slot;
-    it->second = t.slot;
+    c.nextOfOwner = it->second;
+    _cold[it->second].prevOfOwner = slot;
+    it->second = slot;
 }
 
-void RoutineScheduler::UnlinkOwner(Task& t) {
-    if (!t.owner)
+void RoutineScheduler::UnlinkOwner(uint32_t slot) {
+    Cold& c = _cold[slot];
+    if (!c.owner)
         return;
-    if (t.nextOfOwner != kNone)
-        _tasks[t.nextOfOwner].prevOfOwner = t.prevOfOwner;
-    if (t.prevOfOwner != kNone) {
-        _tasks[t.prevOfOwner].nextOfOwner = t.nextOfOwner;
+    if (c.nextOfOwner != kNone)
+        _cold[c.nextOfOwner].prevOfOwner = c.prevOfOwner;
+    if (c.prevOfOwner != kNone) {
+        _cold[c.prevOfOwner].nextOfOwner = c.nextOfOwner;
     } else {
-        auto it = _ownerHeads.find(t.owner);
+        auto it = _ownerHeads.find(c.owner);
         if (it != _ownerHeads.end()) {
-            if (t.nextOfOwner == kNone)
+            if (c.nextOfOwner == kNone)
                 _ownerHeads.erase(it);
             else
-                it->second = t.nextOfOwner;
+                it->second = c.nextOfOwner;
         }
     }
-    t.prevOfOwner = t.nextOfOwner = kNone;
+    c.prevOfOwner = c.nextOfOwner = kNone;
 }
 
-void RoutineScheduler::Finish(Task& t) {
-    if (!t.active)
+void RoutineScheduler::Finish(uint32_t slot) {
+    Cold& c = _cold[slot];
+    if (!c.active)
         return;
-    std::coroutine_handle<> root = t.root;
-    std::exception_ptr error = t.rootError ? *t.rootError : nullptr;
+    Task& t = HotOf(slot);
+    std::coroutine_handle<> root = c.root;
+    std::exception_ptr error = c.rootError ? *c.rootError : nullptr;
     std::string ownerName;
-    if (error && t.owner && t.ownerAlive && t.ownerAlive->alive)
-        ownerName = t.owner->gameObject() ? t.owner->gameObject()->name : t.owner->name;
-    UnlinkOwner(t);
-    _order[t.orderIndex] = nullptr;
-    t.active = false;
-    t.root = {};
+    if (error && c.owner && t.ownerAlive->alive)
+        ownerName = c.owner->gameObject() ? c.owner->gameObject()->name : c.owner->name;
+    UnlinkOwner(slot);
+    c.active = false;
+    c.root = {};
+    c.rootError = nullptr;
+    c.owner = nullptr;
+    c.ownerLife.reset();
+    ++c.generation;
     t.leaf = {};
-    t.rootError = nullptr;
-    t.predicate = nullptr;
-    t.owner = nullptr;
-    t.ownerAlive = nullptr;
-    t.ownerLife.reset();
+    t.ownerAlive = &kNoOwner;
+    t.remaining = 0.0;
     t.kind = detail::RoutineWait::None;
-    t.paused = t.running = t.stopRequested = t.done = false;
-    ++t.generation;
-    _free.push_back(t.slot);
+    t.paused = t.running = false;
+    t.ending = 0;
     --_live;
-    ++_stale;
+    ++_stale;  // its slot comes back when the order is next compacted
 
-    // Last, because the frame's destructors may call back into the scheduler.
+    // Last, because the frame's destructors may call back into the scheduler (and so grow
+    // `_cold`: `c` is not touched again).
     root.destroy();
     if (error) {
         std::string what = "unknown exception";

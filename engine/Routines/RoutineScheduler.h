@@ -2,7 +2,7 @@
 
 #include <coroutine>
 #include <cstdint>
-#include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -48,25 +48,49 @@ class RoutineScheduler final : public RuntimeSystem {
 
   private:
     static constexpr uint32_t kNone = 0xffffffffu;
+    static constexpr uint32_t kBlockShift = 8;  // hot records come in blocks of 256
+    static constexpr uint32_t kBlockSize = 1u << kBlockShift;
     using Task = detail::RoutineTask;
 
-    Task* Find(const RoutineHandle& handle);
-    const Task* Find(const RoutineHandle& handle) const;
-    void Run(Task& task);
-    void Finish(Task& task);
-    void LinkOwner(Task& task);
-    void UnlinkOwner(Task& task);
+    // What a routine needs only when it starts, stops or is asked about; indexed by slot.
+    // Nothing points into it, so it may move when it grows.
+    struct Cold {
+        std::coroutine_handle<> root;  // owned: destroying it destroys every awaited child
+        std::exception_ptr* rootError = nullptr;
+        Component* owner = nullptr;
+        std::shared_ptr<detail::Liveness> ownerLife;
+        uint32_t generation = 1;
+        uint32_t prevOfOwner = kNone;
+        uint32_t nextOfOwner = kNone;
+        bool active = false;
+    };
+    // Start order. An ended routine's entry stays until the list is compacted, and its slot is
+    // reused only then, so an entry never names a routine other than its own.
+    struct OrderEntry {
+        Task* task;
+        uint32_t slot;
+    };
+
+    Task& HotOf(uint32_t slot) { return _blocks[slot >> kBlockShift][slot & (kBlockSize - 1)]; }
+    const Task& HotOf(uint32_t slot) const { return _blocks[slot >> kBlockShift][slot & (kBlockSize - 1)]; }
+    uint32_t Find(const RoutineHandle& handle) const;  // kNone when it names no live routine
+    uint32_t NewSlot();
+    void Run(uint32_t slot, Task& task, uint32_t frame);
+    void Finish(uint32_t slot);
+    void LinkOwner(uint32_t slot);
+    void UnlinkOwner(uint32_t slot);
     void CompactOrder();
 
     Runtime& _runtime;
     int _hook = 0;
     std::shared_ptr<detail::Liveness> _life;
-    std::deque<Task> _tasks;  // a deque: growing it never moves a task a coroutine points at
+    std::vector<std::unique_ptr<Task[]>> _blocks;  // never moved: coroutines point into them
+    std::vector<Cold> _cold;
     std::vector<uint32_t> _free;
-    std::vector<Task*> _order;  // start order; null where a routine ended, compacted after the pass
+    std::vector<OrderEntry> _order;
     std::unordered_map<const Component*, uint32_t> _ownerHeads;
     size_t _live = 0;
-    size_t _stale = 0;
+    size_t _stale = 0;  // order entries of ended routines
     bool _inPass = false;
 };
 

@@ -2,48 +2,38 @@
 
 #include <coroutine>
 #include <cstdint>
-#include <exception>
 #include <functional>
-#include <memory>
 
 #include "engine/Core/Object.h"
 
 namespace Engine {
-
-class Component;
-
 namespace detail {
 
 enum class RoutineWait : uint8_t { None, Seconds, NextFrame, Condition };
 
-// One started routine as the scheduler keeps it. Its address never changes while the scheduler
-// lives, so the coroutine records its waits straight into it, without a call into the scheduler.
+// What a started routine needs on every pass, and nothing else: the scheduler walks thousands
+// of these per frame, so two share a cache line. The rest (owner, handle generation, the root
+// frame) lives apart in the scheduler. The address never changes while the scheduler lives,
+// so the coroutine records its waits straight into it, without a call into the scheduler.
 struct RoutineTask {
-    // Read on every pass.
-    std::coroutine_handle<> leaf;  // the innermost frame, suspended on `kind`
-    int64_t waitFrame = 0;         // the frame the wait began in
-    double elapsed = 0.0;
-    float seconds = 0.0f;
-    uint32_t generation = 1;
-    const std::function<bool()>* predicate = nullptr;
+    static constexpr uint8_t kDone = 1;           // the root frame reached its end
+    static constexpr uint8_t kStopRequested = 2;  // stopped while on the call stack
+
+    std::coroutine_handle<> leaf;          // the innermost frame: the one to resume
+    const Liveness* ownerAlive = nullptr;  // never null: routines without an owner get an immortal one
+    union {
+        double remaining;                        // Seconds: scaled time still to pass
+        const std::function<bool()>* predicate;  // Condition
+    };
+    uint32_t waitFrame = 0;  // the frame the wait began in (low bits; only equality is asked)
     RoutineWait kind = RoutineWait::None;
-    bool active = false;
     bool paused = false;
     bool running = false;  // on the call stack right now: destroying it must wait
-    bool stopRequested = false;
-    bool done = false;
+    uint8_t ending = 0;    // kDone | kStopRequested
 
-    // Read when it resumes, starts or stops.
-    Liveness* ownerAlive = nullptr;
-    std::coroutine_handle<> root;  // owned: destroying it destroys every awaited child
-    std::exception_ptr* rootError = nullptr;
-    Component* owner = nullptr;
-    std::shared_ptr<Liveness> ownerLife;
-    uint32_t slot = 0;
-    uint32_t orderIndex = 0;  // where it sits in the scheduler's start order
-    uint32_t prevOfOwner = 0xffffffffu;
-    uint32_t nextOfOwner = 0xffffffffu;
+    RoutineTask() : remaining(0.0) {}
 };
+static_assert(sizeof(RoutineTask) == 32, "keep the per-pass record at two per cache line");
 
 }  // namespace detail
 }  // namespace Engine

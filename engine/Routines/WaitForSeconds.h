@@ -12,7 +12,7 @@ struct WaitForSeconds {
     bool await_ready() const noexcept { return false; }
     template <class Promise>
     void await_suspend(std::coroutine_handle<Promise> self) const {
-        self.promise().WaitSeconds(seconds, self);
+        self.promise().WaitSeconds(seconds);
     }
     void await_resume() const noexcept {}
 };

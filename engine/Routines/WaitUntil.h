@@ -17,7 +17,7 @@ struct WaitUntil {
     bool await_ready() const noexcept { return false; }
     template <class Promise>
     void await_suspend(std::coroutine_handle<Promise> self) const {
-        self.promise().WaitCondition(&predicate, self);
+        self.promise().WaitCondition(&predicate);
     }
     void await_resume() const noexcept {}
 };

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -8,6 +12,7 @@
 #include "engine/Core/Scene.h"
 #include "engine/Core/Time.h"
 #include "engine/Log/Log.h"
+#include "engine/Routines/RoutineFramePool.h"
 #include "engine/Routines/RoutineScheduler.h"
 
 using namespace Engine;
@@ -65,6 +70,24 @@ class Host : public Component {
         co_await NextFrame{};
         Note("p3");
     }
+    Routine Grandchild() {
+        FrameGuard g{&destroyedFrames};
+        Note("g1");
+        co_await WaitForSeconds{0.2f};
+        Note("g2");
+    }
+    Routine Middle() {
+        Note("m1");
+        co_await Grandchild();
+        Note("m2");
+        co_await NextFrame{};
+        Note("m3");
+    }
+    Routine Top() {
+        co_await Middle();
+        co_await Middle();
+        Note("t");
+    }
     Routine Throws() {
         co_await NextFrame{};
         throw std::runtime_error("boom");
@@ -113,6 +136,18 @@ class Host : public Component {
     }
 };
 
+Routine Tag(std::vector<int>* seen, int id) {
+    for (;;) {
+        seen->push_back(id);
+        co_await NextFrame{};
+    }
+}
+
+Routine Tick(int* count) {
+    ++*count;
+    co_await NextFrame{};
+}
+
 class Routines : public ::testing::Test {
   protected:
     Runtime runtime;
@@ -148,8 +183,14 @@ struct SecondsCase {
 TEST_F(Routines, WaitForSecondsCompletesInTheFirstFrameReachingItsTime) {
     // Started between frames: every following frame's time counts.
     const SecondsCase cases[] = {
-        {0.3f, 0.1f, 3},  {1.0f, 0.1f, 10}, {0.5f, 1.0f / 60.0f, 30},
-        {0.25f, 0.1f, 3}, {0.0f, 0.1f, 1},  {-1.0f, 0.1f, 1},
+        {0.3f, 0.1f, 3},
+        {1.0f, 0.1f, 10},
+        {0.5f, 1.0f / 60.0f, 30},
+        {0.25f, 0.1f, 3},
+        {0.0f, 0.1f, 1},
+        {-1.0f, 0.1f, 1},
+        {std::numeric_limits<float>::quiet_NaN(), 0.1f, 1},
+        {std::numeric_limits<float>::infinity(), 0.1f, -1},  // never ends
     };
     for (const SecondsCase& c : cases) {
         Runtime rt;
@@ -223,6 +264,20 @@ TEST_F(Routines, ChildRunsAtOnceAndParentResumesInTheSamePass) {
     EXPECT_EQ(log(), (std::vector<std::string>{"p1@2", "c1@2", "c2@2", "p2@2"})) << "a child without waits";
 }
 
+TEST_F(Routines, NestedChildrenResumeTheInnermostFrameAndStopWithTheRoot) {
+    host->StartRoutine(host->Top());
+    Step(6);
+    EXPECT_EQ(log(), (std::vector<std::string>{"m1@0", "g1@0", "g2@2", "m2@2", "m3@3", "m1@3", "g1@3", "g2@5",
+                                               "m2@5", "m3@6", "t@6"}));
+    EXPECT_EQ(host->destroyedFrames, 2);
+
+    host->StartRoutine(host->Top());
+    Step(1);
+    host->StopAllRoutines();
+    EXPECT_EQ(host->destroyedFrames, 3) << "the waiting grandchild goes with its root";
+    EXPECT_EQ(runtime.Get<RoutineScheduler>().count(), 0u);
+}
+
 TEST_F(Routines, ExceptionInChildReachesParentAndUncaughtOnesAreLogged) {
     host->StartRoutine(host->CatchesChild());
     Step(1);
@@ -250,7 +305,7 @@ TEST_F(Routines, ResumeInStartOrderAndStartsDuringThePassWaitForTheNext) {
     host->StartRoutine(host->Forever("C"));
     Step(1);
     b.Stop();
-    host->StartRoutine(host->Forever("D"));  // reuses B's slot but runs after C
+    host->StartRoutine(host->Forever("D"));  // runs after C, wherever it is stored
     log().clear();
     Step(1);
     EXPECT_EQ(log(), (std::vector<std::string>{"A@2", "C@2", "D@2"}));
@@ -261,6 +316,92 @@ TEST_F(Routines, ResumeInStartOrderAndStartsDuringThePassWaitForTheNext) {
     Step(2);
     // Started inside frame 3's pass: its first step ran at once, its next waits for frame 4.
     EXPECT_EQ(log(), (std::vector<std::string>{"outer@3", "inner1@3", "inner2@4"}));
+}
+
+TEST_F(Routines, ManyStopsAndStartsKeepStartOrder) {
+    std::vector<int> seen;
+    std::vector<RoutineHandle> handles;
+    for (int i = 0; i < 300; ++i)
+        handles.push_back(host->StartRoutine(Tag(&seen, i)));
+    Step(1);
+    for (int i = 0; i < 300; ++i)
+        if (i % 3 != 0)
+            handles[static_cast<size_t>(i)].Stop();
+    for (int i = 300; i < 400; ++i)
+        handles.push_back(host->StartRoutine(Tag(&seen, i)));  // may take the stopped ones' storage
+    std::vector<int> expected;
+    for (int i = 0; i < 400; ++i)
+        if (i >= 300 || i % 3 == 0)
+            expected.push_back(i);
+    seen.clear();
+    Step(1);
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(runtime.Get<RoutineScheduler>().count(), 200u);
+    for (int i = 0; i < 300; ++i) {
+        if (i % 3 != 0) {
+            ASSERT_FALSE(handles[static_cast<size_t>(i)].IsRunning())
+                << "a stopped routine's handle stays inert";
+        }
+    }
+
+    // Inside the pass: a routine stops one later in the order (it must not run) and starts one.
+    auto stopper = [](RoutineHandle* victim, Host* h, std::vector<int>* seen) -> Routine {
+        co_await NextFrame{};
+        victim->Stop();
+        h->StartRoutine(Tag(seen, 2000));
+    };
+    RoutineHandle victim;
+    host->StartRoutine(stopper(&victim, host, &seen));
+    victim = host->StartRoutine(Tag(&seen, 1000));
+    seen.clear();
+    Step(1);
+    expected.push_back(2000);
+    EXPECT_EQ(seen, expected);
+    seen.clear();
+    Step(1);
+    EXPECT_EQ(seen, expected) << "the routine started in the pass runs from the next one, last";
+}
+
+TEST_F(Routines, AwaitingAChildEveryFrameReusesPooledFrames) {
+    const RoutineFramePool::Stats before = RoutineFramePool::stats();
+    int count = 0;
+    auto loop = [](int* count) -> Routine {
+        for (;;)
+            co_await Tick(count);
+    };
+    for (int i = 0; i < 50; ++i)
+        host->StartRoutine(loop(&count));
+    Step(3);
+    const RoutineFramePool::Stats warm = RoutineFramePool::stats();
+    Step(20);
+    EXPECT_EQ(count, 50 * 24);
+    EXPECT_EQ(RoutineFramePool::stats().chunks, warm.chunks) << "no new memory once warm";
+    EXPECT_EQ(RoutineFramePool::stats().framesInUse, warm.framesInUse);
+    host->StopAllRoutines();
+    EXPECT_EQ(RoutineFramePool::stats().framesInUse, before.framesInUse) << "every frame went back";
+}
+
+TEST(RoutineFramePoolBlocks, FitTheirSizeAndComeBackOnFree) {
+    const RoutineFramePool::Stats before = RoutineFramePool::stats();
+    const size_t sizes[] = {1, 32, 33, 64, 65, 500, 512, 513, 1024, 1025, 4096, 4097, 100000};
+    for (size_t n : sizes) {
+        void* a = RoutineFramePool::Allocate(n);
+        std::memset(a, 0xab, n);  // a block smaller than asked for shows up under the sanitizers
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(a) % alignof(std::max_align_t), 0u) << n;
+        void* b = RoutineFramePool::Allocate(n);
+        std::memset(b, 0xcd, n);
+        EXPECT_NE(a, b);
+        EXPECT_EQ(static_cast<unsigned char*>(a)[n - 1], 0xab) << n;
+        RoutineFramePool::Free(b, n);
+        RoutineFramePool::Free(a, n);
+        if (n <= RoutineFramePool::kLargestClass) {
+            void* again = RoutineFramePool::Allocate(n);
+            EXPECT_EQ(again, a) << "the last block freed is the next one given, size " << n;
+            RoutineFramePool::Free(again, n);
+        }
+    }
+    EXPECT_EQ(RoutineFramePool::stats().framesInUse, before.framesInUse);
+    EXPECT_EQ(RoutineFramePool::stats().largeInUse, before.largeInUse);
 }
 
 TEST_F(Routines, StopOneStopAllAndStopFromInside) {
