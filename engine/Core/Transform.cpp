@@ -14,6 +14,10 @@ float SafeInverse(float v) {
 }
 }  // namespace
 
+Transform::~Transform() {
+    ++s_changeCount;  // whatever read its world position reads something else now
+}
+
 Transform* Transform::parent() const {
     GameObject* p = gameObject()->parentObject();
     return p ? p->transform() : nullptr;
@@ -41,6 +45,7 @@ Vector3 Transform::position() const {
 void Transform::SetPosition(const Vector3& world) {
     Transform* p = parent();
     _localPosition = p ? p->InverseTransformPoint(world) : world;
+    ++s_changeCount;
 }
 
 Quaternion Transform::rotation() const {
@@ -51,6 +56,7 @@ Quaternion Transform::rotation() const {
 void Transform::SetRotation(const Quaternion& q) {
     Transform* p = parent();
     _localRotation = (p ? Quaternion::Inverse(p->rotation()) * q : q).normalized();
+    ++s_changeCount;
 }
 
 Vector3 Transform::lossyScale() const {
@@ -98,6 +104,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     std::unique_ptr<GameObject> owned = go->DetachFromParent();
     if (!owned)
         return;
+    ++s_changeCount;
     if (newParent) {
         GameObject* p = newParent->gameObject();
         if (p->scene() != go->scene())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/Core/Component.h"
@@ -12,14 +13,33 @@ namespace Engine {
 // GameObject; the transform answers questions about it.
 class Transform : public Component {
   public:
+    ~Transform() override;
+
+    // Counts every change that can move some object in the world: a transform set, a
+    // reparenting, a transform going away. Caches of world positions compare it to know
+    // when to look again; it only ever grows.
+    static uint64_t ChangeCount() { return s_changeCount; }
+
     Vector3 localPosition() const { return _localPosition; }
-    void SetLocalPosition(const Vector3& p) { _localPosition = p; }
+    void SetLocalPosition(const Vector3& p) {
+        _localPosition = p;
+        ++s_changeCount;
+    }
     Quaternion localRotation() const { return _localRotation; }
-    void SetLocalRotation(const Quaternion& q) { _localRotation = q.normalized(); }
+    void SetLocalRotation(const Quaternion& q) {
+        _localRotation = q.normalized();
+        ++s_changeCount;
+    }
     Vector3 localScale() const { return _localScale; }
-    void SetLocalScale(const Vector3& s) { _localScale = s; }
+    void SetLocalScale(const Vector3& s) {
+        _localScale = s;
+        ++s_changeCount;
+    }
     Vector3 localEulerAngles() const { return _localRotation.eulerAngles(); }
-    void SetLocalEulerAngles(const Vector3& e) { _localRotation = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(const Vector3& e) {
+        _localRotation = Quaternion::Euler(e);
+        ++s_changeCount;
+    }
 
     Vector3 position() const;
     void SetPosition(const Vector3& p);
@@ -53,6 +73,8 @@ class Transform : public Component {
     Vector3 _localPosition;
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::one();
+
+    inline static uint64_t s_changeCount = 0;
 };
 
 }  // namespace Engine
