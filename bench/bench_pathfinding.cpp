@@ -18,6 +18,7 @@
 
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Scene.h"
+#include "engine/Core/Transform.h"
 #include "game/Map/Graphs/Pathfinders/AStarPathfinder.h"
 #include "game/Map/Graphs/RoadNetworkContent.h"
 #include "game/Map/Graphs/WPManager.h"
@@ -140,6 +141,24 @@ void BM_WPManagerEvaluatePath(benchmark::State& state) {
     Report(state, stats);
 }
 BENCHMARK(BM_WPManagerEvaluatePath)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// As in the running game, where vehicles move every frame: something in the scene moves
+// before each query, so the search reads the positions of the nodes it reaches afresh.
+void BM_WPManagerEvaluatePathSceneMoving(benchmark::State& state) {
+    City& city = TheCity();
+    Engine::Transform* mover = city.scene.CreateGameObject("vehicle")->transform();
+    Stats stats;
+    float x = 0.0f;
+    for (auto _ : state) {
+        for (const Query& q : city.queries) {
+            mover->SetPosition({x += 1.0f, 0.0f, 0.0f});
+            stats.us.push_back(
+                TimeUs([&] { benchmark::DoNotOptimize(city.wp->EvaluatePath(q.from, q.to)); }));
+        }
+    }
+    Report(state, stats);
+}
+BENCHMARK(BM_WPManagerEvaluatePathSceneMoving)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The rules read literally: plain lists, a scan of every edge to find the roads, a walk over
 // every node to restore. Fewer queries, as each takes milliseconds.

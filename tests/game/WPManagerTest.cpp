@@ -11,6 +11,7 @@
 #include "engine/Random/Random.h"
 #include "engine/Render/PolygonCollider2D.h"
 #include "game/Map/Graphs/DebugNode.h"
+#include "game/Map/Graphs/Pathfinders/AStarPathfinder.h"
 #include "game/Map/Graphs/RoadNetworkContent.h"
 #include "game/Map/Graphs/WPManager.h"
 #include "support/RoadOracle.h"
@@ -235,6 +236,71 @@ TEST_F(WPManagerTest, RoutesRunBetweenTheSplicedEndsAndRestoreTheGraph) {
     route = Route(On("a", "b", 0.25f), On("b", "c", 0.75f));
     ASSERT_TRUE(route.has_value());
     EXPECT_EQ(route->front().pointId, N("b")->Id());
+}
+
+TEST_F(WPManagerTest, RoutesFollowTheNetworkAsItChangesBetweenSearches) {
+    //  d --- c
+    //  |     |
+    //  a --- b     all two-way
+    Point("a", 0, 0);
+    Point("b", 4, 0);
+    Point("c", 4, 4);
+    Point("d", 0, 4);
+    Road("a", "b", Dir::BI, true);
+    Road("b", "c");
+    Road("c", "d");
+    Road("d", "a");
+    Build();
+    const PathPoint from = On("a", "b", 0.1f);
+    const PathPoint to = On("b", "c", 0.9f);
+    auto route = Route(from, to);
+    ASSERT_TRUE(route.has_value());
+    EXPECT_EQ(route->front().pointId, N("b")->Id());
+
+    // b dragged far down, as in the editor: the way round through d and c is cheaper now, and
+    // the points carry the waypoints' new places.
+    N("b")->gameObject()->transform()->SetPosition({4, -30, 0});
+    route = Route(from, to);
+    ASSERT_TRUE(route.has_value());
+    EXPECT_EQ(route->front().pointId, N("a")->Id());
+    N("b")->gameObject()->transform()->SetLocalPosition({4, 0.5f, 0});
+    route = Route(from, to);
+    ASSERT_TRUE(route.has_value());
+    EXPECT_EQ(route->front(), PathPoint({4, 0.5f, 0}, N("b")->Id(), from.edgeToPoint));
+    // The whole network moved with its parent object.
+    wp->transform()->SetPosition({10, 0, 0});
+    route = Route(On("a", "b", 0.1f), On("b", "c", 0.9f));
+    ASSERT_TRUE(route.has_value());
+    EXPECT_EQ(route->front().point, Vector3(14, 0.5f, 0));
+
+    // A road added after the first searches is driven at once.
+    Engine::GameObject* e = scene.CreateGameObject("e", wp->transform());
+    e->transform()->SetLocalPosition({2, 2, 0});
+    wp->graph().AddNode(e);
+    wp->graph().AddEdge(N("a")->gameObject(), e, false);
+    wp->graph().AddEdge(e, N("c")->gameObject(), false);
+    Node* en = wp->graph().FindNode(std::to_string(e->GetInstanceID()));
+    const Edge* ae = N("a")->GetEdgeToNode(en);
+    ASSERT_NE(ae, nullptr);
+    route = Route(PathPoint(Vector3::Lerp(N("a")->GetPosition(), en->GetPosition(), 0.5f), en->Id(), ae->Id),
+                  On("c", "d", 0.1f));
+    ASSERT_TRUE(route.has_value());
+    ASSERT_EQ(route->size(), 3u);
+    EXPECT_EQ(route->at(0), PathPoint({12, 2, 0}, en->Id(), ae->Id));
+    EXPECT_EQ(route->at(1).pointId, N("c")->Id());
+
+    // A search of the graph's own nodes left unrestored: the next route is the same, and the
+    // restore after it clears what that search wrote.
+    AStarPathfinder direct;
+    ASSERT_TRUE(direct.EvaluatePath(N("a"), N("c")).has_value());
+    ASSERT_TRUE(N("c")->g.has_value());
+    Route(On("d", "a", 0.9f), On("c", "d", 0.1f));
+    for (Node* n : wp->graph().GetNodes())
+        EXPECT_FALSE(n->f || n->g || n->h || n->cameFrom);
+
+    // A waypoint whose object is gone reads as standing at the origin, now and in the oracle.
+    Engine::Object::DestroyImmediate(e);
+    Route(On("d", "a", 0.9f), On("c", "d", 0.1f));
 }
 
 TEST_F(WPManagerTest, UnreachableAndUnknownRoadsAnswerNone) {

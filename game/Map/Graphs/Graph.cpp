@@ -26,6 +26,7 @@ Node* Graph::AddNode(Engine::GameObject* gameObject) {
     node->_graph = this;
     _nodes.push_back(node);
     _nodeIndex.try_emplace(node->Id(), node);  // keeps the first node with this id
+    ++_structureVersion;
     return node;
 }
 
@@ -42,6 +43,7 @@ void Graph::AddEdge(Engine::GameObject* fromNode, Engine::GameObject* toNode, bo
     _edges.push_back(edge);
     from->edgeList.push_back(edge);
     _edgeIndex.try_emplace(edge->Id, edge);
+    ++_structureVersion;
 }
 
 Node* Graph::FindNode(std::string_view id) const {
@@ -86,11 +88,17 @@ void Graph::InsertTempNode(Node* node, Edge* targetEdge, bool isStartNode) {
 void Graph::RemoveAndClearTempNodes() {
     // Only nodes of this graph count: a route end is never one of them, so its own edges are
     // simply dropped by whoever made it.
+    size_t spliced = 0;
+    size_t dropped = 0;
     for (Node* n : _splicedRealNodes) {
         if (n->_graph != this || n->isTemp())
             continue;
-        std::erase_if(n->edgeList, [](const Edge* e) { return e->endNode && e->endNode->isTemp(); });
+        ++spliced;
+        dropped +=
+            std::erase_if(n->edgeList, [](const Edge* e) { return e->endNode && e->endNode->isTemp(); });
     }
+    if (dropped != spliced)
+        ++_structureVersion;  // real roads went too: a waypoint was spliced in as a route end
     for (Node* n : _searched)
         if (!n->isTemp())
             n->Clear();
@@ -105,6 +113,7 @@ void Graph::RemoveAndClearTempNodes() {
             continue;
         Node* removed = *it;
         _nodes.erase(it);
+        ++_structureVersion;
         auto idx = _nodeIndex.find(removed->Id());
         if (idx != _nodeIndex.end() && idx->second == removed) {
             _nodeIndex.erase(idx);

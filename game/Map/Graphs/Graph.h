@@ -10,6 +10,7 @@
 
 #include "engine/Core/GameObject.h"
 #include "game/Map/Graphs/Edge.h"
+#include "game/Map/Graphs/GraphIndex.h"
 #include "game/Map/Graphs/Node.h"
 
 namespace Olvan::Map {
@@ -43,6 +44,18 @@ class Graph {
     const std::vector<Edge*>& GetEdges() const { return _edges; }
     const std::vector<Node*>& GetNodes() const { return _nodes; }
 
+    // The compact copy for route search, brought up to date first.
+    GraphIndex& SearchIndex() {
+        _index.Refresh(_nodes, _structureVersion);
+        return _index;
+    }
+    // Whether a splice or a search's fields wait for RemoveAndClearTempNodes.
+    bool HasPendingRestore() const {
+        return _tempEdgesInUse > 0 || !_tempNodes.empty() || !_searched.empty();
+    }
+    // Something the compact copy holds changed outside the graph's own operations.
+    void NoteStructureChanged() { ++_structureVersion; }
+
   private:
     friend class AStarPathfinder;
 
@@ -74,6 +87,9 @@ class Graph {
     std::vector<Node*> _splicedRealNodes;
     std::vector<Node*> _tempNodes;
     std::vector<Node*> _searched;
+
+    GraphIndex _index;
+    uint64_t _structureVersion = 0;
 };
 
 }  // namespace Olvan::Map

@@ -1,6 +1,7 @@
 #include "game/Map/Graphs/Node.h"
 
 #include "game/Map/Graphs/Edge.h"
+#include "game/Map/Graphs/Graph.h"
 
 namespace Olvan::Map {
 
@@ -14,6 +15,12 @@ Engine::Vector3 Node::GetPosition() const {
     if (Engine::GameObject* go = _gameObject.Get())
         return go->transform()->position();
     return _position;
+}
+
+void Node::SetFixedPosition(const Engine::Vector3& position) {
+    _position = position;
+    if (_graph)
+        _graph->NoteStructureChanged();  // its copy of the position is stale now
 }
 
 Edge* Node::GetEdgeToNode(const Node* node) const {

@@ -35,11 +35,13 @@ class Node {
     // Bookkeeping of the fast search, valid only while _searchEpoch matches the running search.
     // It sits next to the edge list so that a search touches as few cache lines as it can.
     friend class Graph;
+    friend class GraphIndex;
     friend class AStarPathfinder;
     uint64_t _searchEpoch = 0;
     Engine::Vector3 _searchPosition;
     uint32_t _discovery = 0;
     bool _closed = false;
+    uint32_t _slot = UINT32_MAX;  // place in the graph's compact copy
 
   public:
     std::optional<float> f;
@@ -53,7 +55,7 @@ class Node {
 
     Engine::Vector3 GetPosition() const;
     // Moves a node without a scene object (a reused route end).
-    void SetFixedPosition(const Engine::Vector3& position) { _position = position; }
+    void SetFixedPosition(const Engine::Vector3& position);
 
     Edge* GetEdgeToNode(const Node* node) const;
     Edge* GetEdgeToNode(std::string_view id) const;

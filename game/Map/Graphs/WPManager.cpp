@@ -63,6 +63,12 @@ std::optional<std::vector<PathPoint>> WPManager::EvaluatePath(const PathPoint& s
 
     _routeStart.SetFixedPosition(start.point);
     _routeEnd.SetFixedPosition(target.point);
+    // The same search on the graph's compact copy, which needs no splice and leaves the nodes
+    // as they are, unless a splice or an earlier search still waits for its restore.
+    GraphIndex& index = _graph.SearchIndex();
+    if (!_graph.HasPendingRestore() && index.usable() && index.Holds(*startEdge) && index.Holds(*targetEdge))
+        return _pathfinder->EvaluateRoute(index, _routeStart, *startEdge, _routeEnd, *targetEdge);
+
     _routeStart.edgeList.clear();
     _graph.InsertTempNode(&_routeStart, startEdge, true);
     _graph.InsertTempNode(&_routeEnd, targetEdge, false);

@@ -14,7 +14,7 @@
 #include "game/Map/Graphs/Graph.h"
 #include "game/Map/Graphs/Link.h"
 #include "game/Map/Graphs/Node.h"
-#include "game/Map/Graphs/Pathfinders/IPathfinder.h"
+#include "game/Map/Graphs/Pathfinders/AStarPathfinder.h"
 #include "game/Map/Graphs/Pathfinders/PathPoint.h"
 
 namespace Olvan::Map {
@@ -67,7 +67,7 @@ class WPManager : public Engine::Component {
     };
 
     std::vector<Engine::Ref<Engine::PolygonCollider2D>> _zones;
-    std::unique_ptr<IPathfinder> _pathfinder;
+    std::unique_ptr<AStarPathfinder> _pathfinder;
     Graph _graph;
     std::vector<Edge*> _availableEdges;
     std::unordered_set<std::string, StringHash, std::equal_to<>> _hashId;

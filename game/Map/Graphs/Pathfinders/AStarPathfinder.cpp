@@ -1,9 +1,11 @@
 #include "game/Map/Graphs/Pathfinders/AStarPathfinder.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "game/Map/Graphs/Edge.h"
 #include "game/Map/Graphs/Graph.h"
+#include "game/Map/Graphs/GraphIndex.h"
 #include "game/Map/Graphs/Node.h"
 
 namespace Olvan::Map {
@@ -106,6 +108,117 @@ std::vector<PathPoint> AStarPathfinder::ReconstructPath(Node* start, Node* desti
         node = prev;
     }
     std::reverse(route.begin(), route.end());
+    return route;
+}
+
+std::optional<std::vector<PathPoint>> AStarPathfinder::EvaluateRoute(GraphIndex& index, const Node& start,
+                                                                     const Edge& startEdge, const Node& end,
+                                                                     const Edge& targetEdge) {
+    const uint32_t count = index.size();
+    const uint32_t endSlot = count;
+    const uint32_t startSlot = count + 1;
+    if (_slots.size() != static_cast<size_t>(count) + 2) {
+        _slots.assign(static_cast<size_t>(count) + 2, Slot{});
+        _routeSearch = 0;
+    }
+    if (++_routeSearch >= (1u << 31)) {  // stamps would wrap: start them over
+        for (Slot& slot : _slots)
+            slot.stamp = 0;
+        _routeSearch = 1;
+    }
+    const uint32_t open = _routeSearch * 2;
+    const uint32_t closed = open + 1;
+    _heap.clear();
+    _byOrder.clear();
+    _settled = 0;
+
+    const Engine::Vector3 startPosition = start.GetPosition();
+    const Engine::Vector3 endPosition = end.GetPosition();
+    // The route end leaves its road forward, and backwards too on a two-way road; the
+    // destination is entered from its road's start, and from its end on a two-way road. The
+    // destination's ways in come after the real roads of the node they leave, as a splice
+    // appends them.
+    const uint32_t startFrom = index.SlotOf(startEdge.startNode);
+    const uint32_t startTo = index.SlotOf(startEdge.endNode);
+    const uint32_t startRoads[2] = {startTo, startFrom};
+    const size_t startRoadCount = index.EdgeTo(startTo, startFrom) != GraphIndex::kNone ? 2 : 1;
+    const uint32_t targetFrom = index.SlotOf(targetEdge.startNode);
+    const uint32_t targetTo = index.SlotOf(targetEdge.endNode);
+    const bool targetTwoWay = index.EdgeTo(targetTo, targetFrom) != GraphIndex::kNone;
+
+    _slots[startSlot] = {open, 0.0f, startSlot, 0};
+    _byOrder.push_back(startSlot);
+    _heap.push_back(Key(0.0f + EvaluateDistance(startPosition, endPosition), 0));
+
+    while (!_heap.empty()) {
+        std::pop_heap(_heap.begin(), _heap.end(), std::greater<>{});
+        const uint32_t u = _byOrder[static_cast<uint32_t>(_heap.back())];
+        _heap.pop_back();
+        Slot& current = _slots[u];
+        if (current.stamp == closed)
+            continue;  // an older entry of a node reached more cheaply since
+        if (u == endSlot)
+            return ReconstructRoute(index, startSlot, endSlot, end, startEdge, targetEdge);
+        current.stamp = closed;
+        ++_settled;
+
+        const float currentG = current.g;
+        const Engine::Vector3 currentPosition = u == startSlot ? startPosition : index.Position(u);
+        auto relax = [&](uint32_t v, const Engine::Vector3& position) {
+            Slot& next = _slots[v];
+            const bool known = (next.stamp >> 1) == _routeSearch;
+            if (known && next.stamp == closed)
+                return;
+            const float t = currentG + EvaluateDistance(currentPosition, position);
+            if (!known) {
+                next.stamp = open;
+                next.order = static_cast<uint32_t>(_byOrder.size());
+                _byOrder.push_back(v);
+            } else if (!(t < next.g)) {
+                return;
+            }
+            next.from = u;
+            next.g = t;
+            _heap.push_back(Key(t + EvaluateDistance(position, endPosition), next.order));
+            std::push_heap(_heap.begin(), _heap.end(), std::greater<>{});
+        };
+        if (u == startSlot) {
+            for (size_t i = 0; i < startRoadCount; ++i)
+                relax(startRoads[i], index.Position(startRoads[i]));
+            continue;
+        }
+        for (const uint32_t v : index.Targets(u))
+            relax(v, index.Position(v));
+        if (u == targetFrom)
+            relax(endSlot, endPosition);
+        if (targetTwoWay && u == targetTo)
+            relax(endSlot, endPosition);
+    }
+    return std::nullopt;
+}
+
+std::vector<PathPoint> AStarPathfinder::ReconstructRoute(GraphIndex& index, uint32_t startSlot,
+                                                         uint32_t endSlot, const Node& end,
+                                                         const Edge& startEdge, const Edge& targetEdge) {
+    _trail.clear();
+    for (uint32_t v = endSlot; v != startSlot; v = _slots[v].from)
+        _trail.push_back(v);
+    std::vector<PathPoint> route;
+    route.reserve(_trail.size());
+    // The route start only has roads to real nodes, so the first point is a real node reached
+    // along the start's road, and the destination is the last point, reached along its own.
+    uint32_t prev = startSlot;
+    for (auto it = _trail.rbegin(); it != _trail.rend(); ++it) {
+        const uint32_t v = *it;
+        if (v == endSlot)
+            route.emplace_back(end.GetPosition(), end.Id(), targetEdge.Id);
+        else if (prev == startSlot)
+            route.emplace_back(index.Position(v), std::string(index.NodeId(v)), startEdge.Id);
+        else
+            route.emplace_back(index.Position(v), std::string(index.NodeId(v)),
+                               std::string(index.EdgeId(index.EdgeTo(prev, v))));
+        prev = v;
+    }
     return route;
 }
 

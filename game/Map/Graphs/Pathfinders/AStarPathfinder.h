@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -8,6 +9,9 @@
 #include "game/Map/Graphs/Pathfinders/IPathfinder.h"
 
 namespace Olvan::Map {
+
+class Edge;
+class GraphIndex;
 
 // A* over the directed edges. Costs are squared segment lengths and the heuristic is the
 // squared straight-line distance to the destination: vehicles rely on exactly these routes.
@@ -20,6 +24,14 @@ namespace Olvan::Map {
 class AStarPathfinder : public IPathfinder {
   public:
     std::optional<std::vector<PathPoint>> EvaluatePath(Node* start, Node* destination) override;
+
+    // The route from a point on `startEdge` to a point on `targetEdge` (the route ends `start`
+    // and `end` give the points and the last point's id): the answer of splicing the two ends
+    // into the graph, searching between them and restoring, found on the graph's compact copy
+    // without writing a node. The two edges must be edges of that graph.
+    std::optional<std::vector<PathPoint>> EvaluateRoute(GraphIndex& index, const Node& start,
+                                                        const Edge& startEdge, const Node& end,
+                                                        const Edge& targetEdge);
 
     // Squared Euclidean distance between the two nodes' current positions.
     static float EvaluateDistance(const Node& a, const Node& b);
@@ -48,6 +60,29 @@ class AStarPathfinder : public IPathfinder {
     std::vector<OpenEntry> _open;
     uint32_t _nextDiscovery = 0;
     size_t _settled = 0;
+
+    // Route search on the compact copy: one record per slot (the graph's nodes, then the route
+    // end and the route start), valid while its stamp is this search's (open) or one more
+    // (closed), so nothing is cleared between searches.
+    struct Slot {
+        uint32_t stamp = 0;
+        float g = 0.0f;
+        uint32_t from = 0;
+        uint32_t order = 0;  // place in discovery order
+    };
+    // Open entries are (f, discovery order) packed into one integer: f is never negative,
+    // and the bits of non-negative floats order as the floats do.
+    static uint64_t Key(float f, uint32_t order) {
+        return (static_cast<uint64_t>(std::bit_cast<uint32_t>(f)) << 32) | order;
+    }
+    std::vector<PathPoint> ReconstructRoute(GraphIndex& index, uint32_t startSlot, uint32_t endSlot,
+                                            const Node& end, const Edge& startEdge, const Edge& targetEdge);
+
+    std::vector<Slot> _slots;
+    std::vector<uint64_t> _heap;
+    std::vector<uint32_t> _byOrder;  // slot of each discovered node, in discovery order
+    std::vector<uint32_t> _trail;    // the route's slots from the destination back
+    uint32_t _routeSearch = 0;
 };
 
 }  // namespace Olvan::Map
