@@ -1,5 +1,6 @@
 #include "engine/Animation/AnimatorController.h"
 
+#include <cfloat>
 #include <cmath>
 #include <fstream>
 
@@ -168,8 +169,9 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
         }
         float speed = 1.0f;
         if (s.contains("speed")) {
+            // Above the float range the conversion below would be undefined.
             if (!s["speed"].is_number() || !std::isfinite(s["speed"].get<double>()) ||
-                s["speed"].get<double>() < 0.0)
+                s["speed"].get<double>() < 0.0 || s["speed"].get<double>() > FLT_MAX)
                 return Fail(error, at + ".speed", "expected a number from 0 up");
             speed = s["speed"].get<float>();
         }
@@ -212,7 +214,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
             }
             if (t.contains("exitTime")) {
                 if (!t["exitTime"].is_number() || !std::isfinite(t["exitTime"].get<double>()) ||
-                    t["exitTime"].get<double>() < 0.0)
+                    t["exitTime"].get<double>() < 0.0 || t["exitTime"].get<double>() > FLT_MAX)
                     return Fail(error, at + ".exitTime", "expected a number of clip lengths from 0 up");
                 out.hasExitTime = true;
                 out.exitTime = t["exitTime"].get<float>();

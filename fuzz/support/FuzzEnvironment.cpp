@@ -45,7 +45,10 @@ void FuzzEnvironment::Init() {
         // text in a log line means one let a wrong type through unchecked, and a scene failed
         // to load over a typo. That counts as a finding like a crash.
         Engine::Log::SetSink([](Engine::LogLevel, std::string_view line) {
-            if (line.find("[json.exception.") != std::string_view::npos) {
+            // Only the scene manager's own report counts: fuzzed text echoed in other lines
+            // (a clip path, say) may contain anything.
+            if (line.rfind("SceneManager: scene '", 0) == 0 &&
+                line.find("[json.exception.") != std::string_view::npos) {
                 std::fprintf(stderr, "unchecked JSON exception reached the log: %.*s\n",
                              static_cast<int>(line.size()), line.data());
                 std::abort();

@@ -18,6 +18,7 @@
 #include "game/DI/FrontEnd.h"
 #include "game/DI/MapGameInstaller.h"
 #include "game/DI/TaskInstaller.h"
+#include "game/DI/TemplateValues.h"
 #include "game/Map/Graphs/RoadNetworkContent.h"
 #include "game/Map/Graphs/WPManager.h"
 
@@ -31,21 +32,17 @@ constexpr const char* kCityName = "City";
 Engine::GameObject* BuildCamera(Engine::Scene& scene, const nlohmann::json& layout) {
     Engine::GameObject* go = scene.CreateGameObject("Main Camera");
     auto* camera = go->AddComponent<Engine::Camera>();
-    const nlohmann::json cam = layout.value("camera", nlohmann::json::object());
-    float x = 0.0f, y = 0.0f;
-    if (auto p = cam.find("position");
-        p != cam.end() && p->is_array() && p->size() == 2 && (*p)[0].is_number() && (*p)[1].is_number()) {
-        x = (*p)[0].get<float>();
-        y = (*p)[1].get<float>();
-    }
-    go->transform()->SetPosition({x, y, -10.0f});
-    camera->orthographicSize = cam.value("orthographicSize", 20.0f);
+    // Read field by field so a wrong value falls back on its own instead of failing the scene.
+    const TemplateValues cam = TemplateValues(layout, kLayoutFile).Object("camera");
+    const Engine::Vector2 position = cam.Vec2("position", {0.0f, 0.0f});
+    go->transform()->SetPosition({position.x, position.y, -10.0f});
+    camera->orthographicSize = cam.Float("orthographicSize", 20.0f);
     if (!(camera->orthographicSize > 0.0f)) {
         Engine::Log::Warning(std::string(kLayoutFile) +
                              ": camera.orthographicSize: must be above 0; using 20");
         camera->orthographicSize = 20.0f;
     }
-    camera->backgroundColor = Engine::Color::FromHex(cam.value("background", "#8FD16A"));
+    camera->backgroundColor = cam.Color("background", Engine::Color::FromHex("#8FD16A"));
     return go;
 }
 

@@ -1,11 +1,19 @@
 #include "game/DI/TemplateValues.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "engine/Animation/AnimatorController.h"
 #include "engine/Log/Log.h"
 
 namespace DI {
+
+namespace {
+// A finite number that a float can hold; converting a larger double to float is undefined.
+bool IsFloat(const nlohmann::json& v) {
+    return v.is_number() && std::isfinite(v.get<double>()) && std::fabs(v.get<double>()) <= FLT_MAX;
+}
+}  // namespace
 
 const nlohmann::json* TemplateValues::Find(const std::string& field) const {
     if (!_values.is_object())
@@ -22,7 +30,7 @@ float TemplateValues::Float(const std::string& field, float fallback) const {
     const nlohmann::json* v = Find(field);
     if (!v)
         return fallback;
-    if (!v->is_number() || !std::isfinite(v->get<double>())) {
+    if (!IsFloat(*v)) {
         Report(field, "expected a number");
         return fallback;
     }
@@ -33,8 +41,7 @@ float TemplateValues::Float(const std::string& field, float fallback, float min,
     const nlohmann::json* v = Find(field);
     if (!v)
         return fallback;
-    if (!v->is_number() || !std::isfinite(v->get<double>()) || v->get<double>() < min ||
-        v->get<double>() > max) {
+    if (!IsFloat(*v) || v->get<double>() < min || v->get<double>() > max) {
         Report(field, "expected a number from " + std::to_string(min) + " to " + std::to_string(max));
         return fallback;
     }
@@ -90,8 +97,7 @@ Engine::Vector2 TemplateValues::Vec2(const std::string& field, Engine::Vector2 f
     const nlohmann::json* v = Find(field);
     if (!v)
         return fallback;
-    if (!v->is_array() || v->size() != 2 || !(*v)[0].is_number() || !(*v)[1].is_number() ||
-        !std::isfinite((*v)[0].get<double>()) || !std::isfinite((*v)[1].get<double>())) {
+    if (!v->is_array() || v->size() != 2 || !IsFloat((*v)[0]) || !IsFloat((*v)[1])) {
         Report(field, "expected [x, y]");
         return fallback;
     }

@@ -225,6 +225,10 @@ struct BadJsonCase {
 TEST(AnimatorControllerJson, ReportsTheFieldAndTheProblem) {
     const BadJsonCase cases[] = {
         {R"({"states": []})", "states: expected a non-empty array"},
+        // Beyond the float range: converting would be undefined.
+        {R"({"states": [{"name": "A", "speed": 1e300}]})", "states[0].speed: expected a number from 0 up"},
+        {R"({"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "atEnd": true, "exitTime": 1e39}]})",
+         "transitions[0].exitTime: expected a number of clip lengths from 0 up"},
         {R"({"states": [{"name": "A", "clip": {"curves": [{"property": "alpha", "keys": []}]}}]})",
          "states[0].clip.curves[0].keys: expected a non-empty array of keys"},
         {R"({"states": [{"name": "A", "clip": {"events": [{"time": -1, "function": "F"}]}}]})",

@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Log/Log.h"
+#include "game/DI/TemplateValues.h"
+
+using namespace Engine;
+
+namespace {
+
+// Numbers a double holds but a float cannot are refused like any wrong value; converting them
+// would be undefined.
+TEST(TemplateValues, NumbersBeyondTheFloatRangeFallBackWithAnError) {
+    const auto values = nlohmann::json::parse(R"({
+        "big": 1e300, "small": -1e300, "edge": 3.4e38,
+        "far": [1e300, 0], "near": [0, -1e39], "fine": [1.5, -2]
+    })");
+    const DI::TemplateValues v(values, "Templates/Test.json");
+    LogCapture log;
+    EXPECT_EQ(v.Float("big", 2.0f), 2.0f);
+    EXPECT_EQ(v.Float("small", 2.0f, -1e38f, 1e38f), 2.0f);
+    EXPECT_EQ(v.Float("edge", 2.0f), 3.4e38f);
+    EXPECT_EQ(v.Vec2("far", {1, 1}), (Vector2{1, 1}));
+    EXPECT_EQ(v.Vec2("near", {1, 1}), (Vector2{1, 1}));
+    EXPECT_EQ(v.Vec2("fine", {1, 1}), (Vector2{1.5f, -2}));
+    EXPECT_EQ(log.Lines(LogLevel::Error),
+              (std::vector<std::string>{"Templates/Test.json: big: expected a number",
+                                        "Templates/Test.json: small: expected a number from "
+                                        "-99999996802856924650656260769173209088.000000 to "
+                                        "99999996802856924650656260769173209088.000000",
+                                        "Templates/Test.json: far: expected [x, y]",
+                                        "Templates/Test.json: near: expected [x, y]"}));
+}
+
+}  // namespace
