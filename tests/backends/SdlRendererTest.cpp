@@ -1,0 +1,188 @@
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "SdlFixture.h"
+#include "engine/Core/GameObject.h"
+#include "engine/Core/Scene.h"
+#include "engine/Core/Transform.h"
+#include "engine/Render/Camera.h"
+#include "engine/Render/Color.h"
+#include "engine/Render/LineRenderer.h"
+#include "engine/Render/Sprite.h"
+#include "engine/Render/SpriteRenderer.h"
+#include "engine/backends/sdl/SdlRenderer.h"
+
+using Engine::Color;
+using Engine::Vector3;
+
+namespace {
+
+struct ClipCase {
+    const char* what;
+    SDL_Rect src;
+    SDL_FRect dst;
+    bool visible;
+};
+
+// A scaled copy handed to SDL reaches the screen by at most one texel, keeps its scale and
+// still covers every pixel the whole copy would have covered.
+TEST(ClipScaledCopy, KeepsOnlyTheTexelsThatReachTheScreen) {
+    constexpr int kW = 540, kH = 960;
+    const ClipCase cases[] = {
+        {"inside the screen", {0, 0, 64, 64}, {100, 100, 128, 128}, true},
+        {"a pin zoomed far past every edge", {0, 0, 256, 320}, {-2635, -8409, 6827, 8533}, true},
+        {"over the left and top edges only", {10, 20, 100, 50}, {-333.3f, -77.7f, 700, 350}, true},
+        {"shrunk, past the right edge", {0, 0, 2000, 1000}, {400, 10, 500, 250}, true},
+        {"wholly above the screen", {0, 0, 256, 320}, {-2615, -9316, 6826, 8534}, false},
+        {"wholly right of the screen", {0, 0, 32, 32}, {541, 0, 64, 64}, false},
+        {"empty source", {0, 0, 0, 32}, {0, 0, 64, 64}, false},
+    };
+    for (const ClipCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SDL_Rect src = c.src;
+        SDL_FRect dst = c.dst;
+        ASSERT_EQ(Engine::Sdl::SdlRenderer::ClipScaledCopy(src, dst, kW, kH), c.visible);
+        if (!c.visible)
+            continue;
+        const float texelW = c.dst.w / static_cast<float>(c.src.w),
+                    texelH = c.dst.h / static_cast<float>(c.src.h);
+        EXPECT_NEAR(dst.w / static_cast<float>(src.w), texelW, 1e-3f) << "the scale is kept";
+        EXPECT_NEAR(dst.h / static_cast<float>(src.h), texelH, 1e-3f);
+        EXPECT_GE(src.x, c.src.x);
+        EXPECT_GE(src.y, c.src.y);
+        EXPECT_LE(src.x + src.w, c.src.x + c.src.w);
+        EXPECT_LE(src.y + src.h, c.src.y + c.src.h);
+        // Texel edges stay where they were in the whole copy.
+        const float shift = (dst.x - c.dst.x) / texelW;
+        EXPECT_NEAR(shift, std::round(shift), 1e-3f);
+        const float left = std::max(c.dst.x, 0.0f), top = std::max(c.dst.y, 0.0f);
+        const float right = std::min(c.dst.x + c.dst.w, static_cast<float>(kW)),
+                    bottom = std::min(c.dst.y + c.dst.h, static_cast<float>(kH));
+        EXPECT_LE(dst.x, left + 1e-3f);
+        EXPECT_LE(dst.y, top + 1e-3f);
+        EXPECT_GE(dst.x + dst.w, right - 1e-3f);
+        EXPECT_GE(dst.y + dst.h, bottom - 1e-3f);
+        EXPECT_GE(dst.x, -texelW - 1e-3f) << "no more than a texel past the edge";
+        EXPECT_GE(dst.y, -texelH - 1e-3f);
+        EXPECT_LE(dst.x + dst.w, static_cast<float>(kW) + texelW + 1e-3f);
+        EXPECT_LE(dst.y + dst.h, static_cast<float>(kH) + texelH + 1e-3f);
+    }
+}
+
+std::shared_ptr<Engine::Sprite> Square(uint8_t r, uint8_t g, uint8_t b) {
+    std::vector<uint8_t> px;
+    for (int i = 0; i < 16 * 16; ++i)
+        px.insert(px.end(), {r, g, b, 255});
+    return Engine::Sprite::CreateFromPixels("square", 16, 16, std::move(px));
+}
+
+// A ground of static renderers (a red tile and a road) under a moving blue tile, drawn at
+// 100 pixels to the world unit with the camera at the origin.
+class StaticLayerTest : public SdlFixture {
+  protected:
+    void SetUp() override {
+        SdlFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        scene = std::make_unique<Engine::Scene>(runtime, "Layer", 0);
+        Engine::GameObject* cam = scene->CreateGameObject("Camera");
+        cam->transform()->SetPosition({0.0f, 0.0f, -10.0f});
+        camera = cam->AddComponent<Engine::Camera>();
+        camera->orthographicSize = 4.8f;
+        camera->backgroundColor = Color::FromBytes(0, 80, 0);
+
+        ground = scene->CreateGameObject("Ground");
+        auto* tile = ground->AddComponent<Engine::SpriteRenderer>();
+        tile->sprite = Square(255, 0, 0);
+        tile->size = {1.0f, 1.0f};
+        tile->isStatic = true;
+        Engine::GameObject* roadObject = scene->CreateGameObject("Road");
+        road = roadObject->AddComponent<Engine::LineRenderer>();
+        road->startWidth = road->endWidth = 0.5f;
+        road->SetColor(Color::FromBytes(90, 97, 112));
+        const Vector3 line[] = {{-2.0f, -3.0f, 0.0f}, {2.0f, -3.0f, 0.0f}};
+        road->SetPositions(line);
+        road->isStatic = true;
+
+        mover = scene->CreateGameObject("Mover");
+        auto* blue = mover->AddComponent<Engine::SpriteRenderer>();
+        blue->sprite = Square(0, 0, 255);
+        blue->size = {0.5f, 0.5f};
+        blue->SetSortingOrder(10);
+        mover->transform()->SetPosition({2.0f, 2.0f, 0.0f});
+        ASSERT_TRUE(backend->RunFixed(5));
+    }
+    void TearDown() override {
+        scene.reset();
+        SdlFixture::TearDown();
+    }
+    // The screen pixel of a world point.
+    SDL_Color At(float x, float y) const {
+        return Pixel(270 + static_cast<int>(std::lround(x * 100.0f)),
+                     480 - static_cast<int>(std::lround(y * 100.0f)));
+    }
+    uint64_t Draws() const { return backend->renderer().staticLayerDraws(); }
+
+    std::unique_ptr<Engine::Scene> scene;
+    Engine::Camera* camera = nullptr;
+    Engine::GameObject* ground = nullptr;
+    Engine::GameObject* mover = nullptr;
+    Engine::LineRenderer* road = nullptr;
+};
+
+TEST_F(StaticLayerTest, SteadyGroundIsDrawnOnceWhileWhatIsAboveItMoves) {
+    const uint64_t before = Draws();
+    for (int i = 0; i < 10; ++i) {
+        mover->transform()->SetPosition({2.0f - 0.2f * static_cast<float>(i), 2.0f, 0.0f});
+        ASSERT_TRUE(backend->RunFixed(1));
+    }
+    EXPECT_EQ(Draws(), before);
+    EXPECT_EQ(Distance(At(0.2f, 2.0f), {0, 0, 255, 255}), 0) << "the mover is where it went";
+    EXPECT_EQ(Distance(At(2.0f, 2.0f), {0, 80, 0, 255}), 0) << "and gone from where it was";
+    EXPECT_EQ(Distance(At(0.0f, 0.0f), {255, 0, 0, 255}), 0);
+    EXPECT_EQ(Distance(At(0.0f, -3.0f), {90, 97, 112, 255}), 0);
+}
+
+// Whatever changes under the cached picture is seen in the very frame it changes.
+TEST_F(StaticLayerTest, ChangesToTheGroundOrTheCameraAreSeenAtOnce) {
+    ground->transform()->SetPosition({-2.0f, 0.0f, 0.0f});
+    ASSERT_TRUE(backend->RunFixed(1));
+    EXPECT_EQ(Distance(At(-2.0f, 0.0f), {255, 0, 0, 255}), 0) << "a static sprite moved";
+    EXPECT_EQ(Distance(At(0.0f, 0.0f), {0, 80, 0, 255}), 0);
+
+    road->SetColor(Color::FromBytes(255, 255, 0));
+    ASSERT_TRUE(backend->RunFixed(1));
+    EXPECT_EQ(Distance(At(0.0f, -3.0f), {255, 255, 0, 255}), 0) << "a static line changed colour";
+
+    road->gameObject()->SetActive(false);
+    ASSERT_TRUE(backend->RunFixed(1));
+    EXPECT_EQ(Distance(At(0.0f, -3.0f), {0, 80, 0, 255}), 0) << "a static line switched off";
+
+    // The tile, now at x = -2, seen from a camera at x = -1: one unit left of the centre.
+    camera->transform()->SetPosition({-1.0f, 0.0f, -10.0f});
+    ASSERT_TRUE(backend->RunFixed(1));
+    EXPECT_EQ(Distance(At(-1.0f, 0.0f), {255, 0, 0, 255}), 0) << "the camera panned";
+    EXPECT_EQ(Distance(At(-2.0f, 0.0f), {0, 80, 0, 255}), 0);
+
+    camera->backgroundColor = Color::FromBytes(10, 20, 30);
+    ASSERT_TRUE(backend->RunFixed(1));
+    EXPECT_EQ(Distance(At(0.0f, 3.0f), {10, 20, 30, 255}), 0) << "the background colour changed";
+}
+
+// A renderer that is not static keeps its place in the draw order: a plain sprite between the
+// static tile and the static road ends the cached run there, so the road is still drawn over it.
+TEST_F(StaticLayerTest, ANonStaticRendererBetweenStaticOnesKeepsTheOrder) {
+    road->SetSortingOrder(2);
+    Engine::GameObject* under = scene->CreateGameObject("Under");
+    auto* green = under->AddComponent<Engine::SpriteRenderer>();
+    green->sprite = Square(0, 255, 0);
+    green->size = {1.0f, 1.0f};
+    green->SetSortingOrder(1);
+    under->transform()->SetPosition({0.0f, -3.0f, 0.0f});
+    ASSERT_TRUE(backend->RunFixed(2));
+    EXPECT_EQ(Distance(At(0.0f, -3.0f), {90, 97, 112, 255}), 0) << "the road is on top";
+    EXPECT_EQ(Distance(At(0.0f, -3.4f), {0, 255, 0, 255}), 0) << "the green tile shows beside it";
+}
+
+}  // namespace
