@@ -141,6 +141,7 @@ void BM_MapDraw(benchmark::State& state) {
         return;
     }
     const uint64_t before = rig.renderer().texturesCreated();
+    const uint64_t groundBefore = rig.renderer().staticLayerDraws();
     for (auto _ : state) {
         state.PauseTiming();
         rig.StepSimulation();
@@ -149,6 +150,9 @@ void BM_MapDraw(benchmark::State& state) {
     }
     state.counters["textures_per_frame"] =
         benchmark::Counter(static_cast<double>(rig.renderer().texturesCreated() - before) /
+                           static_cast<double>(state.iterations()));
+    state.counters["ground_redraws_per_frame"] =
+        benchmark::Counter(static_cast<double>(rig.renderer().staticLayerDraws() - groundBefore) /
                            static_cast<double>(state.iterations()));
     state.counters["triangles"] = rig.renderer().trianglesLastFrame();
     Report(state, rig);
