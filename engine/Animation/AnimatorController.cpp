@@ -3,11 +3,13 @@
 #include <cfloat>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Animation/Animator.h"
 #include "engine/Log/Log.h"
+#include "engine/Resources/JsonDepth.h"
 
 namespace Engine {
 
@@ -272,7 +274,13 @@ std::shared_ptr<AnimatorController> AnimatorController::Load(const std::filesyst
         Log::Error(file.string() + ": cannot be read");
         return nullptr;
     }
-    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!JsonNestingWithin(text)) {
+        Log::Error(file.string() + ": (root): nested deeper than " + std::to_string(kMaxJsonNesting) +
+                   " levels");
+        return nullptr;
+    }
+    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded()) {
         Log::Error(file.string() + ": (root): not valid JSON");
         return nullptr;

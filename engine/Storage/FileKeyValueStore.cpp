@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log/Log.h"
+#include "engine/Resources/JsonDepth.h"
 
 namespace Engine {
 
@@ -91,6 +92,8 @@ bool DecodeInt(const json& v, int32_t& out) {
 // Fills `out` from the file's text; answers the reason when it is not a store file of ours.
 std::string Decode(const std::string& text,
                    std::map<std::string, MemoryKeyValueStore::Value, std::less<>>& out) {
+    if (!JsonNestingWithin(text))
+        return "nested too deep";
     json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (doc.is_discarded())
         return "not valid JSON";

@@ -1,8 +1,11 @@
 #include "game/DI/ContentJson.h"
 
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "engine/Log/Log.h"
+#include "engine/Resources/JsonDepth.h"
 #include "engine/Resources/Resources.h"
 
 namespace DI {
@@ -14,7 +17,13 @@ std::optional<nlohmann::json> LoadContentJson(const std::string& relativePath) {
         Engine::Log::Error(relativePath + ": cannot open " + full.string());
         return std::nullopt;
     }
-    nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!Engine::JsonNestingWithin(text)) {
+        Engine::Log::Error(relativePath + ": (document): nested deeper than " +
+                           std::to_string(Engine::kMaxJsonNesting) + " levels");
+        return std::nullopt;
+    }
+    nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         Engine::Log::Error(relativePath + ": not valid JSON");
         return std::nullopt;

@@ -143,6 +143,8 @@ TEST_F(FileStore, BadFilesAreKeptAsideWithOneWarningAndTheStoreStartsEmpty) {
         R"({"format":"parcel-city-store","version":1,"values":{"A":{"type":"string","value":3}}})",
         R"({"format":"parcel-city-store","version":1,"values":{"A":{"type":"bool","value":true}}})",
         R"({"format":"parcel-city-store","version":1,"values":{"A":5}})",
+        R"({"format":"parcel-city-store","version":1,"values":{"A":)" + std::string(100000, '[') +
+            std::string(100000, ']') + "}}",  // nested far too deep for the parser's stack
     };
     fs::path aside = file();
     aside += ".corrupt";

@@ -138,4 +138,19 @@ TEST_F(ContentBadFiles, OversizedFilesDoNotCrash) {
     }
 }
 
+// Nesting a hundred thousand levels deep would run the JSON library out of stack while the
+// document is copied; every loader refuses it by name instead.
+TEST_F(ContentBadFiles, DeeplyNestedFilesAreRefusedByName) {
+    const std::string deep = "{\"config\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    for (const Loader& loader : Loaders()) {
+        SCOPED_TRACE(loader.path);
+        Put(loader.path, deep);
+        LogCapture log;
+        loader.load(root);
+        ASSERT_GE(log.Count(LogLevel::Error), 1u);
+        EXPECT_NE(log.Lines(LogLevel::Error).front().find("nested deeper"), std::string::npos)
+            << log.Lines(LogLevel::Error).front();
+    }
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/Resources/JsonDepth.h"
 #include "engine/Resources/Resources.h"
 
 namespace Olvan::Map::Configs {
@@ -109,6 +110,11 @@ bool ConfigJson::ReadVector2(const Json& obj, std::string_view key, const std::s
 }
 
 std::optional<Json> ConfigJson::ParseDocument(std::string_view text, ConfigProblems& problems) {
+    if (!Engine::JsonNestingWithin(text)) {
+        problems.Error("(document)",
+                       "nested deeper than " + std::to_string(Engine::kMaxJsonNesting) + " levels");
+        return std::nullopt;
+    }
     Json doc = Json::parse(text.begin(), text.end(), nullptr, false);
     if (doc.is_discarded()) {
         problems.Error("(document)", "not valid JSON");

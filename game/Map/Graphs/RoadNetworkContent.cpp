@@ -8,6 +8,7 @@
 
 #include "engine/Core/Runtime.h"
 #include "engine/Log/Log.h"
+#include "engine/Resources/JsonDepth.h"
 #include "game/Map/Graphs/DebugNode.h"
 #include "game/Map/Graphs/RoadNetworkView.h"
 #include "game/Map/Graphs/WPManager.h"
@@ -299,6 +300,12 @@ RoadNetworkContent::LoadResult RoadNetworkContent::Parse(std::string_view text, 
     Problems problems(file);
     LoadResult result;
     Json doc;
+    if (!Engine::JsonNestingWithin(text)) {
+        problems.Error("(document)",
+                       "is nested deeper than " + std::to_string(Engine::kMaxJsonNesting) + " levels");
+        result.errors = std::move(problems.errors);
+        return result;
+    }
     try {
         doc = Json::parse(text.begin(), text.end());
     } catch (const Json::exception& e) {
