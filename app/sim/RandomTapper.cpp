@@ -19,13 +19,6 @@ namespace {
 constexpr Engine::KeyCode kDebugKeys[] = {Engine::KeyCode::Space, Engine::KeyCode::P, Engine::KeyCode::F1,
                                           Engine::KeyCode::F2, Engine::KeyCode::F3};
 
-bool TakesTaps(const Engine::GameObject* go) {
-    for (const auto& c : go->components())
-        if (!c->IsDestroyed() && dynamic_cast<Engine::IPointerClickHandler*>(c.get()))
-            return true;
-    return false;
-}
-
 }  // namespace
 
 RandomTapper::RandomTapper(Simulation& sim, uint32_t seed, Options options)
@@ -125,7 +118,7 @@ void RandomTapper::TapObject() {
         return;
     std::vector<Engine::GameObject*> tappable;
     for (Engine::GameObject* go : scene->AllObjects())
-        if (go->activeInHierarchy() && TakesTaps(go))
+        if (go->activeInHierarchy() && Simulation::TakesTaps(go))
             tappable.push_back(go);
     if (tappable.empty())
         return;

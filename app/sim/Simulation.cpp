@@ -50,14 +50,14 @@ void Deliver(Engine::GameObject* go, Call&& call) {
     }
 }
 
-bool TakesTaps(const Engine::GameObject* go) {
+}  // namespace
+
+bool Simulation::TakesTaps(const Engine::GameObject* go) {
     for (const auto& c : go->components())
         if (!c->IsDestroyed() && dynamic_cast<Engine::IPointerClickHandler*>(c.get()))
             return true;
     return false;
 }
-
-}  // namespace
 
 struct Simulation::Impl {
     Engine::MemoryKeyValueStore store;

@@ -85,6 +85,8 @@ class Simulation {
     // Taps an object of the map scene the way a finger would: at its place on the screen when
     // nothing covers it there, else straight through its tap handlers (an object scrolled off
     // the screen). False when it is missing, inactive or takes no taps.
+    // Whether the object has a component that answers a tap (a button, a tip, ...).
+    static bool TakesTaps(const Engine::GameObject* go);
     bool Tap(Engine::GameObject* target);
     // The first active object of the map scene with that name, or null.
     Engine::GameObject* FindActive(std::string_view name) const;
