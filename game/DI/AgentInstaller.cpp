@@ -18,6 +18,7 @@
 #include "engine/Render/TrailRenderer.h"
 #include "engine/Resources/Resources.h"
 #include "game/DI/CoreTemplates.h"
+#include "game/DI/SceneLookup.h"
 #include "game/DI/TemplateValues.h"
 #include "game/Map/Agent/AgentController.h"
 #include "game/Map/Agent/AgentFactory.h"
@@ -109,15 +110,6 @@ std::vector<std::shared_ptr<Engine::Sprite>> BodySprites(const TemplateValues& v
     for (const std::string& path : paths)
         sprites.push_back(Engine::Resources::LoadSprite(path));
     return sprites;
-}
-
-template <class T>
-T* FindComponent(Engine::Scene& scene, const char* objectName) {
-    for (Engine::GameObject* go : scene.AllObjects())
-        if (go->name == objectName)
-            if (T* c = go->GetComponent<T>())
-                return c;
-    return nullptr;
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "game/Core/Utils/GrayImageComponent.h"
 #include "game/DI/AgentInstaller.h"
 #include "game/DI/CoreTemplates.h"
+#include "game/DI/SceneLookup.h"
 #include "game/DI/TemplateValues.h"
 #include "game/Map/Districts/DistrictAreaController.h"
 #include "game/Map/Districts/DistrictAreaManager.h"
@@ -157,15 +158,6 @@ Engine::Button* AddButton(Engine::GameObject* go, const std::string& sprite, con
     auto* button = go->AddComponent<Engine::Button>();
     button->colors.pressedColor = Engine::Color::FromBytes(225, 225, 225);
     return button;
-}
-
-template <class T>
-T* FindComponent(Engine::Scene& scene, const char* objectName) {
-    for (Engine::GameObject* go : scene.AllObjects())
-        if (go->name == objectName)
-            if (T* c = go->GetComponent<T>())
-                return c;
-    return nullptr;
 }
 
 struct Bounds {
