@@ -99,7 +99,7 @@ const AnimatorController::Compiled& AnimatorController::compiled() const {
 
 namespace {
 
-std::shared_ptr<AnimatorController> Fail(std::string* error, const std::string& field,
+std::shared_ptr<AnimatorController> FailController(std::string* error, const std::string& field,
                                          const std::string& problem) {
     if (error)
         *error = field + ": " + problem;
@@ -115,7 +115,7 @@ bool IsName(const nlohmann::json& j, const char* key) {
 std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann::json& json,
                                                                  std::string* error) {
     if (!json.is_object())
-        return Fail(error, "(root)", "expected an object");
+        return FailController(error, "(root)", "expected an object");
     auto c = std::make_shared<AnimatorController>();
     if (json.contains("name") && json["name"].is_string())
         c->name = json["name"].get<std::string>();
@@ -123,41 +123,41 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
     if (json.contains("parameters")) {
         const nlohmann::json& params = json["parameters"];
         if (!params.is_array())
-            return Fail(error, "parameters", "expected an array");
+            return FailController(error, "parameters", "expected an array");
         for (size_t i = 0; i < params.size(); ++i) {
             const std::string at = "parameters[" + std::to_string(i) + "]";
             const nlohmann::json& p = params[i];
             if (!IsName(p, "name"))
-                return Fail(error, at + ".name", "expected a name");
+                return FailController(error, at + ".name", "expected a name");
             const std::string type =
                 p.contains("type") && p["type"].is_string() ? p["type"].get<std::string>() : "";
             if (type == "bool") {
                 bool value = false;
                 if (p.contains("default")) {
                     if (!p["default"].is_boolean())
-                        return Fail(error, at + ".default", "expected true or false");
+                        return FailController(error, at + ".default", "expected true or false");
                     value = p["default"].get<bool>();
                 }
                 c->AddBool(p["name"].get<std::string>(), value);
             } else if (type == "trigger") {
                 c->AddTrigger(p["name"].get<std::string>());
             } else {
-                return Fail(error, at + ".type", "expected \"bool\" or \"trigger\"");
+                return FailController(error, at + ".type", "expected \"bool\" or \"trigger\"");
             }
         }
     }
 
     if (!json.contains("states") || !json["states"].is_array() || json["states"].empty())
-        return Fail(error, "states", "expected a non-empty array");
+        return FailController(error, "states", "expected a non-empty array");
     const nlohmann::json& states = json["states"];
     for (size_t i = 0; i < states.size(); ++i) {
         const std::string at = "states[" + std::to_string(i) + "]";
         const nlohmann::json& s = states[i];
         if (!IsName(s, "name"))
-            return Fail(error, at + ".name", "expected a name");
+            return FailController(error, at + ".name", "expected a name");
         for (const AnimatorState& existing : c->states)
             if (existing.name == s["name"].get<std::string>())
-                return Fail(error, at + ".name", "used twice");
+                return FailController(error, at + ".name", "used twice");
         std::shared_ptr<const AnimationClip> clip;
         if (s.contains("clip")) {
             std::string clipError;
@@ -174,7 +174,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
             // Above the float range the conversion below would be undefined.
             if (!s["speed"].is_number() || !std::isfinite(s["speed"].get<double>()) ||
                 s["speed"].get<double>() < 0.0 || s["speed"].get<double>() > FLT_MAX)
-                return Fail(error, at + ".speed", "expected a number from 0 up");
+                return FailController(error, at + ".speed", "expected a number from 0 up");
             speed = s["speed"].get<float>();
         }
         c->AddState(s["name"].get<std::string>(), std::move(clip), speed);
@@ -187,54 +187,54 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
     };
     if (json.contains("defaultState")) {
         if (!json["defaultState"].is_string() || !hasState(json["defaultState"].get<std::string>()))
-            return Fail(error, "defaultState", "expected the name of a state");
+            return FailController(error, "defaultState", "expected the name of a state");
         c->defaultState = json["defaultState"].get<std::string>();
     }
 
     if (json.contains("transitions")) {
         const nlohmann::json& transitions = json["transitions"];
         if (!transitions.is_array())
-            return Fail(error, "transitions", "expected an array");
+            return FailController(error, "transitions", "expected an array");
         for (size_t i = 0; i < transitions.size(); ++i) {
             const std::string at = "transitions[" + std::to_string(i) + "]";
             const nlohmann::json& t = transitions[i];
             AnimatorTransition out;
             if (!IsName(t, "from"))
-                return Fail(error, at + ".from", "expected a state or \"Any\"");
+                return FailController(error, at + ".from", "expected a state or \"Any\"");
             out.from = t["from"].get<std::string>();
             if (out.from != AnimatorTransition::kAnyState && !hasState(out.from))
-                return Fail(error, at + ".from", "no state '" + out.from + "'");
+                return FailController(error, at + ".from", "no state '" + out.from + "'");
             if (!IsName(t, "to"))
-                return Fail(error, at + ".to", "expected a state");
+                return FailController(error, at + ".to", "expected a state");
             out.to = t["to"].get<std::string>();
             if (!hasState(out.to))
-                return Fail(error, at + ".to", "no state '" + out.to + "'");
+                return FailController(error, at + ".to", "no state '" + out.to + "'");
             if (t.contains("atEnd")) {
                 if (!t["atEnd"].is_boolean())
-                    return Fail(error, at + ".atEnd", "expected true or false");
+                    return FailController(error, at + ".atEnd", "expected true or false");
                 out.hasExitTime = t["atEnd"].get<bool>();
             }
             if (t.contains("exitTime")) {
                 if (!t["exitTime"].is_number() || !std::isfinite(t["exitTime"].get<double>()) ||
                     t["exitTime"].get<double>() < 0.0 || t["exitTime"].get<double>() > FLT_MAX)
-                    return Fail(error, at + ".exitTime", "expected a number of clip lengths from 0 up");
+                    return FailController(error, at + ".exitTime", "expected a number of clip lengths from 0 up");
                 out.hasExitTime = true;
                 out.exitTime = t["exitTime"].get<float>();
             }
             if (t.contains("canTransitionToSelf")) {
                 if (!t["canTransitionToSelf"].is_boolean())
-                    return Fail(error, at + ".canTransitionToSelf", "expected true or false");
+                    return FailController(error, at + ".canTransitionToSelf", "expected true or false");
                 out.canTransitionToSelf = t["canTransitionToSelf"].get<bool>();
             }
             if (t.contains("conditions")) {
                 const nlohmann::json& conds = t["conditions"];
                 if (!conds.is_array())
-                    return Fail(error, at + ".conditions", "expected an array");
+                    return FailController(error, at + ".conditions", "expected an array");
                 for (size_t k = 0; k < conds.size(); ++k) {
                     const std::string cat = at + ".conditions[" + std::to_string(k) + "]";
                     const nlohmann::json& cond = conds[k];
                     if (!IsName(cond, "parameter"))
-                        return Fail(error, cat + ".parameter", "expected a parameter");
+                        return FailController(error, cat + ".parameter", "expected a parameter");
                     AnimatorCondition oc;
                     oc.parameter = cond["parameter"].get<std::string>();
                     const AnimatorParameter* param = nullptr;
@@ -242,7 +242,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
                         if (p.name == oc.parameter)
                             param = &p;
                     if (!param)
-                        return Fail(error, cat + ".parameter", "no parameter '" + oc.parameter + "'");
+                        return FailController(error, cat + ".parameter", "no parameter '" + oc.parameter + "'");
                     if (cond.contains("mode")) {
                         const std::string mode =
                             cond["mode"].is_string() ? cond["mode"].get<std::string>() : "";
@@ -252,7 +252,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
                                  param->type == AnimatorParameterType::Bool)
                             oc.mode = AnimatorConditionMode::IfNot;
                         else
-                            return Fail(error, cat + ".mode",
+                            return FailController(error, cat + ".mode",
                                         param->type == AnimatorParameterType::Bool
                                             ? "expected \"if\" or \"ifNot\""
                                             : "a trigger only takes \"if\"");
@@ -261,7 +261,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
                 }
             }
             if (!out.hasExitTime && out.conditions.empty())
-                return Fail(error, at, "needs conditions or \"atEnd\", or it would fire every frame");
+                return FailController(error, at, "needs conditions or \"atEnd\", or it would fire every frame");
             c->AddTransition(std::move(out));
         }
     }

@@ -5,11 +5,11 @@
 namespace Engine {
 
 namespace {
-struct State {
+struct GeneratorState {
     uint32_t s[4] = {0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x3C6EF372u};
 };
-State& S() {
-    static State state;
+GeneratorState& Generator() {
+    static GeneratorState state;
     return state;
 }
 uint32_t Rotl(uint32_t x, int k) {
@@ -25,7 +25,7 @@ uint32_t SplitMix(uint64_t& x) {
 
 void Random::InitState(uint32_t seed) {
     uint64_t x = seed;
-    State& st = S();
+    GeneratorState& st = Generator();
     for (auto& v : st.s)
         v = SplitMix(x);
     if ((st.s[0] | st.s[1] | st.s[2] | st.s[3]) == 0)
@@ -38,7 +38,7 @@ void Random::Randomize() {
 }
 
 uint32_t Random::NextUInt() {
-    uint32_t* s = S().s;
+    uint32_t* s = Generator().s;
     const uint32_t result = Rotl(s[1] * 5, 7) * 9;
     const uint32_t t = s[1] << 9;
     s[2] ^= s[0];

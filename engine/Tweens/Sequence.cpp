@@ -8,9 +8,6 @@
 namespace Engine {
 
 namespace {
-double SafeSeconds(float seconds) {
-    return (std::isnan(seconds) || seconds < 0.0f) ? 0.0 : seconds;
-}
 detail::SequenceCore& Core(const std::shared_ptr<detail::TweenCore>& core) {
     return static_cast<detail::SequenceCore&>(*core);
 }
@@ -75,7 +72,7 @@ Sequence& Sequence::Insert(float position, const Tween& tween) {
         return *this;
     auto& s = Core(_core);
     tween._core->nested = true;
-    s.lastPosition = SafeSeconds(position);
+    s.lastPosition = detail::SafeSeconds(position);
     s.Insert({s.lastPosition, tween._core, nullptr, false});
     return *this;
 }
@@ -102,7 +99,7 @@ Sequence& Sequence::InsertCallback(float position, std::function<void()> callbac
     if (!CanAdd(nullptr, "InsertCallback"))
         return *this;
     auto& s = Core(_core);
-    s.lastPosition = SafeSeconds(position);
+    s.lastPosition = detail::SafeSeconds(position);
     s.Insert({s.lastPosition, nullptr, std::move(callback), false});
     return *this;
 }
@@ -112,7 +109,7 @@ Sequence& Sequence::AppendInterval(float seconds) {
         return *this;
     auto& s = Core(_core);
     s.lastPosition = s.duration;
-    s.duration += SafeSeconds(seconds);
+    s.duration += detail::SafeSeconds(seconds);
     return *this;
 }
 
@@ -120,7 +117,7 @@ Sequence& Sequence::PrependInterval(float seconds) {
     if (!CanAdd(nullptr, "PrependInterval"))
         return *this;
     auto& s = Core(_core);
-    s.ShiftAll(SafeSeconds(seconds));
+    s.ShiftAll(detail::SafeSeconds(seconds));
     s.lastPosition = 0.0;
     return *this;
 }

@@ -28,18 +28,13 @@ struct Vector3Lerp {
     }
 };
 
-// Content and game arithmetic can hand us NaN or a negative length: both mean "at once".
-double SafeSeconds(float seconds) {
-    return (std::isnan(seconds) || seconds < 0.0f) ? 0.0 : seconds;
-}
-
 template <class T, class Lerp>
 Tween Make(std::function<T()> getter, std::function<void(T)> setter, T target, float duration,
            Tween (*reg)(std::shared_ptr<detail::TweenCore>, bool)) {
     const bool valid = getter && setter;
     auto core =
         std::make_shared<detail::ValueTweenCore<T, Lerp>>(std::move(getter), std::move(setter), target);
-    core->duration = SafeSeconds(duration);
+    core->duration = detail::SafeSeconds(duration);
     return reg(std::move(core), valid);
 }
 
@@ -101,7 +96,7 @@ Tween& Tween::SetLink(Object* target) {
 Tween& Tween::SetDelay(float seconds) {
     // A sequence has placed it already; moving it now would break the timeline.
     if (_core && _core->alive && !_core->begun && !_core->nested)
-        _core->delay = SafeSeconds(seconds);
+        _core->delay = detail::SafeSeconds(seconds);
     return *this;
 }
 

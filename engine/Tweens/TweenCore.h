@@ -12,6 +12,11 @@
 
 namespace Engine::detail {
 
+// Content and game arithmetic can hand us NaN or a negative length: both mean "at once".
+inline double SafeSeconds(float seconds) {
+    return (std::isnan(seconds) || seconds < 0.0f) ? 0.0 : seconds;
+}
+
 // The state behind a Tween handle. Handles share it, so a handle kept after the tween has
 // ended still points at something real; `alive` tells it the tween is over.
 class TweenCore {

@@ -86,12 +86,6 @@ constexpr const char* kContainerAnimator = R"({
 const std::vector<std::string> kBodySprites = {"Sprites/Agents/VanRed", "Sprites/Agents/VanBlue",
                                                "Sprites/Agents/VanYellow", "Sprites/Agents/VanGreen"};
 
-std::shared_ptr<Engine::Sprite> SpriteAt(const TemplateValues& v, const std::string& field,
-                                         const std::string& fallback) {
-    const std::string path = v.String(field, fallback);
-    return path.empty() ? nullptr : Engine::Resources::LoadSprite(path);
-}
-
 std::vector<std::shared_ptr<Engine::Sprite>> BodySprites(const TemplateValues& v) {
     std::vector<std::string> paths = kBodySprites;
     if (v.Has("bodySprites")) {
@@ -181,7 +175,7 @@ Engine::Template AgentInstaller::Vehicle(const nlohmann::json& values, const std
     const Engine::Vector2 size = v.Vec2("size", {1.2f, 0.62f});
     const int sortingOrder = v.Int("sortingOrder", 20, -100000, 100000);
     const auto bodySprites = BodySprites(v);
-    const auto parcelSprite = SpriteAt(v, "parcelSprite", "Sprites/Agents/Parcel");
+    const auto parcelSprite = v.Sprite("parcelSprite", "Sprites/Agents/Parcel");
     const float parcelSize = v.Float("parcelSize", 0.36f, 0.0f, 10.0f);
     const Engine::Vector2 parcelOffset = v.Vec2("parcelOffset", {-0.18f, 0.0f});
     const TemplateValues t = v.Object("trail");
@@ -252,7 +246,7 @@ Engine::Template AgentInstaller::Vehicle(const nlohmann::json& values, const std
 
 Engine::Template AgentInstaller::ArrivalContainer(const nlohmann::json& values, const std::string& source) {
     const TemplateValues v(values, source);
-    const auto sprite = SpriteAt(v, "sprite", "Sprites/Agents/Container");
+    const auto sprite = v.Sprite("sprite", "Sprites/Agents/Container");
     const float size = v.Float("size", 1.3f, 0.0f, 100.0f);
     const Engine::Vector2 rotationRange = v.Vec2("rotationRange", {0.0f, 360.0f});
     const int sortingOrder = v.Int("sortingOrder", 22, -100000, 100000);

@@ -22,6 +22,7 @@
 #include "game/DI/MainInstaller.h"
 #include "game/DI/PoolInstallers.h"
 #include "game/DI/TemplateValues.h"
+#include "game/DI/UiBuild.h"
 
 namespace DI {
 
@@ -29,10 +30,6 @@ namespace {
 
 using Olvan::Core::Score::GoodsRewardVO;
 using Olvan::Core::Score::GoodsType;
-
-Engine::RectTransform* Rect(Engine::GameObject* go) {
-    return static_cast<Engine::RectTransform*>(go->transform());
-}
 
 Engine::GameObject* UIObject(Engine::Scene& scene, const char* name, Engine::Transform* parent) {
     return scene.CreateGameObject<Engine::RectTransform>(name, parent);

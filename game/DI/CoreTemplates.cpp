@@ -59,12 +59,6 @@ constexpr const char* kPopupRootAnimator = R"({
     {"from": "Any", "to": "Exit", "conditions": [{"parameter": "ExitClicked"}]}]
 })";
 
-std::shared_ptr<Engine::Sprite> SpriteAt(const TemplateValues& v, const std::string& field,
-                                         const std::string& fallback) {
-    const std::string path = v.String(field, fallback);
-    return path.empty() ? nullptr : Engine::Resources::LoadSprite(path);
-}
-
 // A particle burst's designer values, read once per template.
 struct ParticleSettings {
     float duration;
@@ -93,7 +87,7 @@ ParticleSettings ReadParticles(const TemplateValues& v) {
                                            v.Color("colorEnd", Engine::Color::white().WithAlpha(0.0f)));
     s.burst = v.Int("burst", 12, 0, 500);
     s.sortingOrder = v.Int("sortingOrder", 100, -100000, 100000);
-    s.sprite = SpriteAt(v, "sprite", "");
+    s.sprite = v.Sprite("sprite", "");
     return s;
 }
 
@@ -219,7 +213,7 @@ Engine::Template CoreTemplates::PopupRoot(const nlohmann::json& values, const st
     const Engine::Color backdropColor = v.Color("backdropColor", Engine::Color(0, 0, 0, 0.5f));
     const Engine::Vector2 frameSize = v.Vec2("frameSize", {900.0f, 1100.0f});
     const Engine::Color frameColor = v.Color("frameColor", Engine::Color::white());
-    auto frameSprite = SpriteAt(v, "frameSprite", "Sprites/UI/PopupFrame");
+    auto frameSprite = v.Sprite("frameSprite", "Sprites/UI/PopupFrame");
     return Engine::Template(
         "PopupRoot",
         [=](Engine::GameObject& root, const nlohmann::json&) {

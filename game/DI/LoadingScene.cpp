@@ -30,7 +30,7 @@ namespace DI {
 
 namespace {
 
-constexpr const char* kLayoutFile = "Scenes/Loading.json";
+constexpr const char* kLoadingLayoutFile = "Scenes/Loading.json";
 using UI = FrontEndUi;
 using Engine::Color;
 using Engine::Vector2;
@@ -136,12 +136,12 @@ Olvan::Loading::OpacityController* BuildPage(Engine::Scene& scene, Engine::Trans
 }  // namespace
 
 void BuildLoadingScene(Engine::Scene& scene) {
-    nlohmann::json layout = LoadContentJson(kLayoutFile).value_or(nlohmann::json::object());
+    nlohmann::json layout = LoadContentJson(kLoadingLayoutFile).value_or(nlohmann::json::object());
     if (!layout.is_object()) {
-        Engine::Log::Error(std::string(kLayoutFile) + ": top level: must be an object");
+        Engine::Log::Error(std::string(kLoadingLayoutFile) + ": top level: must be an object");
         layout = nlohmann::json::object();
     }
-    const TemplateValues v(layout, kLayoutFile);
+    const TemplateValues v(layout, kLoadingLayoutFile);
 
     Engine::GameObject* cameraObject = scene.CreateGameObject("Main Camera");
     cameraObject->transform()->SetPosition({0.0f, 0.0f, -10.0f});

@@ -30,6 +30,7 @@
 #include "game/DI/CoreTemplates.h"
 #include "game/DI/SceneLookup.h"
 #include "game/DI/TemplateValues.h"
+#include "game/DI/UiBuild.h"
 #include "game/Map/Districts/DistrictAreaController.h"
 #include "game/Map/Districts/DistrictAreaManager.h"
 #include "game/Map/Districts/DistrictButtonController.h"
@@ -51,7 +52,7 @@ namespace DI {
 namespace {
 
 namespace Districts = Olvan::Map::Districts;
-namespace UI = Olvan::Map::UI;
+namespace MapUI = Olvan::Map::UI;
 using Olvan::Core::Utils::GrayButtonComponent;
 using Olvan::Core::Utils::GrayImageComponent;
 
@@ -103,19 +104,6 @@ const Engine::Color kLightText = Engine::Color::white();
 
 std::shared_ptr<Engine::Sprite> Sprite(const std::string& path) {
     return path.empty() ? nullptr : Engine::Resources::LoadSprite(path);
-}
-
-Engine::RectTransform* Rect(Engine::GameObject* go) {
-    return static_cast<Engine::RectTransform*>(go->transform());
-}
-
-Engine::GameObject* UIChild(Engine::GameObject& parent, const std::string& name, Engine::Vector2 size,
-                            Engine::Vector2 position = {0.0f, 0.0f}) {
-    Engine::GameObject* go =
-        parent.scene()->CreateGameObject<Engine::RectTransform>(name, parent.transform());
-    Rect(go)->SetSizeDelta(size);
-    Rect(go)->SetAnchoredPosition(position);
-    return go;
 }
 
 Engine::Image* AddImage(Engine::GameObject* go, const std::string& sprite, bool raycast = false) {
@@ -251,8 +239,8 @@ void BuildDistricts(Districts::DistrictManager& manager,
     }
 }
 
-UI::MapBottomUIButton* BuildUpgradeButton(Engine::GameObject& bar, const TemplateValues& v, const char* name,
-                                          UI::PlayerUpgradesType type, const std::string& icon, float x) {
+MapUI::MapBottomUIButton* BuildUpgradeButton(Engine::GameObject& bar, const TemplateValues& v, const char* name,
+                                          MapUI::PlayerUpgradesType type, const std::string& icon, float x) {
     const Engine::Vector2 size = v.Vec2("buttonSize", {320.0f, 240.0f});
     Engine::GameObject* go = UIChild(bar, name, size, {x, 0.0f});
     Engine::Button* tap = AddButton(go, v.String("buttonSprite", "Sprites/UI/Upgrades/Button"),
@@ -272,14 +260,14 @@ UI::MapBottomUIButton* BuildUpgradeButton(Engine::GameObject& bar, const Templat
     Engine::Text* priceText = AddText(price, "", 48, true, kLightText);
     for (Engine::Text* t : {lvlText, stepText, priceText})
         t->SetOutline(true, Engine::Color(0, 0, 0, 0.3f), 2.0f);
-    auto* button = go->AddComponent<UI::MapBottomUIButton>();
+    auto* button = go->AddComponent<MapUI::MapBottomUIButton>();
     button->SetKind(type, Olvan::Core::Score::GoodsType::STANDART_CURRENCY);
     button->SetLabels(priceText, lvlText, stepText, grayButton);
     (void)tap;
     return button;
 }
 
-UI::MapBottomUI* BuildBottomUI(Engine::Scene& scene, Engine::GameObject* screenCanvas) {
+MapUI::MapBottomUI* BuildBottomUI(Engine::Scene& scene, Engine::GameObject* screenCanvas) {
     const nlohmann::json values = CoreTemplates::LoadValues("MapBottomUI");
     const TemplateValues v(values, kBottomUILayout);
     Engine::Transform* parent = screenCanvas ? screenCanvas->transform() : nullptr;
@@ -300,16 +288,16 @@ UI::MapBottomUI* BuildBottomUI(Engine::Scene& scene, Engine::GameObject* screenC
                 bar->transform()->SetSiblingIndex(child->GetSiblingIndex());
                 break;
             }
-    auto* ui = bar->AddComponent<UI::MapBottomUI>();
+    auto* ui = bar->AddComponent<MapUI::MapBottomUI>();
     const float gap = v.Float("buttonSpacing", 340.0f, 0.0f, 1000.0f);
-    ui->vehicleButton = BuildUpgradeButton(*bar, v, "VehicleButton", UI::PlayerUpgradesType::VEHICLE,
+    ui->vehicleButton = BuildUpgradeButton(*bar, v, "VehicleButton", MapUI::PlayerUpgradesType::VEHICLE,
                                            v.String("vehicleIcon", "Sprites/UI/Upgrades/Vehicle"), -gap);
-    ui->speedUpButton = BuildUpgradeButton(*bar, v, "SpeedButton", UI::PlayerUpgradesType::SPEED,
+    ui->speedUpButton = BuildUpgradeButton(*bar, v, "SpeedButton", MapUI::PlayerUpgradesType::SPEED,
                                            v.String("speedIcon", "Sprites/UI/Upgrades/Speed"), 0.0f);
-    ui->incomeButton = BuildUpgradeButton(*bar, v, "IncomeButton", UI::PlayerUpgradesType::INCOME,
+    ui->incomeButton = BuildUpgradeButton(*bar, v, "IncomeButton", MapUI::PlayerUpgradesType::INCOME,
                                           v.String("incomeIcon", "Sprites/UI/Upgrades/Income"), gap);
-    Engine::Ref<UI::MapBottomUI> ref(ui);
-    auto bind = [ref](UI::MapBottomUIButton* button, void (UI::MapBottomUI::*press)()) {
+    Engine::Ref<MapUI::MapBottomUI> ref(ui);
+    auto bind = [ref](MapUI::MapBottomUIButton* button, void (MapUI::MapBottomUI::*press)()) {
         auto* tap = button->GetComponent<Engine::Button>();
         Engine::Ref<GrayButtonComponent> sound(button->GetComponent<GrayButtonComponent>());
         tap->onClick.AddListener([ref, sound, press] {
@@ -319,9 +307,9 @@ UI::MapBottomUI* BuildBottomUI(Engine::Scene& scene, Engine::GameObject* screenC
                 (bar->*press)();
         });
     };
-    bind(ui->vehicleButton.Get(), &UI::MapBottomUI::OnVehicleClicked);
-    bind(ui->speedUpButton.Get(), &UI::MapBottomUI::OnIncreaseSpeedClicked);
-    bind(ui->incomeButton.Get(), &UI::MapBottomUI::OnIncreaseIncomeClicked);
+    bind(ui->vehicleButton.Get(), &MapUI::MapBottomUI::OnVehicleClicked);
+    bind(ui->speedUpButton.Get(), &MapUI::MapBottomUI::OnIncreaseSpeedClicked);
+    bind(ui->incomeButton.Get(), &MapUI::MapBottomUI::OnIncreaseIncomeClicked);
     return ui;
 }
 
@@ -355,7 +343,7 @@ MapGameInstaller::Parts MapGameInstaller::Find(Engine::Scene& scene) {
     parts.controller = FindComponent<Olvan::Map::MapGameController>(scene, kMapGameName);
     parts.tipsManager = FindComponent<Olvan::Map::Tips::TipsManager>(scene, kTipsName);
     parts.districtManager = FindComponent<Districts::DistrictManager>(scene, kDistrictsName);
-    parts.bottomUI = FindComponent<UI::MapBottomUI>(scene, kBottomUIName);
+    parts.bottomUI = FindComponent<MapUI::MapBottomUI>(scene, kBottomUIName);
     return parts;
 }
 

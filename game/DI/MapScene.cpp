@@ -25,7 +25,7 @@
 namespace DI {
 
 namespace {
-constexpr const char* kLayoutFile = "Scenes/Map.json";
+constexpr const char* kMapLayoutFile = "Scenes/Map.json";
 constexpr const char* kCanvasName = "Canvas";
 constexpr const char* kCityName = "City";
 
@@ -33,12 +33,12 @@ Engine::GameObject* BuildCamera(Engine::Scene& scene, const nlohmann::json& layo
     Engine::GameObject* go = scene.CreateGameObject("Main Camera");
     auto* camera = go->AddComponent<Engine::Camera>();
     // Read field by field so a wrong value falls back on its own instead of failing the scene.
-    const TemplateValues cam = TemplateValues(layout, kLayoutFile).Object("camera");
+    const TemplateValues cam = TemplateValues(layout, kMapLayoutFile).Object("camera");
     const Engine::Vector2 position = cam.Vec2("position", {0.0f, 0.0f});
     go->transform()->SetPosition({position.x, position.y, -10.0f});
     camera->orthographicSize = cam.Float("orthographicSize", 20.0f);
     if (!(camera->orthographicSize > 0.0f)) {
-        Engine::Log::Warning(std::string(kLayoutFile) +
+        Engine::Log::Warning(std::string(kMapLayoutFile) +
                              ": camera.orthographicSize: must be above 0; using 20");
         camera->orthographicSize = 20.0f;
     }
@@ -71,9 +71,9 @@ std::optional<Olvan::Map::RoadNetworkContent::Data> BuildRoads(Engine::Scene& sc
 }  // namespace
 
 void BuildMapScene(Engine::Scene& scene) {
-    nlohmann::json layout = LoadContentJson(kLayoutFile).value_or(nlohmann::json::object());
+    nlohmann::json layout = LoadContentJson(kMapLayoutFile).value_or(nlohmann::json::object());
     if (!layout.is_object()) {
-        Engine::Log::Error(std::string(kLayoutFile) + ": top level: must be an object");
+        Engine::Log::Error(std::string(kMapLayoutFile) + ": top level: must be an object");
         layout = nlohmann::json::object();
     }
     Engine::GameObject* camera = BuildCamera(scene, layout);

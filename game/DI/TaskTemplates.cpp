@@ -23,6 +23,7 @@
 #include "game/Core/Multisprite.h"
 #include "game/DI/ContentJson.h"
 #include "game/DI/TemplateValues.h"
+#include "game/DI/UiBuild.h"
 #include "game/Map/TaskFXs/Implementations/TaskProgressAnimatorControllerFX.h"
 #include "game/Map/TaskFXs/Implementations/TaskProgressEmojiFX.h"
 #include "game/Map/TaskFXs/Implementations/TaskProgressParticleControllerFX.h"
@@ -122,19 +123,6 @@ std::shared_ptr<const Engine::AnimatorController> Graph(const TemplateValues& v,
     }
     std::string error;
     return Engine::AnimatorController::FromJson(nlohmann::json::parse(builtIn), &error);
-}
-
-Engine::RectTransform* Rect(Engine::GameObject* go) {
-    return dynamic_cast<Engine::RectTransform*>(go->transform());
-}
-
-Engine::GameObject* UIChild(Engine::GameObject& parent, const std::string& name, Engine::Vector2 size,
-                            Engine::Vector2 position = {}) {
-    Engine::GameObject* go =
-        parent.scene()->CreateGameObject<Engine::RectTransform>(name, parent.transform());
-    Rect(go)->SetSizeDelta(size);
-    Rect(go)->SetAnchoredPosition(position);
-    return go;
 }
 
 Engine::Image* AddImage(Engine::GameObject* go, const std::string& sprite) {

@@ -5,6 +5,7 @@
 
 #include "engine/Animation/AnimatorController.h"
 #include "engine/Log/Log.h"
+#include "engine/Resources/Resources.h"
 
 namespace DI {
 
@@ -79,6 +80,12 @@ std::string TemplateValues::String(const std::string& field, const std::string& 
         return fallback;
     }
     return v->get<std::string>();
+}
+
+std::shared_ptr<Engine::Sprite> TemplateValues::Sprite(const std::string& field,
+                                                      const std::string& fallback) const {
+    const std::string path = String(field, fallback);
+    return path.empty() ? nullptr : Engine::Resources::LoadSprite(path);
 }
 
 Engine::Color TemplateValues::Color(const std::string& field, Engine::Color fallback) const {

@@ -10,6 +10,7 @@
 
 namespace Engine {
 class AnimatorController;
+class Sprite;
 }
 
 namespace DI {
@@ -32,6 +33,8 @@ class TemplateValues {
     int Int(const std::string& field, int fallback, int min, int max) const;
     bool Bool(const std::string& field, bool fallback) const;
     std::string String(const std::string& field, const std::string& fallback) const;
+    // The sprite at the path in the field (or the fallback path); none when the path is empty.
+    std::shared_ptr<Engine::Sprite> Sprite(const std::string& field, const std::string& fallback) const;
     Engine::Color Color(const std::string& field, Engine::Color fallback) const;
     // [x, y]
     Engine::Vector2 Vec2(const std::string& field, Engine::Vector2 fallback) const;

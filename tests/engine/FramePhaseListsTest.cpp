@@ -14,29 +14,29 @@ namespace {
 
 // The frame loop visits only the components whose class has an Update or LateUpdate; these
 // are the shapes of class that must still be visited, in creation order.
-std::vector<std::string>* gCalls = nullptr;
-void Note(const std::string& what) {
-    if (gCalls)
-        gCalls->push_back(what);
+std::vector<std::string>* gPhaseCalls = nullptr;
+void NotePhase(const std::string& what) {
+    if (gPhaseCalls)
+        gPhaseCalls->push_back(what);
 }
 
 class Quiet : public Component {
   public:
-    void Start() override { Note("Quiet.Start"); }
+    void Start() override { NotePhase("Quiet.Start"); }
 };
 class Mover : public Component {
   public:
-    void Update() override { Note("Mover.Update"); }
+    void Update() override { NotePhase("Mover.Update"); }
 };
 // Inherits its Update from a base between it and Component.
 class LateMover : public Mover {
   public:
-    void LateUpdate() override { Note("LateMover.LateUpdate"); }
+    void LateUpdate() override { NotePhase("LateMover.LateUpdate"); }
 };
 // Overrides privately: the frame loop still reaches it through the base.
 class Secretive : public Component {
   private:
-    void Update() override { Note("Secretive.Update"); }
+    void Update() override { NotePhase("Secretive.Update"); }
 };
 // Makes another component in its Start, which starts in the same pass, and destroys a
 // neighbour at once in its Update.
@@ -44,11 +44,11 @@ class Maker : public Component {
   public:
     GameObject* victim = nullptr;
     void Start() override {
-        Note("Maker.Start");
+        NotePhase("Maker.Start");
         gameObject()->AddComponent<Quiet>();
     }
     void Update() override {
-        Note("Maker.Update");
+        NotePhase("Maker.Update");
         if (victim) {
             Object::DestroyImmediate(victim);
             victim = nullptr;
@@ -58,7 +58,7 @@ class Maker : public Component {
 
 TEST(FramePhaseLists, EveryClassWithUpdatesIsVisitedInCreationOrder) {
     std::vector<std::string> calls;
-    gCalls = &calls;
+    gPhaseCalls = &calls;
     {
         Runtime runtime;
         Scene scene(runtime, "Test");
@@ -91,7 +91,7 @@ TEST(FramePhaseLists, EveryClassWithUpdatesIsVisitedInCreationOrder) {
         EXPECT_EQ(calls, (std::vector<std::string>{"Mover.Update", "Maker.Update", "Secretive.Update",
                                                    "LateMover.LateUpdate"}));
     }
-    gCalls = nullptr;
+    gPhaseCalls = nullptr;
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ class Purchase : public Engine::Object, public D::IDistrictPrice {
     int32_t _price;
 };
 
-struct DistrictScene : Scene {
+struct DistrictScene : MapGameTest::Scene {
     void BuildDistricts(bool withButtons = true) {
         Build([&] {
             auto parts = DI::MapGameInstaller::Build(scene, nullptr, Roads().districts);

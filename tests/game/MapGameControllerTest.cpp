@@ -23,7 +23,7 @@ using Olvan::Map::MapGameEvents;
 using Olvan::Map::UI::PlayerUpgradesType;
 using Olvan::Map::UI::PlayerUpgradeVO;
 
-struct ControllerScene : Scene {
+struct ControllerScene : MapGameTest::Scene {
     ControllerScene() {
         Build([this] {
             controller = scene.CreateGameObject("MapGame")->AddComponent<Olvan::Map::MapGameController>();
@@ -107,7 +107,7 @@ TEST(MapGameController, LeavesTheBusWhenDestroyed) {
 
 // The order loop in small: the referee, the fleet and the order generator on the quarter grid
 // with every road open, one order kind of the test's choosing and no orders of their own.
-struct LoopScene : Scene {
+struct LoopScene : MapGameTest::Scene {
     LoopScene(Olvan::Map::Configs::TaskConfig kind, int vehicles) {
         playerConfig.upgradeConfig[0].upgradeStep = 1.0f;  // one vehicle per purchase
         Build([&] {

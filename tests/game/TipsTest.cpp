@@ -25,7 +25,7 @@ TipsRandomItemConfig Item(int32_t weight, int32_t value) {
     return item;
 }
 
-struct TipsScene : Scene {
+struct TipsScene : MapGameTest::Scene {
     TipsScene() {
         tips.probability = 1.0f;
         tips.timeSpawnRange = {1.0f, 1.0f};

@@ -36,7 +36,7 @@ TEST(UpgradeBar, StepLabels) {
 }
 
 // The bar with its three buttons, and the referee that carries out the purchases.
-struct BarScene : Scene {
+struct BarScene : MapGameTest::Scene {
     struct Labels {
         Engine::Text* price;
         Engine::Text* level;

@@ -34,7 +34,7 @@ struct UpdatesSeen {
     }
 };
 
-Engine::Template AudioPlayer() {
+Engine::Template ScoreAudioPlayer() {
     return Engine::Template("AudioPlayer", [](Engine::GameObject& root) {
         auto* source = root.AddComponent<Engine::AudioSource>();
         root.AddComponent<SFX::PooledAudioComponent>()->SetAudioSource(source);
@@ -48,7 +48,7 @@ class Wallet : public ::testing::Test {
         config.CreateDefaultData();
         config.config[static_cast<int>(SFXType::SCORE_UPDATED)].clip =
             Engine::AudioClip::Create("coin", 11025, 1, 22050);
-        pool.Setup(scene, AudioPlayer(), 2);
+        pool.Setup(scene, ScoreAudioPlayer(), 2);
         sfx = std::make_unique<SFX::SFXManager>(&pool, &config);
         sfx->Initialize();
         bus.Subscribe(Olvan::Map::MapGameEvents::SCORE_UPDATED, &seen, &UpdatesSeen::OnScoreUpdated);

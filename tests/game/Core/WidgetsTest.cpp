@@ -159,10 +159,10 @@ TEST_F(Widgets, GreyButtonLeavesImagesOfInactiveChildrenAlone) {
     Engine::GameObject* glow = scene.CreateGameObject("Glow", button->transform());
     for (Engine::GameObject* go : {button, icon, hidden}) {
         go->AddComponent<Engine::Image>()->sprite = normal;
-        go->AddComponent<Utils::GrayImageComponent>()->SetSprites(normal, grey);
+        go->AddComponent<Olvan::Core::Utils::GrayImageComponent>()->SetSprites(normal, grey);
     }
     auto* glowImage = glow->AddComponent<Engine::Image>();
-    auto* gray = button->AddComponent<Utils::GrayButtonComponent>();
+    auto* gray = button->AddComponent<Olvan::Core::Utils::GrayButtonComponent>();
     gray->SetGlow(glowImage, Engine::Color::white(), Engine::Color::gray());
     hidden->SetActive(false);
     runtime.ReleaseWake();

@@ -66,7 +66,7 @@ TEST_F(MapSceneTest, ReloadingGivesFreshServicesAndLeavesNothingOfTheFirstLoad) 
     ASSERT_NE(secondScore, nullptr);
 }
 
-std::string PathOf(GameObject* go) {
+std::string MapPathOf(GameObject* go) {
     std::string path = go->name;
     for (GameObject* p = go->parentObject(); p; p = p->parentObject())
         path = p->name + "/" + path;
@@ -84,7 +84,7 @@ TEST_F(MapSceneTest, PlayingForTwoMinutesDeliversOrdersWithoutErrors) {
             play = go;
     ASSERT_NE(play, nullptr);
     LogCapture log;
-    EXPECT_TRUE(runtime.Get<EventSystem>().TapObject(PathOf(play)));
+    EXPECT_TRUE(runtime.Get<EventSystem>().TapObject(MapPathOf(play)));
     for (int frame = 0; frame < 120 * 30; ++frame)
         runtime.loop().Step(1.0f / 30.0f);
     size_t delivered = 0;
