@@ -82,13 +82,7 @@ DistrictConfig::LoadResult DistrictConfig::Parse(const nlohmann::json& doc, std:
 }
 
 DistrictConfig DistrictConfig::Load(std::string_view relativePath) {
-    auto doc = DI::LoadContentJson(std::string(relativePath));
-    if (!doc)
-        return {};
-    LoadResult result = Parse(*doc, relativePath);
-    for (const std::string& e : result.errors)
-        Engine::Log::Error(e);
-    return std::move(result.config);
+    return DI::LoadConfigFile<DistrictConfig>(relativePath);
 }
 
 }  // namespace Olvan::Map::Configs

@@ -117,13 +117,7 @@ TipsConfig::LoadResult TipsConfig::Parse(const nlohmann::json& doc, std::string_
 }
 
 TipsConfig TipsConfig::Load(std::string_view relativePath) {
-    auto doc = DI::LoadContentJson(std::string(relativePath));
-    if (!doc)
-        return {};
-    LoadResult result = Parse(*doc, relativePath);
-    for (const std::string& e : result.errors)
-        Engine::Log::Error(e);
-    return std::move(result.config);
+    return DI::LoadConfigFile<TipsConfig>(relativePath);
 }
 
 }  // namespace Olvan::Map::Configs
