@@ -1,6 +1,7 @@
 #include "engine/backends/sdl/ScaledTextures.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace Engine::Sdl {
@@ -11,6 +12,7 @@ size_t ScaledTextures::KeyHash::operator()(const Key& k) const {
     for (int v : {k.sx, k.sy, k.sw, k.sh, k.w, k.h})
         mix(static_cast<size_t>(v));
     mix(k.rgba);
+    mix(static_cast<size_t>(k.turn));
     return h;
 }
 
@@ -18,31 +20,35 @@ ScaledTextures::~ScaledTextures() {
     Clear();
 }
 
+namespace {
+uint32_t Rgba(SDL_Color c) {
+    return (static_cast<uint32_t>(c.r) << 24) | (static_cast<uint32_t>(c.g) << 16) |
+           (static_cast<uint32_t>(c.b) << 8) | c.a;
+}
+}  // namespace
+
+bool ScaledTextures::Steady(Entry& e) {
+    if (e.lastFrame != _frame) {
+        e.streak = e.lastFrame == _frame - 1 ? e.streak + 1 : 1;
+        e.lastFrame = _frame;
+    }
+    return e.streak >= kStableFrames;
+}
+
 SDL_Texture* ScaledTextures::Get(SDL_Surface* source, const SDL_Rect& src, int width, int height,
                                  SDL_Color tint) {
     if (!source || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
         return nullptr;
-    Key key{source,
-            src.x,
-            src.y,
-            src.w,
-            src.h,
-            width,
-            height,
-            (static_cast<uint32_t>(tint.r) << 24) | (static_cast<uint32_t>(tint.g) << 16) |
-                (static_cast<uint32_t>(tint.b) << 8) | tint.a};
+    Key key{source, src.x, src.y, src.w, src.h, width, height, Rgba(tint)};
     Entry& e = _entries[key];
     if (e.texture) {
         e.lastFrame = _frame;
         return e.texture;
     }
-    if (e.lastFrame != _frame) {
-        e.streak = e.lastFrame == _frame - 1 ? e.streak + 1 : 1;
-        e.lastFrame = _frame;
-    }
+    const bool steady = Steady(e);
     if (e.failed)
         return nullptr;
-    if (e.streak < kStableFrames) {
+    if (!steady) {
         ++_pending;
         return nullptr;
     }
@@ -58,6 +64,113 @@ SDL_Texture* ScaledTextures::Get(SDL_Surface* source, const SDL_Rect& src, int w
     SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
     ++_texturesCreated;
     return e.texture;
+}
+
+int ScaledTextures::TurnOf(double degrees) {
+    if (!std::isfinite(degrees))
+        return 0;
+    const double steps = std::round(std::fmod(degrees, 360.0) / 360.0 * kTurnSteps);
+    return static_cast<int>(std::fmod(steps + kTurnSteps, static_cast<double>(kTurnSteps)));
+}
+
+ScaledTextures::Turned ScaledTextures::GetTurned(SDL_Surface* source, const SDL_Rect& src, int width, int height,
+                                                 SDL_Color tint, int turn) {
+    if (!source || width <= 0 || height <= 0 || width > kMaxTurnedSide || height > kMaxTurnedSide || turn <= 0 ||
+        turn >= kTurnSteps)
+        return {};
+    Key key{source, src.x, src.y, src.w, src.h, width, height, Rgba(tint), turn};
+    auto it = _entries.find(key);
+    if (it != _entries.end() && it->second.texture) {
+        it->second.lastFrame = _frame;
+        return {it->second.texture, it->second.width, it->second.height};
+    }
+    Key steadyKey = key;
+    steadyKey.turn = -1;
+    if (!Steady(_entries[steadyKey]) || _turnedThisFrame >= kTurnedPerFrame)
+        return {};
+    Entry& e = _entries[key];
+    e.lastFrame = _frame;
+    if (e.failed)
+        return {};
+    ++_turnedThisFrame;
+    if (SDL_Surface* upright = Make(source, src, width, height, tint)) {
+        if (SDL_Surface* turned = Turn(upright, turn)) {
+            e.texture = SDL_CreateTextureFromSurface(_renderer, turned);
+            e.width = turned->w;
+            e.height = turned->h;
+            SDL_FreeSurface(turned);
+        }
+        SDL_FreeSurface(upright);
+    }
+    if (!e.texture) {
+        e.failed = true;
+        return {};
+    }
+    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    ++_texturesCreated;
+    return {e.texture, e.width, e.height};
+}
+
+SDL_Surface* ScaledTextures::Turn(SDL_Surface* upright, int turn) {
+    if (!upright || upright->format->format != SDL_PIXELFORMAT_ARGB8888 || upright->w <= 0 || upright->h <= 0)
+        return nullptr;
+    const double angle = 2.0 * 3.14159265358979323846 * static_cast<double>(turn) / kTurnSteps;
+    const float c = static_cast<float>(std::cos(angle)), s = static_cast<float>(std::sin(angle));
+    const float w = static_cast<float>(upright->w), h = static_cast<float>(upright->h);
+    // The box keeps the picture's centre on a pixel boundary or centre as the upright one
+    // does, so the turned copy sits where the upright one would.
+    auto side = [](float extent, int parity) {
+        int n = static_cast<int>(std::ceil(extent - 1e-3f)) + 2;
+        return n % 2 == parity ? n : n + 1;
+    };
+    const int boxW = side(std::fabs(w * c) + std::fabs(h * s), upright->w % 2);
+    const int boxH = side(std::fabs(w * s) + std::fabs(h * c), upright->h % 2);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, boxW, boxH, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out)
+        return nullptr;
+    const auto* in = static_cast<const Uint8*>(upright->pixels);
+    const int iw = upright->w, ih = upright->h, pitch = upright->pitch;
+    auto texel = [&](int x, int y) -> Uint32 {
+        if (x < 0 || y < 0 || x >= iw || y >= ih)
+            return 0;  // outside the picture is clear
+        return reinterpret_cast<const Uint32*>(in + y * pitch)[x];
+    };
+    for (int y = 0; y < boxH; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
+        const float dy = static_cast<float>(y) + 0.5f - static_cast<float>(boxH) * 0.5f;
+        for (int x = 0; x < boxW; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - static_cast<float>(boxW) * 0.5f;
+            // Back from the screen to the upright picture, in texel centres.
+            const float u = c * dx + s * dy + w * 0.5f - 0.5f;
+            const float v = -s * dx + c * dy + h * 0.5f - 0.5f;
+            const float fu = std::floor(u), fv = std::floor(v);
+            if (fu < -1.0f || fv < -1.0f || fu > w || fv > h) {
+                row[x] = 0;
+                continue;
+            }
+            const int x0 = static_cast<int>(fu), y0 = static_cast<int>(fv);
+            const float tx = u - fu, ty = v - fv;
+            const Uint32 p[4] = {texel(x0, y0), texel(x0 + 1, y0), texel(x0, y0 + 1), texel(x0 + 1, y0 + 1)};
+            const float wt[4] = {(1 - tx) * (1 - ty), tx * (1 - ty), (1 - tx) * ty, tx * ty};
+            // Colour weighted by alpha, so the clear edge does not darken the rim.
+            float a = 0, r = 0, g = 0, b = 0;
+            for (int k = 0; k < 4; ++k) {
+                const float pa = static_cast<float>(p[k] >> 24) * wt[k];
+                a += pa;
+                r += pa * static_cast<float>((p[k] >> 16) & 0xFF);
+                g += pa * static_cast<float>((p[k] >> 8) & 0xFF);
+                b += pa * static_cast<float>(p[k] & 0xFF);
+            }
+            if (a < 0.5f) {
+                row[x] = 0;
+                continue;
+            }
+            auto channel = [a](float sum) { return static_cast<Uint32>(std::clamp(sum / a + 0.5f, 0.0f, 255.0f)); };
+            row[x] = (static_cast<Uint32>(std::clamp(a + 0.5f, 0.0f, 255.0f)) << 24) | (channel(r) << 16) |
+                     (channel(g) << 8) | channel(b);
+        }
+    }
+    return out;
 }
 
 SDL_Surface* ScaledTextures::Make(SDL_Surface* source, const SDL_Rect& src, int width, int height,
@@ -113,6 +226,7 @@ SDL_Surface* ScaledTextures::Make(SDL_Surface* source, const SDL_Rect& src, int 
 
 void ScaledTextures::EndFrame() {
     ++_frame;
+    _turnedThisFrame = 0;
     if (_frame % 30 != 0)
         return;
     for (auto it = _entries.begin(); it != _entries.end();) {

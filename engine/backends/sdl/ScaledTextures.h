@@ -13,11 +13,27 @@ namespace Engine::Sdl {
 // drawn the same way frame after frame. A copy is made only once the same draw has come in
 // for a few frames in a row, so an animation (a fade, a pop-in) keeps drawing directly and
 // does not make a texture per frame; copies not drawn for a while are released.
+//
+// Turned copies serve sprites drawn at an angle (vans driving and turning): the software
+// renderer textures triangles pixel by pixel through a slow generic path, where a copy turned
+// in advance is an ordinary blended blit. Angles are rounded to one of kTurnSteps steps, under
+// a degree and a half off, well under a pixel at the corners of anything drawn on the map.
 class ScaledTextures {
   public:
     static constexpr int kStableFrames = 3;
     static constexpr int64_t kEvictAfterFrames = 120;
     static constexpr int kMaxSide = 4096;
+    static constexpr int kTurnSteps = 128;
+    // Turned copies are capped in size (they cost memory per step) and in how many are made
+    // in one frame, so a fleet coming into view spreads the work instead of stalling a frame.
+    static constexpr int kMaxTurnedSide = 256;
+    static constexpr int kTurnedPerFrame = 48;
+
+    struct Turned {
+        SDL_Texture* texture = nullptr;  // null: draw it some other way this frame
+        int width = 0;                   // the box the turned picture sits in, centred
+        int height = 0;
+    };
 
     explicit ScaledTextures(SDL_Renderer* renderer) : _renderer(renderer) {}
     ~ScaledTextures();
@@ -27,6 +43,14 @@ class ScaledTextures {
     // The part `src` of `source` (ARGB8888) scaled to `width` x `height` and multiplied by
     // `tint`, or null while the draw is not yet steady (or the copy cannot be made).
     SDL_Texture* Get(SDL_Surface* source, const SDL_Rect& src, int width, int height, SDL_Color tint);
+
+    // The same copy turned by `turn` steps of 360 / kTurnSteps degrees (clockwise on screen).
+    // Once the sprite has been drawn at this size and tint for a few frames, every angle it
+    // turns through gets its copy at once, so a van keeps its copies through a turn.
+    Turned GetTurned(SDL_Surface* source, const SDL_Rect& src, int width, int height, SDL_Color tint, int turn);
+
+    // The step nearest to an angle in degrees (any value; not a number answers 0).
+    static int TurnOf(double degrees);
 
     void EndFrame();
     // Releases every copy (the sources are about to go).
@@ -39,12 +63,17 @@ class ScaledTextures {
 
     // Scales and tints into a new surface; null on failure. Public for tests.
     static SDL_Surface* Make(SDL_Surface* source, const SDL_Rect& src, int width, int height, SDL_Color tint);
+    // `upright` (ARGB8888) turned by `turn` steps about its centre into a box that holds it,
+    // sampled bilinearly; null on failure. Public for tests.
+    static SDL_Surface* Turn(SDL_Surface* upright, int turn);
 
   private:
     struct Key {
         const SDL_Surface* surface;
         int sx, sy, sw, sh, w, h;
         uint32_t rgba;
+        // 0 upright; 1..kTurnSteps-1 a turned copy; -1 how steadily the turned draws come in.
+        int turn = 0;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
@@ -55,13 +84,18 @@ class ScaledTextures {
         int64_t lastFrame = 0;
         int streak = 0;
         bool failed = false;
+        int width = 0;
+        int height = 0;
     };
+    // Counts a draw of `e` in this frame; answers whether it has come in steadily.
+    bool Steady(Entry& e);
 
     SDL_Renderer* _renderer;
     std::unordered_map<Key, Entry, KeyHash> _entries;
     int64_t _frame = 1;
     uint64_t _texturesCreated = 0;
     uint64_t _pending = 0;
+    int _turnedThisFrame = 0;
 };
 
 }  // namespace Engine::Sdl

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Time.h"
+#include "engine/Core/Transform.h"
 #include "engine/Render/Camera.h"
 #include "engine/Render/LineRenderer.h"
 #include "engine/Render/ParticleSystem.h"
@@ -32,10 +34,6 @@ uint32_t Rgb(const Color& c) {
     return (static_cast<uint32_t>(c.r8()) << 16) | (static_cast<uint32_t>(c.g8()) << 8) | c.b8();
 }
 
-Vector2 ToScreen(const Camera& camera, const Vector3& world) {
-    Vector3 s = camera.WorldToScreenPoint(world);
-    return {s.x, s.y};
-}
 
 bool Near(float a, float b) {
     return std::fabs(a - b) < 0.01f;
@@ -129,7 +127,24 @@ void SdlRenderer::Draw(int pixelWidth, int pixelHeight) {
 
 // ---- world
 
+void SdlRenderer::View::Set(const Camera& camera) {
+    // The same arithmetic as Camera::WorldToScreenPoint, with what stays put over a frame
+    // (the camera's place, the screen) read once instead of for every point.
+    const Transform* t = camera.transform();
+    position = t->position();
+    inverse = Quaternion::Inverse(t->rotation());
+    half = camera.halfExtents();
+    width = static_cast<float>(camera.pixelWidth());
+    height = static_cast<float>(camera.pixelHeight());
+}
+
+Vector2 SdlRenderer::View::ToScreen(const Vector3& world) const {
+    Vector3 d = inverse * (world - position);
+    return {(d.x / (2.0f * half.x) + 0.5f) * width, (0.5f - d.y / (2.0f * half.y)) * height};
+}
+
 void SdlRenderer::DrawWorld(Camera& camera) {
+    _view.Set(camera);
     const std::vector<Renderer*>& renderers = _runtime.Get<RenderList>().renderers();
     for (size_t i = DrawStaticLayer(camera, renderers); i < renderers.size(); ++i)
         DrawRenderer(camera, *renderers[i]);
@@ -155,17 +170,37 @@ void SdlRenderer::DrawRenderer(Camera& camera, Renderer& r) {
 }
 
 namespace {
-// FNV-1a over the bytes of what a static renderer puts on the screen.
+// A fingerprint of what the static renderers draw, eight bytes at a time.
 struct LayerHash {
-    uint64_t value = 1469598103934665603ull;
+    uint64_t value = 0x243F6A8885A308D3ull;
+    void Word(uint64_t v) {
+        value ^= v * 0x9E3779B97F4A7C15ull;
+        value = ((value << 31) | (value >> 33)) * 0xBF58476D1CE4E5B9ull;
+    }
     void Bytes(const void* data, size_t size) {
         const auto* p = static_cast<const unsigned char*>(data);
+        for (; size >= 8; p += 8, size -= 8) {
+            uint64_t v;
+            std::memcpy(&v, p, 8);
+            Word(v);
+        }
+        uint64_t tail = size;
         for (size_t i = 0; i < size; ++i)
-            value = (value ^ p[i]) * 1099511628211ull;
+            tail = (tail << 8) | p[i];
+        Word(tail);
     }
     template <class T>
     void Add(const T& v) {
         Bytes(&v, sizeof v);
+    }
+    // Where an object is in the world follows from its own and its parents' local values.
+    void Add(const Transform* t) {
+        for (; t; t = t->parent()) {
+            Word(reinterpret_cast<uintptr_t>(t));
+            Add(t->localPosition());
+            Add(t->localRotation());
+            Add(t->localScale());
+        }
     }
 };
 }  // namespace
@@ -173,12 +208,19 @@ struct LayerHash {
 size_t SdlRenderer::DrawStaticLayer(Camera& camera, const std::vector<Renderer*>& renderers) {
     if (_layerBroken)
         return 0;
-    // The leading run of static renderers, and a fingerprint of everything they draw: the
-    // screen, the background colour, and each one's screen geometry, texture and colours.
+    // The leading run of static renderers, and a fingerprint of everything that decides what
+    // they draw: the screen, the camera, the background colour, and for each one its place in
+    // the world, texture, size and colours, or its line's points, widths and colours. Reading
+    // the inputs is far cheaper than working out the screen geometry of thousands of pieces.
     LayerHash hash;
     hash.Add(_pixelWidth);
     hash.Add(_pixelHeight);
     hash.Add(camera.backgroundColor);
+    hash.Add(_view.position);
+    hash.Add(_view.inverse);
+    hash.Add(_view.half);
+    hash.Add(_view.width);
+    hash.Add(_view.height);
     size_t end = 0;
     int drawn = 0;
     for (; end < renderers.size(); ++end) {
@@ -187,29 +229,40 @@ size_t SdlRenderer::DrawStaticLayer(Camera& camera, const std::vector<Renderer*>
             continue;
         if (!r->isStatic || (r->kind() != RendererKind::Sprite && r->kind() != RendererKind::Line))
             break;
-        hash.Add(r);
+        hash.Word(reinterpret_cast<uintptr_t>(r));
+        hash.Add(r->transform());
         if (r->kind() == RendererKind::Sprite) {
             const auto& sprite = static_cast<const SpriteRenderer&>(*r);
-            Vector3 world[4];
             SDL_FRect uv{};
-            const SpriteTextures::Texture* texture = nullptr;
-            if (sprite.sprite && sprite.GetWorldCorners(world))
-                texture = TextureOf(*sprite.sprite, uv);
-            hash.Add(texture);
+            const SpriteTextures::Texture* texture = sprite.sprite ? TextureOf(*sprite.sprite, uv) : nullptr;
+            hash.Word(reinterpret_cast<uintptr_t>(texture));
             if (texture) {
-                for (const Vector3& w : world)
-                    hash.Add(ToScreen(camera, w));
+                const Sprite& picture = *sprite.sprite;
                 hash.Add(uv);
+                hash.Add(picture.pivot);
+                hash.Add(picture.pixelsPerUnit);
+                hash.Add(sprite.size);
                 hash.Add(sprite.color);
                 hash.Add(sprite.flipX);
                 hash.Add(sprite.flipY);
             }
         } else {
-            PrepareLine(camera, static_cast<const LineRenderer&>(*r));
-            hash.Bytes(_points.data(), _points.size() * sizeof(Vector2));
-            hash.Bytes(_widths.data(), _widths.size() * sizeof(float));
-            hash.Bytes(_colors.data(), _colors.size() * sizeof(SDL_Color));
-            hash.Add(static_cast<const LineRenderer&>(*r).loop);
+            const auto& line = static_cast<const LineRenderer&>(*r);
+            const auto& points = line.positions();
+            hash.Word(points.size());
+            hash.Bytes(points.data(), points.size() * sizeof(Vector3));
+            hash.Add(line.startWidth);
+            hash.Add(line.endWidth);
+            hash.Add(line.widthMultiplier);
+            hash.Add(line.loop);
+            hash.Add(line.useWorldSpace);
+            hash.Add(line.colorGradient.mode);
+            const auto& colors = line.colorGradient.colorKeys();
+            const auto& alphas = line.colorGradient.alphaKeys();
+            hash.Word(colors.size());
+            hash.Bytes(colors.data(), colors.size() * sizeof(colors[0]));
+            hash.Word(alphas.size());
+            hash.Bytes(alphas.data(), alphas.size() * sizeof(alphas[0]));
         }
         ++drawn;
     }
@@ -258,7 +311,7 @@ size_t SdlRenderer::DrawStaticLayer(Camera& camera, const std::vector<Renderer*>
     return end;
 }
 
-void SdlRenderer::DrawSprite(Camera& camera, const SpriteRenderer& r) {
+void SdlRenderer::DrawSprite(Camera& /*camera*/, const SpriteRenderer& r) {
     if (!r.sprite || r.color.a <= 0.0f)
         return;
     Vector3 world[4];
@@ -266,7 +319,7 @@ void SdlRenderer::DrawSprite(Camera& camera, const SpriteRenderer& r) {
         return;
     Vector2 screen[4];
     for (int i = 0; i < 4; ++i)
-        screen[i] = ToScreen(camera, world[i]);
+        screen[i] = _view.ToScreen(world[i]);
     SDL_FRect uv;
     const SpriteTextures::Texture* texture = TextureOf(*r.sprite, uv);
     if (!texture)
@@ -290,7 +343,7 @@ bool SdlRenderer::PrepareLine(Camera& camera, const LineRenderer& r) {
     if (!(perPixel > 0.0f))
         return false;
     for (int i = 0; i < n; ++i)
-        _points.push_back(ToScreen(camera, r.GetWorldPosition(i)));
+        _points.push_back(_view.ToScreen(r.GetWorldPosition(i)));
     // Colour and width run along the line's length, not its point count, so an uneven
     // route still fades evenly.
     float total = 0.0f;
@@ -321,7 +374,7 @@ void SdlRenderer::DrawTrail(Camera& camera, const TrailRenderer& r) {
     _colors.clear();
     for (const auto& p : pts) {
         float t = std::clamp(static_cast<float>((now - p.birthTime) / r.time), 0.0f, 1.0f);
-        _points.push_back(ToScreen(camera, p.position));
+        _points.push_back(_view.ToScreen(p.position));
         _widths.push_back(r.WidthAt(t) / perPixel * 0.5f);
         _colors.push_back(ToSdl(r.ColorAt(t)));
     }
@@ -348,7 +401,7 @@ void SdlRenderer::DrawParticles(Camera& camera, const ParticleSystem& p) {
     for (const auto& particle : p.particles()) {
         if (particle.color.a <= 0.0f)
             continue;
-        Vector2 c = ToScreen(camera, particle.position);
+        Vector2 c = _view.ToScreen(particle.position);
         float h = particle.size / perPixel * 0.5f;
         if (!(h > 0.05f) || !Drawable(c))
             continue;
@@ -603,6 +656,8 @@ void SdlRenderer::Quad(const SpriteTextures::Texture* tex, const Vector2 c[4], S
         SDL_RenderCopyF(_sdl, texture, &src, &dst);
         return;
     }
+    if (texture && !flipX && !flipY && TurnedCopy(tex, c, uv, col))
+        return;
     if (texture && QuarterTurn(tex, c, uv, col, flipX, flipY))
         return;
     float u0 = uv.x, u1 = uv.x + uv.w, v0 = uv.y, v1 = uv.y + uv.h;
@@ -648,6 +703,40 @@ bool SdlRenderer::ClipScaledCopy(SDL_Rect& src, SDL_FRect& dst, int screenWidth,
     dst = {dst.x + static_cast<float>(skipLeft) * perTexelX, dst.y + static_cast<float>(skipTop) * perTexelY,
            static_cast<float>(keptW) * perTexelX, static_cast<float>(keptH) * perTexelY};
     src = {src.x + skipLeft, src.y + skipTop, keptW, keptH};
+    return true;
+}
+
+bool SdlRenderer::TurnedCopy(const SpriteTextures::Texture* tex, const Vector2 c[4], SDL_FRect uv, SDL_Color col) {
+    Vector2 right = c[2] - c[1], up = c[1] - c[0];
+    float w = right.magnitude(), h = up.magnitude();
+    // Only a turned rectangle with the picture the right way round (not mirrored) has a copy.
+    if (w < 0.5f || h < 0.5f || std::fabs(Vector2::Dot(right, up)) > 0.01f * w * h ||
+        right.x * up.y - right.y * up.x > 0.0f)
+        return false;
+    int turn = ScaledTextures::TurnOf(std::atan2(right.y, right.x) * 180.0 / 3.14159265358979);
+    int pw = static_cast<int>(std::lround(w)), ph = static_cast<int>(std::lround(h));
+    SDL_Rect src{static_cast<int>(std::lround(uv.x * static_cast<float>(tex->width))),
+                 static_cast<int>(std::lround(uv.y * static_cast<float>(tex->height))),
+                 static_cast<int>(std::lround(uv.w * static_cast<float>(tex->width))),
+                 static_cast<int>(std::lround(uv.h * static_cast<float>(tex->height)))};
+    SDL_Texture* copy = nullptr;
+    int boxW = pw, boxH = ph;
+    if (turn == 0) {
+        copy = _scaled.Get(tex->surface, src, pw, ph, col);
+    } else {
+        ScaledTextures::Turned t = _scaled.GetTurned(tex->surface, src, pw, ph, col, turn);
+        copy = t.texture;
+        boxW = t.width;
+        boxH = t.height;
+    }
+    if (!copy)
+        return false;
+    Flush();
+    Vector2 centre = (c[0] + c[2]) * 0.5f;
+    SDL_FRect at{std::round(centre.x - static_cast<float>(boxW) * 0.5f),
+                 std::round(centre.y - static_cast<float>(boxH) * 0.5f), static_cast<float>(boxW),
+                 static_cast<float>(boxH)};
+    SDL_RenderCopyF(_sdl, copy, nullptr, &at);
     return true;
 }
 

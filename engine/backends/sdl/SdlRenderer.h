@@ -6,7 +6,9 @@
 
 #include <SDL.h>
 
+#include "engine/Math/Quaternion.h"
 #include "engine/Math/Vector2.h"
+#include "engine/Math/Vector3.h"
 #include "engine/Render/Color.h"
 #include "engine/backends/sdl/ScaledTextures.h"
 #include "engine/backends/sdl/SpriteTextures.h"
@@ -90,6 +92,10 @@ class SdlRenderer {
     // top-left, top-right, bottom-right; `uv` the texture rectangle in 0..1 (top-left origin).
     void Quad(const SpriteTextures::Texture* texture, const Vector2 corners[4], SDL_FRect uv, SDL_Color color,
               bool flipX = false, bool flipY = false);
+    // A turned, unmirrored rectangle from a copy turned in advance (see ScaledTextures);
+    // false when there is none yet.
+    bool TurnedCopy(const SpriteTextures::Texture* texture, const Vector2 corners[4], SDL_FRect uv,
+                    SDL_Color color);
     // Upright rectangles turned by quarter turns or mirrored, drawn as one copy; false for
     // anything else.
     bool QuarterTurn(const SpriteTextures::Texture* texture, const Vector2 corners[4], SDL_FRect uv,
@@ -106,8 +112,20 @@ class SdlRenderer {
     // One white texel: what plain colour is drawn with.
     SDL_Texture* WhiteTexture();
 
+    // The main camera's world-to-screen mapping, read once a frame.
+    struct View {
+        Vector3 position;
+        Quaternion inverse;
+        Vector2 half;
+        float width = 0.0f;
+        float height = 0.0f;
+        void Set(const Camera& camera);
+        Vector2 ToScreen(const Vector3& world) const;
+    };
+
     Runtime& _runtime;
     SDL_Renderer* _sdl;
+    View _view;
     TextCache& _text;
     std::unique_ptr<SpriteTextures> _sprites;
     ScaledTextures _scaled;
