@@ -194,7 +194,7 @@ struct LayerHash {
         Bytes(&v, sizeof v);
     }
     // Where an object is in the world follows from its own and its parents' local values.
-    void Add(const Transform* t) {
+    void Chain(const Transform* t) {
         for (; t; t = t->parent()) {
             Word(reinterpret_cast<uintptr_t>(t));
             Add(t->localPosition());
@@ -230,7 +230,7 @@ size_t SdlRenderer::DrawStaticLayer(Camera& camera, const std::vector<Renderer*>
         if (!r->isStatic || (r->kind() != RendererKind::Sprite && r->kind() != RendererKind::Line))
             break;
         hash.Word(reinterpret_cast<uintptr_t>(r));
-        hash.Add(r->transform());
+        hash.Chain(r->transform());
         if (r->kind() == RendererKind::Sprite) {
             const auto& sprite = static_cast<const SpriteRenderer&>(*r);
             SDL_FRect uv{};
@@ -296,8 +296,11 @@ size_t SdlRenderer::DrawStaticLayer(Camera& camera, const std::vector<Renderer*>
         SDL_RenderClear(_sdl);
         SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
         const uint64_t pending = _scaled.pending();
+        // Drawn once in a long while, the ground keeps the exact triangles of every line.
+        _exactLines = true;
         for (size_t i = 0; i < end; ++i)
             DrawRenderer(camera, *renderers[i]);
+        _exactLines = false;
         Flush();
         SDL_SetRenderTarget(_sdl, nullptr);
         SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
@@ -786,6 +789,9 @@ void SdlRenderer::Strip(const Vector2* points, const float* halfWidths, const SD
     if (n < 2)
         return;
     UseTexture(nullptr);
+    // Rectangles are drawn at once, so what was batched before this line goes first.
+    if (!closed && !_exactLines)
+        Flush();
     auto P = [&](int k) { return points[idx[static_cast<size_t>(((k % n) + n) % n)]]; };
     auto normal = [](Vector2 a, Vector2 b) {
         Vector2 d = (b - a).normalized();
@@ -828,13 +834,107 @@ void SdlRenderer::Strip(const Vector2* points, const float* halfWidths, const SD
         _vertices.push_back({{p.x - edge.x, p.y - edge.y}, clear, {0, 0}});
     }
     int segments = closed ? n : n - 1;
+    // The middle of a line along the screen's axes (a route along the streets) is filled as
+    // rectangles, which the software renderer blends many times faster than it textures
+    // triangles; the one-pixel fades at the sides stay triangles.
+    const bool rects = !closed && !_exactLines && CoreRects(base, n, halfWidths);
     for (int k = 0; k < segments; ++k) {
         int a = base + 4 * k, b = base + 4 * ((k + 1) % n);
-        for (int band = 0; band < 3; ++band)
+        for (int band = 0; band < 3; ++band) {
+            if (band == 1 && rects && _coreRect[static_cast<size_t>(k)])
+                continue;
             for (int v : {a + band, a + band + 1, b + band + 1, a + band, b + band + 1, b + band})
                 _indices.push_back(v);
-        _triangles += 6;
+            _triangles += 2;
+        }
     }
+}
+
+bool SdlRenderer::CoreRects(int base, int n, const float* halfWidths) {
+    // A point's screen position and half width from its two core vertices.
+    auto centre = [&](int k) {
+        const SDL_FPoint& l = _vertices[static_cast<size_t>(base + 4 * k + 1)].position;
+        const SDL_FPoint& r = _vertices[static_cast<size_t>(base + 4 * k + 2)].position;
+        return Vector2{(l.x + r.x) * 0.5f, (l.y + r.y) * 0.5f};
+    };
+    const int segments = n - 1;
+    _coreRect.assign(static_cast<size_t>(segments), 0);
+    _segmentDir.assign(static_cast<size_t>(segments), Vector2{});
+    bool any = false;
+    for (int k = 0; k < segments; ++k) {
+        Vector2 a = centre(k), b = centre(k + 1);
+        float ha = std::max(halfWidths[_stripIndex[static_cast<size_t>(k)]], 0.0f);
+        float hb = std::max(halfWidths[_stripIndex[static_cast<size_t>(k + 1)]], 0.0f);
+        bool horizontal = std::fabs(a.y - b.y) < 0.01f, vertical = std::fabs(a.x - b.x) < 0.01f;
+        if (horizontal == vertical || std::fabs(ha - hb) > 0.5f || std::min(ha, hb) < 0.5f)
+            continue;
+        _segmentDir[static_cast<size_t>(k)] =
+            horizontal ? Vector2{b.x > a.x ? 1.0f : -1.0f, 0.0f} : Vector2{0.0f, b.y > a.y ? 1.0f : -1.0f};
+        _coreRect[static_cast<size_t>(k)] = 1;
+        any = true;
+    }
+    if (!any)
+        return false;
+    // Where two pieces meet at a right angle the corner square goes to the one coming in, so
+    // both have to be rectangles; a piece turning back on itself or meeting a slanted one
+    // keeps its triangles and their mitred end.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int k = 0; k + 1 < segments; ++k) {
+            const auto i = static_cast<size_t>(k), j = i + 1;
+            if (_coreRect[i] == _coreRect[j]) {
+                if (_coreRect[i] && Vector2::Dot(_segmentDir[i], _segmentDir[j]) < -0.5f) {
+                    _coreRect[i] = _coreRect[j] = 0;
+                    changed = true;
+                }
+                continue;
+            }
+            const Vector2 other = _coreRect[i] ? centre(k + 2) - centre(k + 1) : centre(k + 1) - centre(k);
+            const Vector2 dir = _coreRect[i] ? _segmentDir[i] : _segmentDir[j];
+            const float along = Vector2::Dot(other, dir), across = std::fabs(other.x * dir.y - other.y * dir.x);
+            if (!(along > 0.0f && across < 0.01f)) {  // only a straight join leaves a square end
+                _coreRect[i] = _coreRect[j] = 0;
+                changed = true;
+            }
+        }
+    }
+    SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
+    // The software renderer cuts triangle corners to whole pixels (towards zero) and fills
+    // the pixels whose centres fall inside; the rectangles follow the same rule, so they
+    // meet the fades at the sides without a gap or an overlap.
+    auto pixel = [](float v) { return static_cast<int>(v); };
+    for (int k = 0; k < segments; ++k) {
+        const auto i = static_cast<size_t>(k);
+        if (!_coreRect[i])
+            continue;
+        const Vector2 dir = _segmentDir[i];
+        Vector2 a = centre(k), b = centre(k + 1);
+        float ha = std::max(halfWidths[_stripIndex[i]], 0.0f);
+        float hb = std::max(halfWidths[_stripIndex[i + 1]], 0.0f);
+        auto turns = [&](int j) {
+            return j >= 0 && j < segments && _coreRect[static_cast<size_t>(j)] &&
+                   std::fabs(Vector2::Dot(_segmentDir[static_cast<size_t>(j)], dir)) < 0.5f;
+        };
+        if (turns(k - 1))
+            a = a + dir * ha;  // the square at the corner belongs to the piece before
+        if (turns(k + 1))
+            b = b + dir * hb;
+        const float hw = (ha + hb) * 0.5f;
+        const bool horizontal = dir.y == 0.0f;
+        float x0 = horizontal ? std::min(a.x, b.x) : a.x - hw, x1 = horizontal ? std::max(a.x, b.x) : a.x + hw;
+        float y0 = horizontal ? a.y - hw : std::min(a.y, b.y), y1 = horizontal ? a.y + hw : std::max(a.y, b.y);
+        SDL_Rect r{pixel(x0), pixel(y0), 0, 0};
+        r.w = pixel(x1) - r.x;
+        r.h = pixel(y1) - r.y;
+        if (r.w <= 0 || r.h <= 0)
+            continue;
+        const SDL_Color& ca = _vertices[static_cast<size_t>(base + 4 * k + 1)].color;
+        const SDL_Color& cb = _vertices[static_cast<size_t>(base + 4 * (k + 1) + 1)].color;
+        auto mid = [](Uint8 p, Uint8 q) { return static_cast<Uint8>((p + q + 1) / 2); };
+        SDL_SetRenderDrawColor(_sdl, mid(ca.r, cb.r), mid(ca.g, cb.g), mid(ca.b, cb.b), mid(ca.a, cb.a));
+        SDL_RenderFillRect(_sdl, &r);
+    }
+    return true;
 }
 
 void SdlRenderer::UseTexture(SDL_Texture* texture) {

@@ -103,6 +103,9 @@ class SdlRenderer {
     // A strip of widths along screen points (lines, trails).
     void Strip(const Vector2* points, const float* halfWidths, const SDL_Color* colors, int count,
                bool closed);
+    // Fills the cores of a strip's axis-aligned pieces as rectangles (its `n` points' vertices
+    // from `base`); marks them in _coreRect and answers whether there were any.
+    bool CoreRects(int base, int n, const float* halfWidths);
     void UseTexture(SDL_Texture* texture);
     void Flush();
 
@@ -155,6 +158,9 @@ class SdlRenderer {
     std::vector<SDL_Color> _colors;
     std::vector<Vector2> _fan;
     std::vector<int> _stripIndex;
+    std::vector<uint8_t> _coreRect;
+    bool _exactLines = false;
+    std::vector<Vector2> _segmentDir;
     int _pixelWidth = 0;
     int _pixelHeight = 0;
 };
