@@ -1,5 +1,7 @@
 #include "engine/backends/sdl/ScaledTextures.h"
 
+#include <cmath>
+
 #include "SdlFixture.h"
 
 namespace {
@@ -33,6 +35,49 @@ TEST(ScaledTexturesMake, ScalesAndMultipliesByTheTint) {
     // A source rectangle outside the picture makes nothing.
     EXPECT_EQ(ScaledTextures::Make(src, {100, 100, 10, 10}, 5, 5, {255, 255, 255, 255}), nullptr);
     SDL_FreeSurface(src);
+}
+
+TEST(ScaledTexturesTurn, StepsAndTurnedPictures) {
+    constexpr int kSteps = ScaledTextures::kTurnSteps;
+    const struct {
+        double degrees;
+        int turn;
+    } cases[] = {{0.0, 0}, {90.0, kSteps / 4}, {-90.0, kSteps * 3 / 4}, {180.0, kSteps / 2},
+                 {359.9, 0}, {720.0 + 45.0, kSteps / 8}, {std::nan(""), 0}, {1e30, 0}};
+    for (const auto& c : cases) {
+        int turn = ScaledTextures::TurnOf(c.degrees);
+        EXPECT_GE(turn, 0) << c.degrees;
+        EXPECT_LT(turn, kSteps) << c.degrees;
+        if (std::isfinite(c.degrees) && std::fabs(c.degrees) < 1e6) {
+            EXPECT_EQ(turn, c.turn) << c.degrees;
+        }
+    }
+    // A wide red bar turned a quarter (clockwise on screen) stands up: red along the middle
+    // column, clear at the left and right of the box, nothing darkened at the rim.
+    SDL_Surface* bar = Solid(20, 6, 0xFFFF0000u);
+    SDL_Surface* up = ScaledTextures::Turn(bar, kSteps / 4);
+    ASSERT_NE(up, nullptr);
+    EXPECT_GE(up->h, 20);
+    EXPECT_LE(up->h, 24);
+    EXPECT_LE(up->w, 10);
+    EXPECT_EQ(At(up, up->w / 2, up->h / 2), 0xFFFF0000u);
+    EXPECT_EQ(At(up, up->w / 2, 2), 0xFFFF0000u);
+    EXPECT_EQ(At(up, 0, up->h / 2) >> 24, 0u);
+    for (int y = 0; y < up->h; ++y)
+        for (int x = 0; x < up->w; ++x) {
+            Uint32 p = At(up, x, y);
+            if (p >> 24) {
+                EXPECT_EQ(p & 0xFFFFFFu, 0xFF0000u) << x << "," << y;
+            }
+        }
+    SDL_FreeSurface(up);
+    // Half a turn keeps the size.
+    SDL_Surface* back = ScaledTextures::Turn(bar, kSteps / 2);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(At(back, back->w / 2, back->h / 2), 0xFFFF0000u);
+    EXPECT_LE(back->w, 24);
+    SDL_FreeSurface(back);
+    SDL_FreeSurface(bar);
 }
 
 class ScaledTexturesTest : public SdlFixture {};
