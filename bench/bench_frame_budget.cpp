@@ -69,7 +69,9 @@ class MapRig {
     const std::string& error() const { return _error; }
 
     void StepSimulation() { _sim->Step(); }
-    void Draw() {
+    // Kept out of line so a profiler can collect just the measured draws
+    // (valgrind --toggle-collect='(anonymous namespace)::MapRig::Draw()').
+    [[gnu::noinline]] void Draw() {
         auto& display = _backend->display();
         _backend->renderer().Draw(display.pixelWidth(), display.pixelHeight());
     }
