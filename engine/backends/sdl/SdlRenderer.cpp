@@ -841,7 +841,7 @@ void SdlRenderer::Strip(const Vector2* points, const float* halfWidths, const SD
     for (int k = 0; k < segments; ++k) {
         int a = base + 4 * k, b = base + 4 * ((k + 1) % n);
         for (int band = 0; band < 3; ++band) {
-            if (band == 1 && rects && _coreRect[static_cast<size_t>(k)])
+            if (rects && _coreRect[static_cast<size_t>(k)])
                 continue;
             for (int v : {a + band, a + band + 1, b + band + 1, a + band, b + band + 1, b + band})
                 _indices.push_back(v);
@@ -901,39 +901,91 @@ bool SdlRenderer::CoreRects(int base, int n, const float* halfWidths) {
     SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
     // The software renderer cuts triangle corners to whole pixels (towards zero) and fills
     // the pixels whose centres fall inside; the rectangles follow the same rule, so they
-    // meet the fades at the sides without a gap or an overlap.
+    // cover what the triangles would. The fade at each side is the one pixel row just
+    // outside the middle, which the triangles fill at half the line's alpha.
     auto pixel = [](float v) { return static_cast<int>(v); };
+    // Runs of the same colour along a lane (the middle and the two fades) go out as one
+    // rectangle; pieces of one line never overlap, so the lanes may go in any order.
+    struct Pending {
+        SDL_Rect rect{};
+        SDL_Color color{};
+        bool open = false;
+    } lanes[3];
+    auto fill = [&](Pending& p) {
+        if (!p.open)
+            return;
+        SDL_SetRenderDrawColor(_sdl, p.color.r, p.color.g, p.color.b, p.color.a);
+        SDL_RenderFillRect(_sdl, &p.rect);
+        p.open = false;
+    };
+    auto emit = [&](Pending& p, SDL_Rect r, SDL_Color c) {
+        if (r.w <= 0 || r.h <= 0)
+            return;
+        if (p.open && p.color.r == c.r && p.color.g == c.g && p.color.b == c.b && p.color.a == c.a) {
+            SDL_Rect& q = p.rect;
+            if (q.y == r.y && q.h == r.h && (q.x + q.w == r.x || r.x + r.w == q.x)) {
+                q.w += r.w;
+                q.x = std::min(q.x, r.x);
+                return;
+            }
+            if (q.x == r.x && q.w == r.w && (q.y + q.h == r.y || r.y + r.h == q.y)) {
+                q.h += r.h;
+                q.y = std::min(q.y, r.y);
+                return;
+            }
+        }
+        fill(p);
+        p = {r, c, true};
+    };
     for (int k = 0; k < segments; ++k) {
         const auto i = static_cast<size_t>(k);
         if (!_coreRect[i])
             continue;
         const Vector2 dir = _segmentDir[i];
-        Vector2 a = centre(k), b = centre(k + 1);
-        float ha = std::max(halfWidths[_stripIndex[i]], 0.0f);
-        float hb = std::max(halfWidths[_stripIndex[i + 1]], 0.0f);
-        auto turns = [&](int j) {
-            return j >= 0 && j < segments && _coreRect[static_cast<size_t>(j)] &&
-                   std::fabs(Vector2::Dot(_segmentDir[static_cast<size_t>(j)], dir)) < 0.5f;
-        };
-        if (turns(k - 1))
-            a = a + dir * ha;  // the square at the corner belongs to the piece before
-        if (turns(k + 1))
-            b = b + dir * hb;
-        const float hw = (ha + hb) * 0.5f;
         const bool horizontal = dir.y == 0.0f;
-        float x0 = horizontal ? std::min(a.x, b.x) : a.x - hw, x1 = horizontal ? std::max(a.x, b.x) : a.x + hw;
-        float y0 = horizontal ? a.y - hw : std::min(a.y, b.y), y1 = horizontal ? a.y + hw : std::max(a.y, b.y);
-        SDL_Rect r{pixel(x0), pixel(y0), 0, 0};
-        r.w = pixel(x1) - r.x;
-        r.h = pixel(y1) - r.y;
-        if (r.w <= 0 || r.h <= 0)
-            continue;
+        const Vector2 acrossAxis = horizontal ? Vector2{0.0f, 1.0f} : Vector2{1.0f, 0.0f};
+        const float sign = horizontal ? dir.x : dir.y;
+        const Vector2 a = centre(k), b = centre(k + 1);
+        const float ha = std::max(halfWidths[_stripIndex[i]], 0.0f);
+        const float hb = std::max(halfWidths[_stripIndex[i + 1]], 0.0f);
+        const float hw = (ha + hb) * 0.5f;
+        const float aAlong = horizontal ? a.x : a.y, bAlong = horizontal ? b.x : b.y;
+        const float across = horizontal ? a.y : a.x;
+        auto turnSide = [&](int j) {  // the across side a neighbouring piece turns to, 0 if none
+            if (j < 0 || j >= segments || !_coreRect[static_cast<size_t>(j)])
+                return 0.0f;
+            const float d = Vector2::Dot(_segmentDir[static_cast<size_t>(j)], acrossAxis);
+            return std::fabs(d) > 0.5f ? (d > 0.0f ? 1.0f : -1.0f) : 0.0f;
+        };
+        const float before = turnSide(k - 1), after = turnSide(k + 1);
+        // The square at a corner belongs to the piece coming in.
+        const float start = aAlong + (before != 0.0f ? sign * ha : 0.0f);
+        const float end = bAlong + (after != 0.0f ? sign * hb : 0.0f);
         const SDL_Color& ca = _vertices[static_cast<size_t>(base + 4 * k + 1)].color;
         const SDL_Color& cb = _vertices[static_cast<size_t>(base + 4 * (k + 1) + 1)].color;
         auto mid = [](Uint8 p, Uint8 q) { return static_cast<Uint8>((p + q + 1) / 2); };
-        SDL_SetRenderDrawColor(_sdl, mid(ca.r, cb.r), mid(ca.g, cb.g), mid(ca.b, cb.b), mid(ca.a, cb.a));
-        SDL_RenderFillRect(_sdl, &r);
+        const SDL_Color core{mid(ca.r, cb.r), mid(ca.g, cb.g), mid(ca.b, cb.b), mid(ca.a, cb.a)};
+        const SDL_Color fade{core.r, core.g, core.b, static_cast<Uint8>(core.a / 2)};
+        auto rect = [&](float s0, float s1, int lo, int hi) {
+            const int p0 = pixel(std::min(s0, s1)), p1 = pixel(std::max(s0, s1));
+            return horizontal ? SDL_Rect{p0, lo, p1 - p0, hi - lo} : SDL_Rect{lo, p0, hi - lo, p1 - p0};
+        };
+        const int lo = pixel(across - hw), hi = pixel(across + hw);
+        emit(lanes[0], rect(start, end, lo, hi), core);
+        for (float side : {-1.0f, 1.0f}) {
+            float s0 = start, s1 = end;
+            // Outside a turn the fade runs on round the corner; inside it stops where the
+            // other piece begins.
+            if (after != 0.0f)
+                s1 = side == after ? bAlong - sign * hb : end + sign;
+            if (before != 0.0f && side == before)
+                s0 = aAlong - sign * ha;
+            const int row = side < 0.0f ? lo - 1 : hi;
+            emit(lanes[side < 0.0f ? 1 : 2], rect(s0, s1, row, row + 1), fade);
+        }
     }
+    for (Pending& p : lanes)
+        fill(p);
     return true;
 }
 
