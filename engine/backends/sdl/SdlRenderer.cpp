@@ -223,6 +223,7 @@ size_t SdlRenderer::DrawStaticLayer(Camera& camera, const std::vector<Renderer*>
     hash.Add(_view.height);
     size_t end = 0;
     int drawn = 0;
+    const Transform* lastParent = nullptr;
     for (; end < renderers.size(); ++end) {
         Renderer* r = renderers[end];
         if (!r->isActiveAndEnabled())
@@ -230,17 +231,28 @@ size_t SdlRenderer::DrawStaticLayer(Camera& camera, const std::vector<Renderer*>
         if (!r->isStatic || (r->kind() != RendererKind::Sprite && r->kind() != RendererKind::Line))
             break;
         hash.Word(reinterpret_cast<uintptr_t>(r));
-        hash.Chain(r->transform());
+        const Transform* t = r->transform();
+        hash.Word(reinterpret_cast<uintptr_t>(t));
+        hash.Add(t->localPosition());
+        hash.Add(t->localRotation());
+        hash.Add(t->localScale());
+        // Most of the ground hangs from a few parents: each run of one parent reads it once.
+        const Transform* parent = t->parent();
+        hash.Word(reinterpret_cast<uintptr_t>(parent));
+        if (parent != lastParent) {
+            hash.Chain(parent);
+            lastParent = parent;
+        }
         if (r->kind() == RendererKind::Sprite) {
             const auto& sprite = static_cast<const SpriteRenderer&>(*r);
-            SDL_FRect uv{};
-            const SpriteTextures::Texture* texture = sprite.sprite ? TextureOf(*sprite.sprite, uv) : nullptr;
-            hash.Word(reinterpret_cast<uintptr_t>(texture));
-            if (texture) {
-                const Sprite& picture = *sprite.sprite;
-                hash.Add(uv);
-                hash.Add(picture.pivot);
-                hash.Add(picture.pixelsPerUnit);
+            const Sprite* picture = sprite.sprite.get();
+            hash.Word(reinterpret_cast<uintptr_t>(picture));
+            if (picture) {
+                hash.Add(picture->textureRect);
+                hash.Add(picture->pivot);
+                hash.Add(picture->pixelsPerUnit);
+                hash.Add(picture->pixelWidth);
+                hash.Add(picture->pixelHeight);
                 hash.Add(sprite.size);
                 hash.Add(sprite.color);
                 hash.Add(sprite.flipX);
