@@ -113,12 +113,12 @@ void SdlRenderer::Draw(int pixelWidth, int pixelHeight) {
     Camera* camera = list.mainCamera();
     // Without a camera the world is not seen; a dark slate says "nothing here" better than black.
     Color bg = camera ? camera->backgroundColor : Color::FromBytes(0x2D, 0x34, 0x36);
-    SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_sdl, bg.r8(), bg.g8(), bg.b8(), 255);
-    SDL_RenderClear(_sdl);
-    SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
+    // With a camera, the ground's picture usually covers the screen and the clear is left to
+    // the world, which knows whether it is needed.
     if (camera)
         DrawWorld(*camera);
+    else
+        Clear(bg);
     DrawUI();
     Flush();
     _scaled.EndFrame();
@@ -143,10 +143,21 @@ Vector2 SdlRenderer::View::ToScreen(const Vector3& world) const {
     return {(d.x / (2.0f * half.x) + 0.5f) * width, (0.5f - d.y / (2.0f * half.y)) * height};
 }
 
+void SdlRenderer::Clear(const Color& bg) {
+    SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_sdl, bg.r8(), bg.g8(), bg.b8(), 255);
+    SDL_RenderClear(_sdl);
+    SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
+}
+
 void SdlRenderer::DrawWorld(Camera& camera) {
     _view.Set(camera);
     const std::vector<Renderer*>& renderers = _runtime.Get<RenderList>().renderers();
-    for (size_t i = DrawStaticLayer(camera, renderers); i < renderers.size(); ++i)
+    // The ground's picture is opaque and fills the screen: copied over it, it is the clear.
+    size_t first = DrawStaticLayer(camera, renderers);
+    if (first == 0)
+        Clear(camera.backgroundColor);
+    for (size_t i = first; i < renderers.size(); ++i)
         DrawRenderer(camera, *renderers[i]);
 }
 
@@ -933,7 +944,10 @@ bool SdlRenderer::CoreRects(int base, int n, const float* halfWidths) {
     auto emit = [&](Pending& p, SDL_Rect r, SDL_Color c) {
         if (r.w <= 0 || r.h <= 0)
             return;
-        if (p.open && p.color.r == c.r && p.color.g == c.g && p.color.b == c.b && p.color.a == c.a) {
+        // A level of difference either way still joins a run: along a route's fade the colour
+        // moves by about one level a piece, and a level is below what the eye can tell.
+        auto near = [](Uint8 x, Uint8 y) { return std::abs(static_cast<int>(x) - static_cast<int>(y)) <= 1; };
+        if (p.open && near(p.color.r, c.r) && near(p.color.g, c.g) && near(p.color.b, c.b) && near(p.color.a, c.a)) {
             SDL_Rect& q = p.rect;
             if (q.y == r.y && q.h == r.h && (q.x + q.w == r.x || r.x + r.w == q.x)) {
                 q.w += r.w;

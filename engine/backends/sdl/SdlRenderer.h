@@ -68,6 +68,7 @@ class SdlRenderer {
 
   private:
     void DrawWorld(Camera& camera);
+    void Clear(const Color& background);
     void DrawRenderer(Camera& camera, Renderer& renderer);
     // Puts the leading run of static renderers on the screen from their cached picture,
     // drawing it again first when anything in it changed; answers how many renderers of the
