@@ -59,14 +59,19 @@ int TextCache::ClampSize(int pixelSize) {
     return std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
 }
 
-TTF_Font* TextCache::Font(FontFace face, int pixelSize) {
+TTF_Font* TextCache::Font(FontFace face, int pixelSize, int outlinePixels) {
     int f = face == FontFace::Bold ? 1 : 0;
     int size = ClampSize(pixelSize);
-    int key = f * 1024 + size;
+    int outline = std::clamp(outlinePixels, 0, 32);
+    int key = (outline * 2 + f) * 1024 + size;
     auto it = _fonts.find(key);
     if (it != _fonts.end())
         return it->second;
     TTF_Font* font = TTF_OpenFont(_paths[f].c_str(), size);
+    // An outline of its own per font: switching one font's outline on and off throws away
+    // the glyphs it keeps, so every outlined text would load all its letters again.
+    if (font && outline > 0)
+        TTF_SetFontOutline(font, outline);
     if (!font && !_reportedMissing[f]) {
         _reportedMissing[f] = true;  // once, not every frame the text is drawn
         Log::Error("Could not open font " + _paths[f] + ": " + TTF_GetError());
@@ -100,17 +105,16 @@ TextCache::Entry TextCache::Render(std::string_view text, const TextStyle& style
                                       TTF_WRAPPED_ALIGN_RIGHT};
     TTF_SetFontWrappedAlign(font, kAlign[style.align]);
     // Wrapped rendering with a width of 0 still breaks at '\n', which plain rendering does not.
-    auto render = [&](SDL_Color c) {
-        return TTF_RenderUTF8_Blended_Wrapped(font, _scratch.c_str(), c,
-                                              static_cast<Uint32>(style.wrapWidth));
+    auto render = [&](TTF_Font* with, SDL_Color c) {
+        return TTF_RenderUTF8_Blended_Wrapped(with, _scratch.c_str(), c, static_cast<Uint32>(style.wrapWidth));
     };
-    SDL_Surface* surface = render(ToSdl(style.rgb));
-    if (surface && style.outlinePixels > 0) {
+    SDL_Surface* surface = render(font, ToSdl(style.rgb));
+    TTF_Font* fat = style.outlinePixels > 0 ? Font(style.face, style.pixelSize, style.outlinePixels) : nullptr;
+    if (surface && fat) {
         // The outline is the same text rendered fatter in the outline colour, with the
         // letters laid over its middle.
-        TTF_SetFontOutline(font, style.outlinePixels);
-        SDL_Surface* back = render(ToSdl(style.outlineRgb));
-        TTF_SetFontOutline(font, 0);
+        TTF_SetFontWrappedAlign(fat, kAlign[style.align]);
+        SDL_Surface* back = render(fat, ToSdl(style.outlineRgb));
         if (back) {
             SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
             SDL_Rect at{style.outlinePixels, style.outlinePixels, surface->w, surface->h};

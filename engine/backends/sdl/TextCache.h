@@ -58,8 +58,9 @@ class TextCache {
     int MeasureWidth(std::string_view text, FontFace face, int pixelSize);
     int LineHeight(FontFace face, int pixelSize);
 
-    // The font at a pixel size, opened on first use; null when the file cannot be opened.
-    TTF_Font* Font(FontFace face, int pixelSize);
+    // The font at a pixel size (with an outline that many pixels wide), opened on first use;
+    // null when the file cannot be opened.
+    TTF_Font* Font(FontFace face, int pixelSize, int outlinePixels = 0);
 
     // Ends a frame: ages entries and releases those not drawn recently.
     void EndFrame();
@@ -103,7 +104,7 @@ class TextCache {
     SDL_Renderer* _renderer;
     std::string _paths[2];
     bool _reportedMissing[2] = {false, false};
-    std::unordered_map<int, TTF_Font*> _fonts;  // face * 1024 + size
+    std::unordered_map<int, TTF_Font*> _fonts;  // (outline * 2 + face) * 1024 + size
     std::unordered_map<Key, Entry, KeyHash, KeyEq> _entries;
     std::string _scratch;  // null-terminated copy for SDL_ttf, reused
     int64_t _frame = 1;
