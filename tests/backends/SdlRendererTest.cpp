@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -183,6 +185,51 @@ TEST_F(StaticLayerTest, ANonStaticRendererBetweenStaticOnesKeepsTheOrder) {
     ASSERT_TRUE(backend->RunFixed(2));
     EXPECT_EQ(Distance(At(0.0f, -3.0f), {90, 97, 112, 255}), 0) << "the road is on top";
     EXPECT_EQ(Distance(At(0.0f, -3.4f), {0, 255, 0, 255}), 0) << "the green tile shows beside it";
+}
+
+
+// A moving line along the screen's axes (a route along the streets) fills its middle and its
+// fades as rectangles; it covers the same pixels as the exact triangles the ground is drawn
+// with, corners and a slanted last piece included, at the same colours but for rounding.
+TEST_F(StaticLayerTest, MovingLinesCoverWhatTheExactTrianglesCover) {
+    Engine::GameObject* go = scene->CreateGameObject("Route");
+    auto* route = go->AddComponent<Engine::LineRenderer>();
+    route->startWidth = route->endWidth = 0.13f;
+    route->SetColors(Color::FromHex("#2E86DED9"), Color::FromHex("#2E86DE80"));
+    route->SetSortingOrder(5);
+    const Vector3 points[] = {{-1.503f, 1.207f, 0.0f}, {0.0f, 1.207f, 0.0f},   {0.6f, 1.207f, 0.0f},
+                              {0.6f, -0.394f, 0.0f},   {1.8f, -0.394f, 0.0f},  {1.8f, 0.5f, 0.0f},
+                              {1.8f, 0.9f, 0.0f},      {0.9f, 0.9f, 0.0f},     {0.4f, 0.45f, 0.0f}};
+    route->SetPositions(points);
+    const SDL_Rect area{90, 320, 400, 240};
+    auto frame = [&] {
+        std::vector<Uint32> px(static_cast<size_t>(area.w * area.h));
+        EXPECT_EQ(SDL_RenderReadPixels(backend->display().renderer(), &area, SDL_PIXELFORMAT_ARGB8888, px.data(),
+                                       area.w * 4),
+                  0);
+        return px;
+    };
+    route->isStatic = true;
+    ASSERT_TRUE(backend->RunFixed(2));
+    const std::vector<Uint32> exact = frame();
+    route->isStatic = false;
+    ASSERT_TRUE(backend->RunFixed(1));
+    const std::vector<Uint32> fast = frame();
+    int worst = 0, touched = 0, off = 0;
+    for (size_t i = 0; i < exact.size(); ++i) {
+        auto channel = [](Uint32 p, int shift) { return static_cast<int>((p >> shift) & 0xFF); };
+        int d = 0;
+        for (int shift : {0, 8, 16})
+            d += std::abs(channel(exact[i], shift) - channel(fast[i], shift));
+        worst = std::max(worst, d);
+        off += d > 24 ? 1 : 0;
+        touched += exact[i] != 0xFF005000u ? 1 : 0;
+    }
+    EXPECT_GT(touched, 2000) << "the line is on the screen";
+    // A pixel left out or filled twice would be off by a fade's worth (over 100) or more; the
+    // outer pixel of each of the three right-angle corners is shaded a little differently.
+    EXPECT_LE(worst, 96);
+    EXPECT_LE(off, 3) << "only the corners' outer pixels differ by more than rounding";
 }
 
 }  // namespace

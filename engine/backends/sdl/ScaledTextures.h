@@ -24,9 +24,10 @@ class ScaledTextures {
     static constexpr int64_t kEvictAfterFrames = 120;
     static constexpr int kMaxSide = 4096;
     static constexpr int kTurnSteps = 128;
-    // Turned copies are capped in size (they cost memory per step) and in how many are made
+    // Turned copies are capped in size (a sprite turning through every step holds up to
+    // kTurnSteps of them, about 16 MB at the cap) and in how many are made
     // in one frame, so a fleet coming into view spreads the work instead of stalling a frame.
-    static constexpr int kMaxTurnedSide = 256;
+    static constexpr int kMaxTurnedSide = 128;
     static constexpr int kTurnedPerFrame = 48;
 
     struct Turned {
