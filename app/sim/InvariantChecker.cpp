@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "app/sim/MapProbe.h"
 #include "engine/Core/Runtime.h"
@@ -25,6 +26,18 @@ uint32_t RuleBit(const char* check) {
     return 1u << 31;
 }
 
+// An order id as a number that is equal exactly when the ids are: its length in the top byte
+// and its characters below, for ids of up to seven characters (marker instance ids are a few
+// digits). None for a longer id, whose orders are then compared as text.
+std::optional<uint64_t> ShortKey(std::string_view id) {
+    if (id.size() > 7)
+        return std::nullopt;
+    uint64_t key = static_cast<uint64_t>(id.size()) << 56;
+    for (size_t i = 0; i < id.size(); ++i)
+        key |= static_cast<uint64_t>(static_cast<uint8_t>(id[i])) << (8 * (6 - i));
+    return key;
+}
+
 }  // namespace
 
 void InvariantChecker::SetBaseline(const Engine::Runtime& runtime) {
@@ -40,37 +53,99 @@ void InvariantChecker::Record(const char* check, std::string detail, int64_t fra
     _violations.push_back({frame, gameSeconds, check, std::move(detail)});
 }
 
+void InvariantChecker::CheckOrdersByText(const Olvan::Map::Task::TaskStorage& storage,
+                                         const Olvan::Map::Agent::AgentsManager* fleet, int64_t frame,
+                                         double gameSeconds) {
+    for (const auto& waiting : storage.availableTasks()) {
+        if (waiting && storage.GetActiveTask(waiting->id))
+            Record("order_in_both_lists", "order " + waiting->id + " is both waiting and being served", frame,
+                   gameSeconds);
+    }
+    // Each vehicle's order once, sorted, so every served order is counted by a search.
+    _carried.clear();
+    if (fleet)
+        for (const auto& agent : fleet->agents())
+            if (agent)
+                if (auto id = agent->TaskId())
+                    _carried.push_back(*id);
+    std::sort(_carried.begin(), _carried.end());
+    for (const auto& active : storage.activeTasks()) {
+        if (!active)
+            continue;
+        const auto range = std::equal_range(_carried.begin(), _carried.end(), std::string_view(active->id));
+        RecordCarriers(active->id, range.second - range.first, frame, gameSeconds);
+    }
+}
+
+bool InvariantChecker::CheckOrdersByKey(const Olvan::Map::Task::TaskStorage& storage,
+                                        const Olvan::Map::Agent::AgentsManager* fleet, int64_t frame,
+                                        double gameSeconds) {
+    _activeKeys.clear();
+    for (const auto& active : storage.activeTasks())
+        if (active) {
+            const auto key = ShortKey(active->id);
+            if (!key)
+                return false;
+            _activeKeys.push_back(*key);
+        }
+    _carriedKeys.clear();
+    if (fleet)
+        for (const auto& agent : fleet->agents())
+            if (agent)
+                if (auto id = agent->TaskId()) {
+                    const auto key = ShortKey(*id);
+                    if (!key)
+                        return false;
+                    _carriedKeys.push_back(*key);
+                }
+    _waitingKeys.clear();
+    for (const auto& waiting : storage.availableTasks())
+        if (waiting) {
+            const auto key = ShortKey(waiting->id);
+            if (!key)
+                return false;
+            _waitingKeys.push_back(*key);
+        }
+    // Every id is short: nothing is recorded before this point, so the text path can still
+    // take over above without reporting anything twice.
+    size_t w = 0;
+    for (const auto& waiting : storage.availableTasks()) {
+        if (!waiting)
+            continue;
+        // Few orders are served at once: a straight search beats sorting them every frame.
+        if (std::find(_activeKeys.begin(), _activeKeys.end(), _waitingKeys[w++]) != _activeKeys.end())
+            Record("order_in_both_lists", "order " + waiting->id + " is both waiting and being served", frame,
+                   gameSeconds);
+    }
+    std::sort(_carriedKeys.begin(), _carriedKeys.end());
+    size_t i = 0;
+    for (const auto& active : storage.activeTasks()) {
+        if (!active)
+            continue;
+        const uint64_t key = _activeKeys[i++];
+        const auto range = std::equal_range(_carriedKeys.begin(), _carriedKeys.end(), key);
+        RecordCarriers(active->id, range.second - range.first, frame, gameSeconds);
+    }
+    return true;
+}
+
+void InvariantChecker::RecordCarriers(const std::string& id, std::ptrdiff_t carriers, int64_t frame,
+                                      double gameSeconds) {
+    if (carriers != 1)
+        Record("active_order_vehicles",
+               "order " + id + " is being served by " + std::to_string(carriers) + " vehicles", frame,
+               gameSeconds);
+}
+
 bool InvariantChecker::Check(const MapProbe& map, const Engine::Runtime& runtime, int64_t frame,
                              double gameSeconds) {
     _brokenThisFrame = false;
     const int vehicles = map.Vehicles();
 
     if (const auto* storage = map.tasks()) {
-        for (const auto& waiting : storage->availableTasks()) {
-            if (waiting && storage->GetActiveTask(waiting->id))
-                Record("order_in_both_lists", "order " + waiting->id + " is both waiting and being served",
-                       frame, gameSeconds);
-        }
-        // Each vehicle's order once, sorted, so every served order is counted by a search.
-        _carried.clear();
-        if (const auto* fleet = map.agents())
-            for (const auto& agent : fleet->agents())
-                if (agent)
-                    if (auto id = agent->TaskId())
-                        _carried.push_back(*id);
-        std::sort(_carried.begin(), _carried.end());
-        for (const auto& active : storage->activeTasks()) {
-            if (!active)
-                continue;
-            const auto range =
-                std::equal_range(_carried.begin(), _carried.end(), std::string_view(active->id));
-            const auto carriers = range.second - range.first;
-            if (carriers != 1)
-                Record(
-                    "active_order_vehicles",
-                    "order " + active->id + " is being served by " + std::to_string(carriers) + " vehicles",
-                    frame, gameSeconds);
-        }
+        const auto* fleet = map.agents();
+        if (!CheckOrdersByKey(*storage, fleet, frame, gameSeconds))
+            CheckOrdersByText(*storage, fleet, frame, gameSeconds);
     }
 
     for (auto type : MapProbe::kGoods) {

@@ -10,6 +10,13 @@ namespace Engine {
 class Runtime;
 }
 
+namespace Olvan::Map::Agent {
+class AgentsManager;
+}
+namespace Olvan::Map::Task {
+class TaskStorage;
+}
+
 namespace Sim {
 
 class MapProbe;
@@ -53,6 +60,13 @@ class InvariantChecker {
     size_t peakComponents() const { return _peakComponents; }
 
   private:
+    // The order rules. Every frame compares order ids as numbers when all of them are short,
+    // and as text otherwise; both give the same findings in the same order.
+    bool CheckOrdersByKey(const Olvan::Map::Task::TaskStorage& storage,
+                          const Olvan::Map::Agent::AgentsManager* fleet, int64_t frame, double gameSeconds);
+    void CheckOrdersByText(const Olvan::Map::Task::TaskStorage& storage,
+                           const Olvan::Map::Agent::AgentsManager* fleet, int64_t frame, double gameSeconds);
+    void RecordCarriers(const std::string& id, std::ptrdiff_t carriers, int64_t frame, double gameSeconds);
     void Record(const char* check, std::string detail, int64_t frame, double gameSeconds);
 
     Limits _limits;
@@ -62,7 +76,11 @@ class InvariantChecker {
     int64_t _violatingFrames = 0;
     size_t _peakComponents = 0;
     bool _brokenThisFrame = false;
-    std::vector<std::string_view> _carried;  // reused every frame
+    // Reused every frame.
+    std::vector<std::string_view> _carried;
+    std::vector<uint64_t> _activeKeys;
+    std::vector<uint64_t> _waitingKeys;
+    std::vector<uint64_t> _carriedKeys;
 };
 
 }  // namespace Sim

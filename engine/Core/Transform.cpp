@@ -37,26 +37,38 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
             q.z * SafeInverse(_localScale.z)};
 }
 
-Vector3 Transform::position() const {
-    Transform* p = parent();
-    return p ? p->TransformPoint(_localPosition) : _localPosition;
+void Transform::ForgetWorld() {
+    _worldKnown = false;
+    for (const auto& child : gameObject()->children()) {
+        Transform* t = child->transform();
+        if (t && t->_worldKnown)
+            t->ForgetWorld();
+    }
+}
+
+void Transform::LearnWorld() const {
+    // The same sums, in the same order, as composing up the chain on every read: remembering
+    // the answer must not move anything by a rounding.
+    if (Transform* p = parent()) {
+        _worldRotation = (p->rotation() * _localRotation).normalized();
+        _worldPosition = p->TransformPoint(_localPosition);
+    } else {
+        _worldRotation = _localRotation;
+        _worldPosition = _localPosition;
+    }
+    _worldKnown = true;
 }
 
 void Transform::SetPosition(const Vector3& world) {
     Transform* p = parent();
     _localPosition = p ? p->InverseTransformPoint(world) : world;
-    ++s_changeCount;
-}
-
-Quaternion Transform::rotation() const {
-    Transform* p = parent();
-    return p ? (p->rotation() * _localRotation).normalized() : _localRotation;
+    Changed();
 }
 
 void Transform::SetRotation(const Quaternion& q) {
     Transform* p = parent();
     _localRotation = (p ? Quaternion::Inverse(p->rotation()) * q : q).normalized();
-    ++s_changeCount;
+    Changed();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -104,7 +116,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     std::unique_ptr<GameObject> owned = go->DetachFromParent();
     if (!owned)
         return;
-    ++s_changeCount;
+    Changed();
     if (newParent) {
         GameObject* p = newParent->gameObject();
         if (p->scene() != go->scene())
@@ -120,6 +132,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Vector3 ps = newParent ? newParent->lossyScale() : Vector3::one();
         _localScale = {worldScale.x * SafeInverse(ps.x), worldScale.y * SafeInverse(ps.y),
                        worldScale.z * SafeInverse(ps.z)};
+        Changed();
     }
     go->RefreshActiveInHierarchy(newParent ? newParent->gameObject()->activeInHierarchy() : true);
 }

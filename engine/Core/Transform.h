@@ -23,27 +23,35 @@ class Transform : public Component {
     Vector3 localPosition() const { return _localPosition; }
     void SetLocalPosition(const Vector3& p) {
         _localPosition = p;
-        ++s_changeCount;
+        Changed();
     }
     Quaternion localRotation() const { return _localRotation; }
     void SetLocalRotation(const Quaternion& q) {
         _localRotation = q.normalized();
-        ++s_changeCount;
+        Changed();
     }
     Vector3 localScale() const { return _localScale; }
     void SetLocalScale(const Vector3& s) {
         _localScale = s;
-        ++s_changeCount;
+        Changed();
     }
     Vector3 localEulerAngles() const { return _localRotation.eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& e) {
         _localRotation = Quaternion::Euler(e);
-        ++s_changeCount;
+        Changed();
     }
 
-    Vector3 position() const;
+    Vector3 position() const {
+        if (!_worldKnown)
+            LearnWorld();
+        return _worldPosition;
+    }
     void SetPosition(const Vector3& p);
-    Quaternion rotation() const;
+    Quaternion rotation() const {
+        if (!_worldKnown)
+            LearnWorld();
+        return _worldRotation;
+    }
     void SetRotation(const Quaternion& q);
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
@@ -70,9 +78,25 @@ class Transform : public Component {
     bool IsChildOf(const Transform* other) const;
 
   private:
+    void Changed() {
+        ++s_changeCount;
+        if (_worldKnown)
+            ForgetWorld();
+    }
+    // Drops the remembered world pose of this transform and of everything under it. A transform
+    // whose pose is remembered always has its parents' remembered too, so a subtree that is
+    // already forgotten needs no walk.
+    void ForgetWorld();
+    // Works out the world pose exactly as the chain of parents gives it and remembers it until
+    // this transform or one above it changes: objects are read far more often than moved.
+    void LearnWorld() const;
+
     Vector3 _localPosition;
     Quaternion _localRotation;
     Vector3 _localScale = Vector3::one();
+    mutable Vector3 _worldPosition;
+    mutable Quaternion _worldRotation;
+    mutable bool _worldKnown = false;
 
     inline static uint64_t s_changeCount = 0;
 };
