@@ -108,12 +108,13 @@ bool InvariantChecker::CheckOrdersByKey(const Olvan::Map::Task::TaskStorage& sto
         }
     // Every id is short: nothing is recorded before this point, so the text path can still
     // take over above without reporting anything twice.
+    _sortedActive.assign(_activeKeys.begin(), _activeKeys.end());
+    std::sort(_sortedActive.begin(), _sortedActive.end());
     size_t w = 0;
     for (const auto& waiting : storage.availableTasks()) {
         if (!waiting)
             continue;
-        // Few orders are served at once: a straight search beats sorting them every frame.
-        if (std::find(_activeKeys.begin(), _activeKeys.end(), _waitingKeys[w++]) != _activeKeys.end())
+        if (std::binary_search(_sortedActive.begin(), _sortedActive.end(), _waitingKeys[w++]))
             Record("order_in_both_lists", "order " + waiting->id + " is both waiting and being served", frame,
                    gameSeconds);
     }

@@ -80,6 +80,7 @@ class InvariantChecker {
     std::vector<std::string_view> _carried;
     std::vector<uint64_t> _activeKeys;
     std::vector<uint64_t> _waitingKeys;
+    std::vector<uint64_t> _sortedActive;
     std::vector<uint64_t> _carriedKeys;
 };
 

@@ -199,6 +199,9 @@ void Animator::BindFloat(std::string_view property, std::function<void(float)> s
 
 void Animator::Enter(int state) {
     _state = state;
+    const AnimationClip* clip =
+        _controller && state >= 0 ? _controller->states[static_cast<size_t>(state)].clip.get() : nullptr;
+    _clipLength = clip ? clip->length() : 0.0;
     _time = 0.0;
     _prevTime = -1.0;
     _enteredFrame = Time::frameCount();
@@ -235,8 +238,10 @@ bool Animator::PlayCurrent(Guard& guard) {
     const AnimationClip* clip = st.clip.get();
     if (!clip)
         return true;
-    const double length = clip->length();
-    const double at = (clip->loop && length > 0.0) ? std::fmod(_time, length) : std::min(_time, length);
+    const double length = _clipLength;
+    // Time only grows, so within the first cycle the remainder is the time itself.
+    const double at = (clip->loop && length > 0.0) ? (_time < length ? _time : std::fmod(_time, length))
+                                                   : std::min(_time, length);
     const float t = static_cast<float>(at);
     Transform* tr = transform();
     for (size_t i = 0; i < clip->curves.size(); ++i) {
@@ -369,7 +374,7 @@ bool Animator::FireEvents(const AnimationClip& clip, double length, Guard& guard
 
 bool Animator::ExitReached(const AnimatorController::Compiled::Transition& t, double before) const {
     const AnimationClip* clip = _controller->states[static_cast<size_t>(_state)].clip.get();
-    const double length = clip ? clip->length() : 0.0;
+    const double length = _clipLength;
     const double exitAt = t.exitTime * length;
     if (!clip || !clip->loop || length <= 0.0)
         return Reached(_time, exitAt);

@@ -34,9 +34,7 @@ AnimatorController& AnimatorController::AddTransition(AnimatorTransition transit
     return *this;
 }
 
-const AnimatorController::Compiled& AnimatorController::compiled() const {
-    if (_isCompiled)
-        return _compiled;
+const AnimatorController::Compiled& AnimatorController::Compile() const {
     _isCompiled = true;
     Compiled& c = _compiled;
     const std::string who =

@@ -92,9 +92,10 @@ class AnimatorController {
         std::vector<Transition> anyState;
         std::vector<std::vector<Transition>> byState;
     };
-    const Compiled& compiled() const;
+    const Compiled& compiled() const { return _isCompiled ? _compiled : Compile(); }
 
   private:
+    const Compiled& Compile() const;
     mutable bool _isCompiled = false;
     mutable Compiled _compiled;
 };

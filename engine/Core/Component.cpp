@@ -24,6 +24,7 @@ void Component::SetEnabled(bool value) {
     if (_enabled == value)
         return;
     _enabled = value;
+    ++Runtime::s_startableChanges;
     if (!_gameObject || !_awoken || !_gameObject->activeInHierarchy() || IsDestroyed())
         return;
     if (value && !_enableCalled) {

@@ -44,6 +44,7 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
     if (now == _activeInHierarchy)
         return;
     _activeInHierarchy = now;
+    ++Runtime::s_startableChanges;
     Runtime& rt = _scene->runtime();
     // Index loops: a callback may add components or children.
     for (size_t i = 0; i < _components.size(); ++i) {

@@ -170,6 +170,7 @@ void Runtime::Wake(Component* c) {
     GameObject* go = c->gameObject();
     if (!c->_awoken) {
         c->_awoken = true;
+        ++s_startableChanges;
         c->Awake();
         if (c->IsDestroyed() || !go->activeInHierarchy())
             return;
@@ -181,6 +182,11 @@ void Runtime::Wake(Component* c) {
 }
 
 void Runtime::RunStarts() {
+    if (_startsCheckedAt == s_startableChanges)
+        return;
+    // Taken before the pass: a Start that readies a component already passed over makes the
+    // next frame look again.
+    _startsCheckedAt = s_startableChanges;
     // Components made by a Start are listed at the end and may start in this same pass.
     for (size_t i = 0; i < _toStart.size(); ++i) {
         Component* c = _toStart[i];

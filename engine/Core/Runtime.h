@@ -125,6 +125,13 @@ class Runtime {
     void WakeObject(GameObject* go);
     void Compact();
 
+    // Grows whenever a component may have become ready to start: woken, enabled, or its
+    // object activated. A frame in which it has not moved since the last pass over the
+    // components waiting to start has nothing to start (whatever waits is asleep, disabled or
+    // inactive), so the pass is skipped; most waiting components sit in pools for a long time.
+    inline static uint64_t s_startableChanges = 0;
+    uint64_t _startsCheckedAt = ~uint64_t{0};
+
     uint64_t _serial = NextSerial();  // unique in the process; never 0
     bool _tearingDown = false;
     FrameLoop _loop;

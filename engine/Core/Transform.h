@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "engine/Core/Component.h"
@@ -22,16 +23,23 @@ class Transform : public Component {
 
     Vector3 localPosition() const { return _localPosition; }
     void SetLocalPosition(const Vector3& p) {
+        if (SameBits(_localPosition, p))
+            return;  // animators write their pose every frame, mostly unchanged
         _localPosition = p;
         Changed();
     }
     Quaternion localRotation() const { return _localRotation; }
     void SetLocalRotation(const Quaternion& q) {
-        _localRotation = q.normalized();
+        const Quaternion n = q.normalized();
+        if (SameBits(_localRotation, n))
+            return;
+        _localRotation = n;
         Changed();
     }
     Vector3 localScale() const { return _localScale; }
     void SetLocalScale(const Vector3& s) {
+        if (SameBits(_localScale, s))
+            return;
         _localScale = s;
         Changed();
     }
@@ -78,6 +86,11 @@ class Transform : public Component {
     bool IsChildOf(const Transform* other) const;
 
   private:
+    // Equal to the bit, so that a zero's sign or a NaN is still stored as given.
+    template <class T>
+    static bool SameBits(const T& a, const T& b) {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
     void Changed() {
         ++s_changeCount;
         if (_worldKnown)

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/Core/GameObject.h"
+#include "engine/Core/Runtime.h"
+#include "engine/Core/Scene.h"
 #include "engine/Core/Time.h"
 #include "engine/Core/Transform.h"
 #include "engine/Math/Mathf.h"
@@ -82,6 +84,9 @@ void ParticleSystem::Simulate(float dt) {
     }
     // Age and move what is out first, so particles born this step start at their origin.
     const Vector3 g{gravity.x, gravity.y, 0.0f};
+    // Size and colour only feed the picture: while nobody looks they wait, and the first step
+    // after somebody does brings them up to date. Ages, motion and births run as always.
+    const bool shown = !gameObject() || gameObject()->scene()->runtime().presenting();
     size_t kept = 0;
     for (size_t i = 0; i < _particles.size(); ++i) {
         Particle p = _particles[i];
@@ -90,9 +95,11 @@ void ParticleSystem::Simulate(float dt) {
             continue;
         p.velocity += g * dt;
         p.position += p.velocity * dt;
-        float life = p.age / p.lifetime;
-        p.size = p.startSize * Mathf::Lerp(sizeOverLifetime.x, sizeOverLifetime.y, life);
-        p.color = p.startColor * colorOverLifetime.Evaluate(life);
+        if (shown) {
+            float life = p.age / p.lifetime;
+            p.size = p.startSize * Mathf::Lerp(sizeOverLifetime.x, sizeOverLifetime.y, life);
+            p.color = p.startColor * colorOverLifetime.Evaluate(life);
+        }
         _particles[kept++] = p;
     }
     _particles.resize(kept);

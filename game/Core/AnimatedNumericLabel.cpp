@@ -1,6 +1,8 @@
 #include "game/Core/AnimatedNumericLabel.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace Olvan::Core {
@@ -24,7 +26,14 @@ std::string AnimatedNumericLabel::Format(float value) const {
     // 0 turns a rounded -0 into 0.
     const double rounded = std::round(static_cast<double>(value)) + 0.0;
     char digits[64];
-    std::snprintf(digits, sizeof digits, "%.0f", rounded);
+    // A tween rewrites the label every frame: whole numbers in the 64-bit range are written as
+    // integers (the same digits, at a fraction of the cost), the rest through printf.
+    if (std::fabs(rounded) < 9.2e18) {
+        const auto end = std::to_chars(digits, digits + sizeof digits - 1, static_cast<int64_t>(rounded)).ptr;
+        *end = '\0';
+    } else {
+        std::snprintf(digits, sizeof digits, "%.0f", rounded);
+    }
     return _prefix + digits + _postfix;
 }
 
