@@ -32,10 +32,10 @@ uint32_t RuleBit(const char* check) {
 std::optional<uint64_t> ShortKey(std::string_view id) {
     if (id.size() > 7)
         return std::nullopt;
-    uint64_t key = static_cast<uint64_t>(id.size()) << 56;
-    for (size_t i = 0; i < id.size(); ++i)
-        key |= static_cast<uint64_t>(static_cast<uint8_t>(id[i])) << (8 * (6 - i));
-    return key;
+    uint64_t key = 0;
+    std::memcpy(&key, id.data(), id.size());
+    // The byte order is the machine's: the keys are only compared with one another.
+    return (key & 0x00ffffffffffffffull) | (static_cast<uint64_t>(id.size()) << 56);
 }
 
 }  // namespace

@@ -61,10 +61,10 @@ void List(std::vector<Component*>& list, Component* c, int& index) {
     index = static_cast<int>(list.size());
     list.push_back(c);
 }
-void Unlist(std::vector<Component*>& list, const Component* c, int& index, bool& holes) {
+void Unlist(std::vector<Component*>& list, const Component* c, int& index, size_t& holes) {
     if (index >= 0 && static_cast<size_t>(index) < list.size() && list[static_cast<size_t>(index)] == c) {
         list[static_cast<size_t>(index)] = nullptr;
-        holes = true;
+        ++holes;
     }
     index = -1;
 }
@@ -104,7 +104,7 @@ void Runtime::Unregister(Component* c) {
     if (c->_registryIndex >= 0 && static_cast<size_t>(c->_registryIndex) < _registry.size() &&
         _registry[static_cast<size_t>(c->_registryIndex)] == c) {
         _registry[static_cast<size_t>(c->_registryIndex)] = nullptr;
-        _registryHoles = true;
+        ++_registryHoles;
         --_liveComponents;
     }
     c->_registryIndex = -1;
@@ -255,13 +255,16 @@ void Runtime::RunDestroys(float scaledDt) {
 }
 
 void Runtime::Compact() {
-    if (_phaseHoles) {
+    // Every pass skips holes, so closing them is only about room: done once they are a quarter
+    // of the lists, it costs a fixed share per destroyed component instead of a walk over
+    // every component whenever anything went.
+    if (_phaseHoles > 0 && _phaseHoles * 4 >= _toStart.size() + _updaters.size() + _lateUpdaters.size()) {
         CompactList(_toStart, &Component::_startIndex);
         CompactList(_updaters, &Component::_updateIndex);
         CompactList(_lateUpdaters, &Component::_lateUpdateIndex);
-        _phaseHoles = false;
+        _phaseHoles = 0;
     }
-    if (!_registryHoles)
+    if (_registryHoles == 0 || _registryHoles * 4 < _registry.size())
         return;
     size_t w = 0;
     for (size_t r = 0; r < _registry.size(); ++r) {
@@ -271,7 +274,7 @@ void Runtime::Compact() {
         }
     }
     _registry.resize(w);
-    _registryHoles = false;
+    _registryHoles = 0;
 }
 
 namespace {

@@ -143,8 +143,8 @@ class Runtime {
     std::vector<Component*> _updaters;
     std::vector<Component*> _lateUpdaters;
     size_t _liveComponents = 0;
-    bool _registryHoles = false;
-    bool _phaseHoles = false;
+    size_t _registryHoles = 0;  // nulls in the registry, and in the three lists below it
+    size_t _phaseHoles = 0;
     int _wakeHolds = 0;
     bool _presenting = true;
     std::vector<Ref<Component>> _heldComponents;

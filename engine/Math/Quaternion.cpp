@@ -83,4 +83,16 @@ Vector3 Quaternion::eulerAngles() const {
     return {Wrap360(ex), Wrap360(ey), Wrap360(ez)};
 }
 
+float Quaternion::eulerZ() const {
+    // eulerAngles().z without the two other angles' arc functions: the same sums and the
+    // same branch, so the same float.
+    Quaternion q = normalized();
+    float sinx = 2.0f * (q.w * q.x - q.y * q.z);
+    sinx = std::clamp(sinx, -1.0f, 1.0f);
+    if (std::fabs(sinx) > 0.9999f)
+        return Wrap360(0.0f);
+    return Wrap360(std::atan2(2.0f * (q.x * q.y + q.w * q.z), 1.0f - 2.0f * (q.x * q.x + q.z * q.z)) *
+                   Mathf::Rad2Deg);
+}
+
 }  // namespace Engine

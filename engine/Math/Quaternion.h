@@ -33,6 +33,8 @@ struct Quaternion {
 
     // Euler angles in degrees, each in [0, 360).
     Vector3 eulerAngles() const;
+    // eulerAngles().z alone, to the bit: the heading of something that turns about z.
+    float eulerZ() const;
     // These three run several times per object and frame (world rotations and points are
     // composed up the parent chain), so they are inline.
     Quaternion normalized() const {

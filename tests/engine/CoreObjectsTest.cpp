@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Core/Runtime.h"
@@ -139,6 +142,93 @@ TEST_F(CoreObjects, TransformWorldPositionRotationAndReparenting) {
     child->transform()->SetParent(parent->transform(), false);
     EXPECT_NEAR(child->transform()->localPosition().y, 1.0f, 1e-5f) << "local values kept";
     EXPECT_NEAR(child->transform()->position().x, 9.0f, 1e-5f);
+}
+
+// World poses are remembered between reads; every change above a transform must show in it
+// exactly as composing the chain afresh gives it, to the bit.
+TEST_F(CoreObjects, RememberedWorldPoseFollowsEveryChangeAbove) {
+    GameObject* top = scene.CreateGameObject("Top");
+    GameObject* mid = scene.CreateGameObject("Mid", top->transform());
+    GameObject* leaf = scene.CreateGameObject("Leaf", mid->transform());
+    GameObject* other = scene.CreateGameObject("Other");
+    other->transform()->SetPosition({-3, 4, 0});
+    other->transform()->SetEulerAngles({0, 0, 30});
+    mid->transform()->SetLocalPosition({1, 2, 0});
+    mid->transform()->SetLocalEulerAngles({0, 0, 45});
+    leaf->transform()->SetLocalPosition({0.5f, -1, 2});
+    leaf->transform()->SetLocalEulerAngles({0, 0, 10});
+
+    auto expectFresh = [&](const char* step) {
+        Transform* t = leaf->transform();
+        Transform* p = t->parent();
+        const Vector3 position = p ? p->TransformPoint(t->localPosition()) : t->localPosition();
+        Quaternion rotation = t->localRotation();
+        for (Transform* up = p; up; up = up->parent())
+            rotation = (up->localRotation() * rotation).normalized();
+        const Vector3 got = t->position();
+        const Quaternion gotRotation = t->rotation();
+        EXPECT_EQ(std::memcmp(&got, &position, sizeof got), 0) << step;
+        EXPECT_EQ(std::memcmp(&gotRotation, &rotation, sizeof rotation), 0) << step;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"first read", [] {}},
+        {"top moved", [&] { top->transform()->SetPosition({7, -2, 1}); }},
+        {"top turned", [&] { top->transform()->SetLocalEulerAngles({0, 0, 120}); }},
+        {"top scaled", [&] { top->transform()->SetLocalScale({2, 0.5f, 1}); }},
+        {"mid set in world", [&] { mid->transform()->SetPosition({0, 0, 0}); }},
+        {"mid turned in world", [&] { mid->transform()->SetRotation(Quaternion::Euler(0, 0, -60)); }},
+        {"leaf itself", [&] { leaf->transform()->SetLocalPosition({3, 3, 3}); }},
+        {"mid under other, world kept", [&] { mid->transform()->SetParent(other->transform(), true); }},
+        {"other moved", [&] { other->transform()->SetPosition({100, 0, 0}); }},
+        {"mid back, locals kept", [&] { mid->transform()->SetParent(top->transform(), false); }},
+        {"top moved again", [&] { top->transform()->SetPosition({-5, 5, 0}); }},
+        {"leaf to the root", [&] { leaf->transform()->SetParent(nullptr, true); }},
+    };
+    for (const auto& [name, change] : steps) {
+        leaf->transform()->position();  // remembered before the change
+        change();
+        expectFresh(name);
+    }
+}
+
+TEST_F(CoreObjects, EulerZIsTheZOfEulerAngles) {
+    const Quaternion cases[] = {Quaternion::identity(),          Quaternion::Euler(0, 0, 37.5f),
+                                Quaternion::Euler(0, 0, -179.9f), Quaternion::Euler(10, 20, 30),
+                                Quaternion::Euler(90, 0, 45),     Quaternion(0, 0, 0, 0),
+                                Quaternion(0.3f, -0.2f, 0.9f, 0.1f)};
+    for (const Quaternion& q : cases) {
+        const float z = q.eulerAngles().z;
+        const float fast = q.eulerZ();
+        EXPECT_EQ(std::memcmp(&z, &fast, sizeof z), 0) << q.x << " " << q.y << " " << q.z << " " << q.w;
+    }
+}
+
+// Starting is skipped in frames where nothing could have become ready; whatever becomes ready
+// in any way still starts on the next frame.
+TEST_F(CoreObjects, ComponentsReadiedLaterStillStart) {
+    class Activator : public Component {
+      public:
+        GameObject* target = nullptr;
+        void Start() override { target->SetActive(true); }
+    };
+    GameObject* waiting = scene.CreateGameObject("Waiting");
+    waiting->SetActive(false);
+    auto* early = waiting->AddComponent<Recorder>("early");
+    GameObject* go = scene.CreateGameObject("Go");
+    go->AddComponent<Activator>()->target = waiting;
+    auto* disabled = go->AddComponent<Recorder>("disabled");
+    disabled->SetEnabled(false);
+
+    runtime.loop().Step(0.1f);  // the activator starts and wakes the earlier component
+    EXPECT_FALSE(early->started());
+    runtime.loop().Step(0.1f);
+    EXPECT_TRUE(early->started());
+    for (int i = 0; i < 3; ++i)
+        runtime.loop().Step(0.1f);
+    EXPECT_FALSE(disabled->started());
+    disabled->SetEnabled(true);  // between frames, from outside
+    runtime.loop().Step(0.1f);
+    EXPECT_TRUE(disabled->started());
 }
 
 TEST_F(CoreObjects, QuaternionSlerpAndEulerZ) {

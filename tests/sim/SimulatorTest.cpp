@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "game/Core/Score/ScoreController.h"
 #include "game/Map/Districts/DistrictType.h"
 #include "game/Map/Storages/TaskStorage.h"
+#include "game/Map/Storages/vo/TaskVO.h"
 #include "game/Map/UI/VO/PlayerUpgradeVO.h"
 
 namespace {
@@ -191,6 +193,36 @@ TEST(SimulatorChecks, PlantedFaultsAreReportedWithTheirFrame) {
     EXPECT_NEAR(checker.violations().front().gameSeconds, plantedAt * sim.frameStep(), 1e-5);
     EXPECT_NE(checker.violations().back().detail.find("STANDART_CURRENCY is -5"), std::string::npos)
         << checker.violations().back().detail;
+}
+
+// Order ids are compared as numbers while they are short and as text otherwise: both ways
+// must find an order that waits while served and an order nobody carries.
+TEST(SimulatorChecks, OrderFaultsAreFoundWhateverTheIdLength) {
+    for (const std::string id : {"77", "an-order-id-far-longer-than-a-marker-id"}) {
+        Sim::Simulation sim({.seed = 3});
+        ASSERT_TRUE(sim.Start()) << sim.error();
+        Sim::MapProbe map;
+        map.Attach(*sim.container(), *sim.scene());
+        Sim::InvariantChecker checker;
+        checker.SetBaseline(sim.runtime());
+        sim.Step();
+        ASSERT_TRUE(checker.Check(map, sim.runtime(), sim.frames(), sim.gameSeconds()));
+
+        auto order = std::make_shared<const Olvan::Map::Task::TaskVO>(
+            id, 30.0f, std::vector<Olvan::Map::Task::TaskAction>{}, false, 0);
+        map.tasks()->AddTask(order);
+        map.tasks()->ActivateTask(id);  // served, by no vehicle
+        map.tasks()->AddTask(order);    // and waiting again
+        EXPECT_FALSE(checker.Check(map, sim.runtime(), sim.frames(), sim.gameSeconds())) << id;
+        std::vector<std::string> checks;
+        for (const auto& v : checker.violations())
+            checks.push_back(v.check);
+        EXPECT_EQ(checks, (std::vector<std::string>{"order_in_both_lists", "active_order_vehicles"})) << id;
+        ASSERT_EQ(checker.violations().size(), 2u);
+        EXPECT_NE(checker.violations().back().detail.find("order " + id + " is being served by 0 vehicles"),
+                  std::string::npos)
+            << checker.violations().back().detail;
+    }
 }
 
 TEST(SimulatorEventLog, PayloadsAreDescribedWithoutAllocationDependentIds) {

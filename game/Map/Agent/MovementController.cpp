@@ -95,7 +95,7 @@ float MovementController::GetRotationDelta(float angle) const {
 }
 
 float MovementController::RotationDelta(const Engine::Quaternion& rotation, float angle) {
-    const float z = rotation.eulerAngles().z;
+    const float z = rotation.eulerZ();
     float d = angle - z;
     d = d - std::floor(d / 360.0f) * 360.0f;
     d = Engine::Mathf::Clamp(d, 0.0f, 360.0f);
