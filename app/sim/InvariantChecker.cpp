@@ -32,10 +32,11 @@ uint32_t RuleBit(const char* check) {
 std::optional<uint64_t> ShortKey(std::string_view id) {
     if (id.size() > 7)
         return std::nullopt;
+    // Byte by byte: a copy of a varying length into the key stalls the load that follows it.
     uint64_t key = 0;
-    std::memcpy(&key, id.data(), id.size());
-    // The byte order is the machine's: the keys are only compared with one another.
-    return (key & 0x00ffffffffffffffull) | (static_cast<uint64_t>(id.size()) << 56);
+    for (char c : id)
+        key = (key << 8) | static_cast<uint8_t>(c);
+    return key | (static_cast<uint64_t>(id.size()) << 56);
 }
 
 }  // namespace
