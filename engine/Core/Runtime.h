@@ -64,8 +64,18 @@ class Runtime {
     }
     template <class T>
     T* Find() {
+        // Asked for as often as Get (the screen size is read this way many times a frame); a
+        // system once found is kept the same way. One not made yet is looked up again.
+        SystemCache<T>& cache = CacheOf<T>();
+        if (cache.serial == _serial)
+            return cache.system;
         auto it = _systems.find(std::type_index(typeid(T)));
-        return it == _systems.end() ? nullptr : static_cast<T*>(it->second.get());
+        if (it == _systems.end())
+            return nullptr;
+        T* system = static_cast<T*>(it->second.get());
+        if (!_tearingDown)
+            cache = {_serial, system};
+        return system;
     }
 
     // While held, new components are registered but neither injected nor woken; releasing
