@@ -162,9 +162,12 @@ TEST_F(CoreObjects, RememberedWorldPoseFollowsEveryChangeAbove) {
         Transform* t = leaf->transform();
         Transform* p = t->parent();
         const Vector3 position = p ? p->TransformPoint(t->localPosition()) : t->localPosition();
-        Quaternion rotation = t->localRotation();
-        for (Transform* up = p; up; up = up->parent())
-            rotation = (up->localRotation() * rotation).normalized();
+        // Composed from the top down, each step normalised, as the chain defines it.
+        std::function<Quaternion(Transform*)> fresh = [&](Transform* x) {
+            Transform* up = x->parent();
+            return up ? (fresh(up) * x->localRotation()).normalized() : x->localRotation();
+        };
+        const Quaternion rotation = fresh(t);
         const Vector3 got = t->position();
         const Quaternion gotRotation = t->rotation();
         EXPECT_EQ(std::memcmp(&got, &position, sizeof got), 0) << step;
