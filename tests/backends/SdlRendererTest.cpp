@@ -232,4 +232,66 @@ TEST_F(StaticLayerTest, MovingLinesCoverWhatTheExactTrianglesCover) {
     EXPECT_LE(off, 3) << "only the corners' outer pixels differ by more than rounding";
 }
 
+// Copies of sprites blitted straight onto the software renderer's screen (turned vans, tinted
+// panels) look as they do drawn through the renderer, as in the ground's picture, and keep
+// their place in the draw order: a line drawn after them is still on top.
+TEST_F(StaticLayerTest, CopiesBlittedOntoTheScreenLookAsDrawnThroughTheRenderer) {
+    std::vector<uint8_t> px;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const int edge = std::min({x, y, 15 - x, 15 - y});
+            // Clear corners, a see-through rim, an opaque middle: a van seen from above.
+            const uint8_t a = (x < 3 && y < 3) ? 0 : edge == 0 ? 128 : 255;
+            px.insert(px.end(), {static_cast<uint8_t>(40 + 10 * x), 200, static_cast<uint8_t>(15 * y), a});
+        }
+    auto picture = Engine::Sprite::CreateFromPixels("van", 16, 16, std::move(px));
+    std::vector<Engine::SpriteRenderer*> copies;
+    for (int i = 0; i < 2; ++i) {
+        Engine::GameObject* go = scene->CreateGameObject("Copy");
+        auto* r = go->AddComponent<Engine::SpriteRenderer>();
+        r->sprite = picture;
+        r->size = {0.6f, 0.4f};
+        r->color = Color::FromBytes(255, 220, 200, i == 0 ? 255 : 200);
+        r->SetSortingOrder(3);
+        go->transform()->SetPosition({i == 0 ? -1.0f : 1.0f, 1.0f, 0.0f});
+        // One turned by 30 degrees, one upright but tinted: both drawn from copies.
+        go->transform()->SetRotation(Engine::Quaternion::Euler(0.0f, 0.0f, i == 0 ? 30.0f : 0.0f));
+        copies.push_back(r);
+    }
+    Engine::GameObject* go = scene->CreateGameObject("Over");
+    auto* over = go->AddComponent<Engine::LineRenderer>();
+    over->startWidth = over->endWidth = 0.1f;
+    over->SetColor(Color::FromBytes(250, 250, 0));
+    over->SetSortingOrder(4);
+    const Vector3 across[] = {{-2.0f, 1.0f, 0.0f}, {2.0f, 1.0f, 0.0f}};
+    over->SetPositions(across);
+    const SDL_Rect area{120, 360, 300, 120};
+    auto frame = [&] {
+        std::vector<Uint32> out(static_cast<size_t>(area.w * area.h));
+        EXPECT_EQ(SDL_RenderReadPixels(backend->display().renderer(), &area, SDL_PIXELFORMAT_ARGB8888, out.data(),
+                                       area.w * 4),
+                  0);
+        return out;
+    };
+    for (auto* r : copies)
+        r->isStatic = true;
+    ASSERT_TRUE(backend->RunFixed(6));
+    const std::vector<Uint32> throughRenderer = frame();
+    for (auto* r : copies)
+        r->isStatic = false;
+    ASSERT_TRUE(backend->RunFixed(6));
+    const std::vector<Uint32> blitted = frame();
+    int worst = 0, covered = 0;
+    for (size_t i = 0; i < blitted.size(); ++i) {
+        auto channel = [](Uint32 p, int shift) { return static_cast<int>((p >> shift) & 0xFF); };
+        for (int shift : {0, 8, 16})
+            worst = std::max(worst, std::abs(channel(throughRenderer[i], shift) - channel(blitted[i], shift)));
+        covered += (blitted[i] & 0xFFFFFFu) != 0x005000u ? 1 : 0;
+    }
+    EXPECT_GT(covered, 3000) << "both copies are on the screen";
+    EXPECT_LE(worst, 2) << "the same picture but for blending's rounding";
+    EXPECT_EQ(Distance(At(-1.0f, 1.0f), {250, 250, 0, 255}), 0) << "the line stays on top";
+    EXPECT_EQ(Distance(At(1.0f, 1.0f), {250, 250, 0, 255}), 0);
+}
+
 }  // namespace

@@ -35,14 +35,48 @@ bool ScaledTextures::Steady(Entry& e) {
     return e.streak >= kStableFrames;
 }
 
+bool ScaledTextures::Adopt(Entry& e, SDL_Surface* made) {
+    if (!made)
+        return false;
+    e.texture = SDL_CreateTextureFromSurface(_renderer, made);
+    e.width = made->w;
+    e.height = made->h;
+    if (!e.texture) {
+        SDL_FreeSurface(made);
+        return false;
+    }
+    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    if (_keepSurfaces && SDL_SetSurfaceBlendMode(made, SDL_BLENDMODE_BLEND) == 0 &&
+        SDL_SetSurfaceRLE(made, 1) == 0) {
+        e.surface = made;  // coded on its first blit, for the screen's format
+    } else {
+        SDL_FreeSurface(made);
+    }
+    ++_texturesCreated;
+    return true;
+}
+
+void ScaledTextures::Release(Entry& e) {
+    if (e.texture)
+        SDL_DestroyTexture(e.texture);
+    if (e.surface)
+        SDL_FreeSurface(e.surface);
+    e.texture = nullptr;
+    e.surface = nullptr;
+}
+
 SDL_Texture* ScaledTextures::Get(SDL_Surface* source, const SDL_Rect& src, int width, int height,
-                                 SDL_Color tint) {
+                                 SDL_Color tint, SDL_Surface** surface) {
+    if (surface)
+        *surface = nullptr;
     if (!source || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
         return nullptr;
     Key key{source, src.x, src.y, src.w, src.h, width, height, Rgba(tint)};
     Entry& e = _entries[key];
     if (e.texture) {
         e.lastFrame = _frame;
+        if (surface)
+            *surface = e.surface;
         return e.texture;
     }
     const bool steady = Steady(e);
@@ -52,17 +86,12 @@ SDL_Texture* ScaledTextures::Get(SDL_Surface* source, const SDL_Rect& src, int w
         ++_pending;
         return nullptr;
     }
-    SDL_Surface* made = Make(source, src, width, height, tint);
-    if (made) {
-        e.texture = SDL_CreateTextureFromSurface(_renderer, made);
-        SDL_FreeSurface(made);
-    }
-    if (!e.texture) {
+    if (!Adopt(e, Make(source, src, width, height, tint))) {
         e.failed = true;  // drawn directly from now on; trying again every frame would stall
         return nullptr;
     }
-    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-    ++_texturesCreated;
+    if (surface)
+        *surface = e.surface;
     return e.texture;
 }
 
@@ -82,7 +111,7 @@ ScaledTextures::Turned ScaledTextures::GetTurned(SDL_Surface* source, const SDL_
     auto it = _entries.find(key);
     if (it != _entries.end() && it->second.texture) {
         it->second.lastFrame = _frame;
-        return {it->second.texture, it->second.width, it->second.height};
+        return {it->second.texture, it->second.width, it->second.height, it->second.surface};
     }
     Key steadyKey = key;
     steadyKey.turn = -1;
@@ -93,22 +122,16 @@ ScaledTextures::Turned ScaledTextures::GetTurned(SDL_Surface* source, const SDL_
     if (e.failed)
         return {};
     ++_turnedThisFrame;
+    SDL_Surface* turned = nullptr;
     if (SDL_Surface* upright = Make(source, src, width, height, tint)) {
-        if (SDL_Surface* turned = Turn(upright, turn)) {
-            e.texture = SDL_CreateTextureFromSurface(_renderer, turned);
-            e.width = turned->w;
-            e.height = turned->h;
-            SDL_FreeSurface(turned);
-        }
+        turned = Turn(upright, turn);
         SDL_FreeSurface(upright);
     }
-    if (!e.texture) {
+    if (!Adopt(e, turned)) {
         e.failed = true;
         return {};
     }
-    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-    ++_texturesCreated;
-    return {e.texture, e.width, e.height};
+    return {e.texture, e.width, e.height, e.surface};
 }
 
 SDL_Surface* ScaledTextures::Turn(SDL_Surface* upright, int turn) {
@@ -231,8 +254,7 @@ void ScaledTextures::EndFrame() {
         return;
     for (auto it = _entries.begin(); it != _entries.end();) {
         if (_frame - it->second.lastFrame > kEvictAfterFrames) {
-            if (it->second.texture)
-                SDL_DestroyTexture(it->second.texture);
+            Release(it->second);
             it = _entries.erase(it);
         } else {
             ++it;
@@ -242,8 +264,7 @@ void ScaledTextures::EndFrame() {
 
 void ScaledTextures::Clear() {
     for (auto& [key, e] : _entries)
-        if (e.texture)
-            SDL_DestroyTexture(e.texture);
+        Release(e);
     _entries.clear();
 }
 

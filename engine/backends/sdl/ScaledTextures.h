@@ -34,6 +34,9 @@ class ScaledTextures {
         SDL_Texture* texture = nullptr;  // null: draw it some other way this frame
         int width = 0;                   // the box the turned picture sits in, centred
         int height = 0;
+        // The same picture as a run-length coded surface, when surfaces are kept (see
+        // KeepSurfaces); null otherwise.
+        SDL_Surface* surface = nullptr;
     };
 
     explicit ScaledTextures(SDL_Renderer* renderer) : _renderer(renderer) {}
@@ -43,7 +46,9 @@ class ScaledTextures {
 
     // The part `src` of `source` (ARGB8888) scaled to `width` x `height` and multiplied by
     // `tint`, or null while the draw is not yet steady (or the copy cannot be made).
-    SDL_Texture* Get(SDL_Surface* source, const SDL_Rect& src, int width, int height, SDL_Color tint);
+    // `surface`, when given, receives the copy's run-length coded surface (null when none is kept).
+    SDL_Texture* Get(SDL_Surface* source, const SDL_Rect& src, int width, int height, SDL_Color tint,
+                     SDL_Surface** surface = nullptr);
 
     // The same copy turned by `turn` steps of 360 / kTurnSteps degrees (clockwise on screen).
     // Once the sprite has been drawn at this size and tint for a few frames, every angle it
@@ -52,6 +57,12 @@ class ScaledTextures {
 
     // The step nearest to an angle in degrees (any value; not a number answers 0).
     static int TurnOf(double degrees);
+
+    // Whether copies made from now on also keep their pixels as a run-length coded surface.
+    // Blitted straight onto a software renderer's screen, such a surface copies its opaque
+    // runs, blends only its edge, and skips its clear corners, where a blended texture copy
+    // blends every pixel of its box.
+    void KeepSurfaces(bool keep) { _keepSurfaces = keep; }
 
     void EndFrame();
     // Releases every copy (the sources are about to go).
@@ -87,9 +98,13 @@ class ScaledTextures {
         bool failed = false;
         int width = 0;
         int height = 0;
+        SDL_Surface* surface = nullptr;
     };
     // Counts a draw of `e` in this frame; answers whether it has come in steadily.
     bool Steady(Entry& e);
+    // Makes `e`'s texture (and surface, when kept) from `made`, which it takes.
+    bool Adopt(Entry& e, SDL_Surface* made);
+    static void Release(Entry& e);
 
     SDL_Renderer* _renderer;
     std::unordered_map<Key, Entry, KeyHash> _entries;
@@ -97,6 +112,7 @@ class ScaledTextures {
     uint64_t _texturesCreated = 0;
     uint64_t _pending = 0;
     int _turnedThisFrame = 0;
+    bool _keepSurfaces = false;
 };
 
 }  // namespace Engine::Sdl

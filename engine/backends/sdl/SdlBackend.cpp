@@ -71,6 +71,7 @@ SdlBackend::~SdlBackend() {
 void SdlBackend::Draw() {
     if (!_drawing)
         return;
+    _renderer->SetScreenSurface(_display->softwareScreen());
     _renderer->Draw(_display->pixelWidth(), _display->pixelHeight());
     _text->EndFrame();
 }

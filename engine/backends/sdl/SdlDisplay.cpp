@@ -42,8 +42,10 @@ std::unique_ptr<SdlDisplay> SdlDisplay::Create(const Options& options, std::stri
             return nullptr;
         }
         SDL_RendererInfo info;
-        if (SDL_GetRendererInfo(d->_renderer, &info) == 0)
+        if (SDL_GetRendererInfo(d->_renderer, &info) == 0) {
             d->_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+            d->_software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        }
     }
     SDL_SetRenderDrawBlendMode(d->_renderer, SDL_BLENDMODE_BLEND);
     d->RefreshSize();
@@ -57,6 +59,16 @@ SdlDisplay::~SdlDisplay() {
         SDL_DestroyWindow(_window);
     if (_surface)
         SDL_FreeSurface(_surface);
+}
+
+SDL_Surface* SdlDisplay::softwareScreen() const {
+    SDL_Surface* screen = _surface;
+    // The software renderer of a window draws into the window's surface, made anew on a resize.
+    if (!screen && _software && _window)
+        screen = SDL_GetWindowSurface(_window);
+    if (!screen || screen->w != _pixelWidth || screen->h != _pixelHeight)
+        return nullptr;
+    return screen;
 }
 
 bool SdlDisplay::RefreshSize() {

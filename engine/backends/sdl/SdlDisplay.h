@@ -33,6 +33,10 @@ class SdlDisplay {
     SDL_Window* window() const { return _window; }
     bool offscreen() const { return _surface != nullptr; }
     bool vsync() const { return _vsync; }
+    // The surface SDL's software renderer draws the screen into (the offscreen surface, or a
+    // software-drawn window's surface), for blitting onto it directly; null with any other
+    // renderer or when it cannot be had.
+    SDL_Surface* softwareScreen() const;
 
     // The drawing size in pixels.
     int pixelWidth() const { return _pixelWidth; }
@@ -57,6 +61,7 @@ class SdlDisplay {
     SDL_Renderer* _renderer = nullptr;
     SDL_Surface* _surface = nullptr;
     bool _vsync = false;
+    bool _software = false;
     int _pixelWidth = 0;
     int _pixelHeight = 0;
     float _pixelsPerPointX = 1.0f;

@@ -109,6 +109,7 @@ void SdlRenderer::Draw(int pixelWidth, int pixelHeight) {
     _pixelWidth = pixelWidth;
     _pixelHeight = pixelHeight;
     _triangles = 0;
+    _scaled.KeepSurfaces(_screen != nullptr);
     RenderList& list = _runtime.Get<RenderList>();
     Camera* camera = list.mainCamera();
     // Without a camera the world is not seen; a dark slate says "nothing here" better than black.
@@ -321,8 +322,10 @@ size_t SdlRenderer::DrawStaticLayer(Camera& camera, const std::vector<Renderer*>
         const uint64_t pending = _scaled.pending();
         // Drawn once in a long while, the ground keeps the exact triangles of every line.
         _exactLines = true;
+        _drawingLayer = true;
         for (size_t i = 0; i < end; ++i)
             DrawRenderer(camera, *renderers[i]);
+        _drawingLayer = false;
         _exactLines = false;
         Flush();
         SDL_SetRenderTarget(_sdl, nullptr);
@@ -668,10 +671,12 @@ void SdlRenderer::Quad(const SpriteTextures::Texture* tex, const Vector2 c[4], S
         int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
         bool plain = w == src.w && h == src.h && col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
         if (!plain) {
-            if (SDL_Texture* copy = _scaled.Get(tex->surface, src, w, h, col)) {
+            SDL_Surface* coded = nullptr;
+            if (SDL_Texture* copy = _scaled.Get(tex->surface, src, w, h, col, &coded)) {
                 SDL_FRect at{std::round(dst.x), std::round(dst.y), static_cast<float>(w),
                              static_cast<float>(h)};
-                SDL_RenderCopyF(_sdl, copy, nullptr, &at);
+                if (!BlitToScreen(coded, static_cast<int>(at.x), static_cast<int>(at.y)))
+                    SDL_RenderCopyF(_sdl, copy, nullptr, &at);
                 return;
             }
         }
@@ -746,12 +751,14 @@ bool SdlRenderer::TurnedCopy(const SpriteTextures::Texture* tex, const Vector2 c
                  static_cast<int>(std::lround(uv.w * static_cast<float>(tex->width))),
                  static_cast<int>(std::lround(uv.h * static_cast<float>(tex->height)))};
     SDL_Texture* copy = nullptr;
+    SDL_Surface* coded = nullptr;
     int boxW = pw, boxH = ph;
     if (turn == 0) {
-        copy = _scaled.Get(tex->surface, src, pw, ph, col);
+        copy = _scaled.Get(tex->surface, src, pw, ph, col, &coded);
     } else {
         ScaledTextures::Turned t = _scaled.GetTurned(tex->surface, src, pw, ph, col, turn);
         copy = t.texture;
+        coded = t.surface;
         boxW = t.width;
         boxH = t.height;
     }
@@ -762,7 +769,8 @@ bool SdlRenderer::TurnedCopy(const SpriteTextures::Texture* tex, const Vector2 c
     SDL_FRect at{std::round(centre.x - static_cast<float>(boxW) * 0.5f),
                  std::round(centre.y - static_cast<float>(boxH) * 0.5f), static_cast<float>(boxW),
                  static_cast<float>(boxH)};
-    SDL_RenderCopyF(_sdl, copy, nullptr, &at);
+    if (!BlitToScreen(coded, static_cast<int>(at.x), static_cast<int>(at.y)))
+        SDL_RenderCopyF(_sdl, copy, nullptr, &at);
     return true;
 }
 
@@ -1013,6 +1021,16 @@ bool SdlRenderer::CoreRects(int base, int n, const float* halfWidths) {
     for (Pending& p : lanes)
         fill(p);
     return true;
+}
+
+bool SdlRenderer::BlitToScreen(SDL_Surface* copy, int x, int y) {
+    // The ground's picture is drawn through the renderer into a texture of its own.
+    if (!copy || !_screen || _drawingLayer)
+        return false;
+    // What the renderer still holds is drawn first, so the order on screen stays the same.
+    SDL_RenderFlush(_sdl);
+    SDL_Rect at{x, y, copy->w, copy->h};
+    return SDL_BlitSurface(copy, nullptr, _screen, &at) == 0;
 }
 
 void SdlRenderer::UseTexture(SDL_Texture* texture) {

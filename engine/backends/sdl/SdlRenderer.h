@@ -43,6 +43,10 @@ class SdlRenderer {
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
+    // The surface the software renderer puts the screen in, or null (any other renderer):
+    // with it, cached copies are blitted onto it straight from run-length coded surfaces.
+    void SetScreenSurface(SDL_Surface* screen) { _screen = screen; }
+
     // Clears to the main camera's background and draws everything.
     void Draw(int pixelWidth, int pixelHeight);
 
@@ -107,6 +111,10 @@ class SdlRenderer {
     // Fills the cores of a strip's axis-aligned pieces as rectangles (its `n` points' vertices
     // from `base`); marks them in _coreRect and answers whether there were any.
     bool CoreRects(int base, int n, const float* halfWidths);
+    // Blits a run-length coded copy onto the screen surface at (x, y), after everything drawn
+    // before it; false when there is no screen surface to blit onto here (then the copy's
+    // texture is drawn instead).
+    bool BlitToScreen(SDL_Surface* copy, int x, int y);
     void UseTexture(SDL_Texture* texture);
     void Flush();
 
@@ -137,6 +145,9 @@ class SdlRenderer {
     SDL_Texture* _white = nullptr;
     bool _whiteFailed = false;
     uint64_t _dotsCreated = 0;
+
+    SDL_Surface* _screen = nullptr;
+    bool _drawingLayer = false;
 
     SDL_Texture* _layer = nullptr;
     int _layerWidth = 0;
