@@ -294,4 +294,25 @@ TEST_F(StaticLayerTest, CopiesBlittedOntoTheScreenLookAsDrawnThroughTheRenderer)
     EXPECT_EQ(Distance(At(1.0f, 1.0f), {250, 250, 0, 255}), 0);
 }
 
+// Lines whose points all lie off the screen are still drawn where they cross it.
+TEST_F(StaticLayerTest, ALineCrossingTheScreenFromOffItIsDrawn) {
+    Engine::GameObject* go = scene->CreateGameObject("Across");
+    auto* across = go->AddComponent<Engine::LineRenderer>();
+    across->startWidth = across->endWidth = 0.2f;
+    across->SetColor(Color::FromBytes(250, 250, 0));
+    across->SetSortingOrder(4);
+    const Vector3 wide[] = {{-40.0f, 1.5f, 0.0f}, {40.0f, 1.5f, 0.0f}};
+    across->SetPositions(wide);
+    ASSERT_TRUE(backend->RunFixed(1));
+    EXPECT_EQ(Distance(At(0.0f, 1.5f), {250, 250, 0, 255}), 0);
+    const Vector3 tall[] = {{0.5f, -60.0f, 0.0f}, {0.5f, 60.0f, 0.0f}};
+    across->SetPositions(tall);
+    ASSERT_TRUE(backend->RunFixed(1));
+    EXPECT_EQ(Distance(At(0.5f, 0.5f), {250, 250, 0, 255}), 0);
+    const Vector3 away[] = {{-40.0f, 30.0f, 0.0f}, {40.0f, 30.0f, 0.0f}};
+    across->SetPositions(away);
+    ASSERT_TRUE(backend->RunFixed(1));
+    EXPECT_EQ(Distance(At(0.0f, 1.5f), {0, 80, 0, 255}), 0) << "gone once it is off the screen";
+}
+
 }  // namespace

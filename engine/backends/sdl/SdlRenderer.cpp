@@ -819,6 +819,23 @@ void SdlRenderer::Strip(const Vector2* points, const float* halfWidths, const SD
         --n;
     if (n < 2)
         return;
+    {
+        // A line wholly off the screen (most of a big fleet's trails) costs nothing more. Its
+        // widest reach from a point is a mitred join: four times the half width and the fade.
+        float minX = points[idx[0]].x, maxX = minX, minY = points[idx[0]].y, maxY = minY, reach = 0.0f;
+        for (int k = 0; k < n; ++k) {
+            const int i = idx[static_cast<size_t>(k)];
+            minX = std::min(minX, points[i].x);
+            maxX = std::max(maxX, points[i].x);
+            minY = std::min(minY, points[i].y);
+            maxY = std::max(maxY, points[i].y);
+            reach = std::max(reach, halfWidths[i]);
+        }
+        reach = 4.0f * (reach + 1.0f) + 1.0f;
+        if (maxX + reach < 0.0f || maxY + reach < 0.0f || minX - reach > static_cast<float>(_pixelWidth) ||
+            minY - reach > static_cast<float>(_pixelHeight))
+            return;
+    }
     UseTexture(nullptr);
     // Rectangles are drawn at once, so what was batched before this line goes first.
     if (!closed && !_exactLines)
