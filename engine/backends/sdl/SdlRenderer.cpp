@@ -669,7 +669,10 @@ void SdlRenderer::Quad(const SpriteTextures::Texture* tex, const Vector2 c[4], S
                      static_cast<int>(std::lround(uv.w * static_cast<float>(tex->width))),
                      static_cast<int>(std::lround(uv.h * static_cast<float>(tex->height)))};
         int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
-        bool plain = w == src.w && h == src.h && col.r == 255 && col.g == 255 && col.b == 255 && col.a == 255;
+        // Even a picture drawn as it is goes through a copy when the copy can be blitted
+        // straight onto the screen: that skips its clear pixels and copies its opaque ones.
+        bool plain = !_screen && w == src.w && h == src.h && col.r == 255 && col.g == 255 && col.b == 255 &&
+                     col.a == 255;
         if (!plain) {
             SDL_Surface* coded = nullptr;
             if (SDL_Texture* copy = _scaled.Get(tex->surface, src, w, h, col, &coded)) {
