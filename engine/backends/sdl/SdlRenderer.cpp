@@ -110,6 +110,7 @@ void SdlRenderer::Draw(int pixelWidth, int pixelHeight) {
     _pixelHeight = pixelHeight;
     _triangles = 0;
     _scaled.KeepSurfaces(_screen != nullptr);
+    _text.KeepSurfaces(_screen != nullptr);
     RenderList& list = _runtime.Get<RenderList>();
     Camera* camera = list.mainCamera();
     // Without a camera the world is not seen; a dark slate says "nothing here" better than black.
@@ -615,6 +616,8 @@ void SdlRenderer::DrawText(const UIDrawItem& item, const Text& text) {
     // Whole pixels keep the letters crisp.
     SDL_FRect dst{std::round(x), std::round(y), w, h};
     Flush();
+    if (color.a8() == 255 && BlitToScreen(e->surface, static_cast<int>(dst.x), static_cast<int>(dst.y)))
+        return;
     SDL_SetTextureColorMod(e->texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(e->texture, color.a8());
     SDL_RenderCopyF(_sdl, e->texture, nullptr, &dst);

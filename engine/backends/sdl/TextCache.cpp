@@ -128,7 +128,11 @@ TextCache::Entry TextCache::Render(std::string_view text, const TextStyle& style
     e.texture = SDL_CreateTextureFromSurface(_renderer, surface);
     e.width = surface->w;
     e.height = surface->h;
-    SDL_FreeSurface(surface);
+    if (e.texture && _keepSurfaces && SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND) == 0 &&
+        SDL_SetSurfaceRLE(surface, 1) == 0)
+        e.surface = surface;  // coded on its first blit
+    else
+        SDL_FreeSurface(surface);
     if (e.texture) {
         ++_texturesCreated;
         SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
@@ -173,6 +177,8 @@ void TextCache::EndFrame() {
         if (_frame - it->second.lastUsedFrame > kEvictAfterFrames) {
             if (it->second.texture)
                 SDL_DestroyTexture(it->second.texture);
+            if (it->second.surface)
+                SDL_FreeSurface(it->second.surface);
             it = _entries.erase(it);
         } else {
             ++it;
@@ -181,9 +187,12 @@ void TextCache::EndFrame() {
 }
 
 void TextCache::Clear() {
-    for (auto& [key, e] : _entries)
+    for (auto& [key, e] : _entries) {
         if (e.texture)
             SDL_DestroyTexture(e.texture);
+        if (e.surface)
+            SDL_FreeSurface(e.surface);
+    }
     _entries.clear();
 }
 

@@ -10,6 +10,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
 
 namespace Engine::Sdl {
@@ -39,6 +40,8 @@ class TextCache {
         int width = 0;
         int height = 0;
         int64_t lastUsedFrame = 0;
+        // The same pixels as a run-length coded surface when surfaces are kept, else null.
+        SDL_Surface* surface = nullptr;
     };
 
     // Entries not drawn for this many frames are released.
@@ -61,6 +64,10 @@ class TextCache {
     // The font at a pixel size (with an outline that many pixels wide), opened on first use;
     // null when the file cannot be opened.
     TTF_Font* Font(FontFace face, int pixelSize, int outlinePixels = 0);
+
+    // Whether text rendered from now on also keeps its pixels as a run-length coded surface,
+    // for blitting straight onto a software renderer's screen (mostly clear pixels, skipped).
+    void KeepSurfaces(bool keep) { _keepSurfaces = keep; }
 
     // Ends a frame: ages entries and releases those not drawn recently.
     void EndFrame();
@@ -109,6 +116,7 @@ class TextCache {
     std::string _scratch;  // null-terminated copy for SDL_ttf, reused
     int64_t _frame = 1;
     uint64_t _texturesCreated = 0;
+    bool _keepSurfaces = false;
 };
 
 }  // namespace Engine::Sdl
