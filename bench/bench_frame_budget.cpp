@@ -28,7 +28,9 @@ constexpr int kForcedVehicles = 500;
 constexpr double kFleetSettle = 30.0;
 
 // The simulated game with the SDL backend drawing its frames offscreen at the phone's 540x960.
-// It only moves forward: the hour of play first, then the forced fleet on top of it.
+// It only moves forward: the hour of play first, then the forced fleet on top of it. The player
+// goes on playing between measured frames (untimed), so the city stays one that a player keeps:
+// left alone, uncollected tips would pile up and each case would measure a different city.
 class MapRig {
   public:
     enum class Moment { HourOfPlay, ForcedFleet };
@@ -41,8 +43,8 @@ class MapRig {
             return;
         }
         _map.Attach(*_sim->container(), *_sim->scene());
-        Sim::AutoPlayer player(*_sim, _map);
-        Play(kHourOfPlay, &player);
+        _player = std::make_unique<Sim::AutoPlayer>(*_sim, _map);
+        Play(kHourOfPlay, _player.get());
         if (!_error.empty())
             return;
         Engine::Sdl::SdlBackend::Options options;
@@ -62,13 +64,22 @@ class MapRig {
         if (auto* agents = _map.agents(); agents && _map.Vehicles() < kForcedVehicles)
             agents->SpawnMultipleAgentContainers(kForcedVehicles - _map.Vehicles());
         _backend->SetDrawing(false);
-        Play(kFleetSettle, nullptr);
+        Play(kFleetSettle, _player.get());
         Warm();
     }
 
     const std::string& error() const { return _error; }
 
     void StepSimulation() { _sim->Step(); }
+    void PlayerLooks() { _player->AfterFrame(); }
+    // A frame about to be drawn is stepped as a watched one, so that what only shows on screen
+    // (particle colours, button tints) is up to date in it.
+    void StepPresented() {
+        _sim->runtime().SetPresenting(true);
+        _sim->Step();
+        _sim->runtime().SetPresenting(false);
+        _player->AfterFrame();
+    }
     // Kept out of line so a profiler can collect just the measured draws
     // (valgrind --toggle-collect='(anonymous namespace)::MapRig::Draw()').
     [[gnu::noinline]] void Draw() {
@@ -100,13 +111,14 @@ class MapRig {
             return;
         _backend->SetDrawing(true);
         for (int i = 0; i < 10; ++i)
-            _sim->Step();
+            StepPresented();
         _backend->SetDrawing(false);
     }
 
     Engine::Sdl::SdlContext _context{{.headless = true}};
     std::unique_ptr<Sim::Simulation> _sim;
     Sim::MapProbe _map;
+    std::unique_ptr<Sim::AutoPlayer> _player;
     std::unique_ptr<Engine::Sdl::SdlBackend> _backend;
     Moment _moment = Moment::HourOfPlay;
     std::string _error;
@@ -130,8 +142,12 @@ void BM_MapSimulation(benchmark::State& state) {
         state.SkipWithError(rig.error().c_str());
         return;
     }
-    for (auto _ : state)
+    for (auto _ : state) {
         rig.StepSimulation();
+        state.PauseTiming();
+        rig.PlayerLooks();
+        state.ResumeTiming();
+    }
     Report(state, rig);
 }
 
@@ -146,7 +162,7 @@ void BM_MapDraw(benchmark::State& state) {
     const uint64_t groundBefore = rig.renderer().staticLayerDraws();
     for (auto _ : state) {
         state.PauseTiming();
-        rig.StepSimulation();
+        rig.StepPresented();
         state.ResumeTiming();
         rig.Draw();
     }
