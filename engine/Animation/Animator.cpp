@@ -213,17 +213,26 @@ void Animator::ResolveTargets() {
     _curveBindings.clear();
     if (!gameObject() || !_controller || _state < 0)
         return;
-    GameObject* go = gameObject();
-    _canvasGroup = go->GetComponent<CanvasGroup>();
-    _graphic = go->GetComponent<Graphic>();
-    _spriteRenderer = go->GetComponent<SpriteRenderer>();
-    _image = go->GetComponent<Image>();
     const AnimationClip* clip = _controller->states[static_cast<size_t>(_state)].clip.get();
     if (!clip)
         return;
+    // Only colours and sprites go through the looked-up components, and each lookup walks the
+    // object's components with a cast apiece: a state that animates neither skips them.
+    const bool needsTargets =
+        std::any_of(clip->curves.begin(), clip->curves.end(), [](const PropertyCurve& c) {
+            return c.property == AnimatedProperty::Alpha || c.property == AnimatedProperty::SpriteIndex;
+        });
+    if (needsTargets) {
+        GameObject* go = gameObject();
+        _canvasGroup = go->GetComponent<CanvasGroup>();
+        _graphic = go->GetComponent<Graphic>();
+        _spriteRenderer = go->GetComponent<SpriteRenderer>();
+        _image = go->GetComponent<Image>();
+    }
+    _curveBindings.reserve(clip->curves.size());
     for (const PropertyCurve& c : clip->curves) {
         int index = -1;
-        if (c.property == AnimatedProperty::Custom) {
+        if (c.property == AnimatedProperty::Custom && !_bindings.empty()) {
             const int32_t h = StringToHash(c.customName);
             for (size_t i = 0; i < _bindings.size(); ++i)
                 if (_bindings[i].hash == h)
