@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Animation/AnimatorSystem.h"
+#include "engine/Animation/LoopTime.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Scene.h"
@@ -248,9 +249,7 @@ bool Animator::PlayCurrent(Guard& guard) {
     if (!clip)
         return true;
     const double length = _clipLength;
-    // Time only grows, so within the first cycle the remainder is the time itself.
-    const double at = (clip->loop && length > 0.0) ? (_time < length ? _time : std::fmod(_time, length))
-                                                   : std::min(_time, length);
+    const double at = (clip->loop && length > 0.0) ? LoopTime(_time, length) : std::min(_time, length);
     const float t = static_cast<float>(at);
     Transform* tr = transform();
     for (size_t i = 0; i < clip->curves.size(); ++i) {

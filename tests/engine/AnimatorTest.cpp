@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/Animation/Animator.h"
 #include "engine/Animation/AnimatorSystem.h"
+#include "engine/Animation/LoopTime.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Scene.h"
 #include "engine/Core/Time.h"
@@ -251,3 +257,31 @@ TEST(AnimatorControllerJson, ReportsTheFieldAndTheProblem) {
 }
 
 }  // namespace
+
+// The loop position replaces fmod in the frame path, so it must agree to the bit wherever a clip
+// can be: frame times summed as the animator sums them, exact multiples of the length and their
+// neighbours, and times far beyond any session.
+TEST(AnimatorLoopTime, MatchesFmodToTheBit) {
+    const float lengths[] = {0.1f, 1.0f / 3.0f, 0.35f, 1.0f, 1.7f, 2.5f, 7.0f, 1e-3f};
+    auto same = [](double time, double length) {
+        const double want = std::fmod(time, length);
+        const double got = Engine::LoopTime(time, length);
+        return std::bit_cast<uint64_t>(want) == std::bit_cast<uint64_t>(got);
+    };
+    for (const float lf : lengths) {
+        const double length = lf;
+        double time = 0.0;
+        for (int frame = 0; frame < 400000; ++frame) {
+            time += static_cast<double>(1.0f / 60.0f);
+            ASSERT_TRUE(same(time, length)) << "length " << length << " time " << time;
+        }
+        for (int k = 1; k < 100000; k += 7) {
+            const double mark = static_cast<double>(k) * length;
+            for (const double t : {mark, std::nextafter(mark, 0.0), std::nextafter(mark, 1e300)})
+                ASSERT_TRUE(same(t, length)) << "length " << length << " time " << t;
+        }
+        for (const double t : {1e9, 1e12, 1e300})
+            EXPECT_TRUE(same(t, length)) << "length " << length << " time " << t;
+    }
+    EXPECT_TRUE(std::isnan(Engine::LoopTime(std::numeric_limits<double>::infinity(), 1.0)));
+}
