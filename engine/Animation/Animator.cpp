@@ -315,8 +315,14 @@ bool Animator::PlayCurrent(Guard& guard) {
             case AnimatedProperty::Custom: {
                 const int b = i < _curveBindings.size() ? _curveBindings[i] : -1;
                 if (b < 0) {
-                    Warn(StringToHash(c.customName) ^ 0x1b873593,
-                         "nothing bound to animated property '" + c.customName + "'");
+                    // Said once per animator; until the state is entered again the curve is
+                    // marked as told, so later frames neither hash its name nor look it up.
+                    if (b == -1) {
+                        Warn(StringToHash(c.customName) ^ 0x1b873593,
+                             "nothing bound to animated property '" + c.customName + "'");
+                        if (i < _curveBindings.size())
+                            _curveBindings[i] = -2;
+                    }
                     break;
                 }
                 if (!guard)

@@ -285,3 +285,28 @@ TEST(AnimatorLoopTime, MatchesFmodToTheBit) {
     }
     EXPECT_TRUE(std::isnan(Engine::LoopTime(std::numeric_limits<double>::infinity(), 1.0)));
 }
+
+// A custom curve nobody bound is reported once, not every frame, and a binding made later on
+// still receives the curve from the next frame.
+TEST(AnimatorCustomCurves, UnboundIsToldOnceAndALaterBindingIsFed) {
+    Runtime runtime;
+    Scene scene{runtime, "Test"};
+    auto clip = std::make_shared<AnimationClip>();
+    clip->loop = true;
+    clip->AddCurve("glow", {{0.0f, 0.0f}, {1.0f, 1.0f}});
+    auto c = std::make_shared<AnimatorController>();
+    c->name = "Glow";
+    c->AddState("Idle", clip);
+    GameObject* go = scene.CreateGameObject("Lamp");
+    auto* animator = go->AddComponent<Animator>(c);
+    LogCapture capture;
+    for (int i = 0; i < 5; ++i)
+        runtime.loop().Step(0.1f);
+    EXPECT_EQ(capture.Lines(LogLevel::Warning),
+              (std::vector<std::string>{"Animator on 'Lamp': nothing bound to animated property 'glow'"}));
+    std::vector<float> seen;
+    animator->BindFloat("glow", [&](float v) { seen.push_back(v); });
+    runtime.loop().Step(0.1f);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NEAR(seen[0], 0.6f, 1e-4f);
+}
