@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Animation/AnimatorSystem.h"
+#include "engine/Animation/LoopTime.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Scene.h"
@@ -213,17 +214,26 @@ void Animator::ResolveTargets() {
     _curveBindings.clear();
     if (!gameObject() || !_controller || _state < 0)
         return;
-    GameObject* go = gameObject();
-    _canvasGroup = go->GetComponent<CanvasGroup>();
-    _graphic = go->GetComponent<Graphic>();
-    _spriteRenderer = go->GetComponent<SpriteRenderer>();
-    _image = go->GetComponent<Image>();
     const AnimationClip* clip = _controller->states[static_cast<size_t>(_state)].clip.get();
     if (!clip)
         return;
+    // Only colours and sprites go through the looked-up components, and each lookup walks the
+    // object's components with a cast apiece: a state that animates neither skips them.
+    const bool needsTargets =
+        std::any_of(clip->curves.begin(), clip->curves.end(), [](const PropertyCurve& c) {
+            return c.property == AnimatedProperty::Alpha || c.property == AnimatedProperty::SpriteIndex;
+        });
+    if (needsTargets) {
+        GameObject* go = gameObject();
+        _canvasGroup = go->GetComponent<CanvasGroup>();
+        _graphic = go->GetComponent<Graphic>();
+        _spriteRenderer = go->GetComponent<SpriteRenderer>();
+        _image = go->GetComponent<Image>();
+    }
+    _curveBindings.reserve(clip->curves.size());
     for (const PropertyCurve& c : clip->curves) {
         int index = -1;
-        if (c.property == AnimatedProperty::Custom) {
+        if (c.property == AnimatedProperty::Custom && !_bindings.empty()) {
             const int32_t h = StringToHash(c.customName);
             for (size_t i = 0; i < _bindings.size(); ++i)
                 if (_bindings[i].hash == h)
@@ -239,9 +249,7 @@ bool Animator::PlayCurrent(Guard& guard) {
     if (!clip)
         return true;
     const double length = _clipLength;
-    // Time only grows, so within the first cycle the remainder is the time itself.
-    const double at = (clip->loop && length > 0.0) ? (_time < length ? _time : std::fmod(_time, length))
-                                                   : std::min(_time, length);
+    const double at = (clip->loop && length > 0.0) ? LoopTime(_time, length) : std::min(_time, length);
     const float t = static_cast<float>(at);
     Transform* tr = transform();
     for (size_t i = 0; i < clip->curves.size(); ++i) {
@@ -307,8 +315,14 @@ bool Animator::PlayCurrent(Guard& guard) {
             case AnimatedProperty::Custom: {
                 const int b = i < _curveBindings.size() ? _curveBindings[i] : -1;
                 if (b < 0) {
-                    Warn(StringToHash(c.customName) ^ 0x1b873593,
-                         "nothing bound to animated property '" + c.customName + "'");
+                    // Said once per animator; until the state is entered again the curve is
+                    // marked as told, so later frames neither hash its name nor look it up.
+                    if (b == -1) {
+                        Warn(StringToHash(c.customName) ^ 0x1b873593,
+                             "nothing bound to animated property '" + c.customName + "'");
+                        if (i < _curveBindings.size())
+                            _curveBindings[i] = -2;
+                    }
                     break;
                 }
                 if (!guard)

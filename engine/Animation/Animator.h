@@ -121,7 +121,8 @@ class Animator : public Component {
     std::vector<Param> _params;
     std::vector<Handler> _handlers;
     std::vector<Binding> _bindings;
-    std::vector<int> _curveBindings;  // per curve of the playing clip: index into _bindings or -1
+    std::vector<int>
+        _curveBindings;  // per curve of the playing clip: index into _bindings, -1 none, -2 none and said so
     mutable std::vector<int32_t> _warned;
 
     int _state = -1;

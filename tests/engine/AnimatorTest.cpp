@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/Animation/Animator.h"
 #include "engine/Animation/AnimatorSystem.h"
+#include "engine/Animation/LoopTime.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Scene.h"
 #include "engine/Core/Time.h"
@@ -251,3 +257,56 @@ TEST(AnimatorControllerJson, ReportsTheFieldAndTheProblem) {
 }
 
 }  // namespace
+
+// The loop position replaces fmod in the frame path, so it must agree to the bit wherever a clip
+// can be: frame times summed as the animator sums them, exact multiples of the length and their
+// neighbours, and times far beyond any session.
+TEST(AnimatorLoopTime, MatchesFmodToTheBit) {
+    const float lengths[] = {0.1f, 1.0f / 3.0f, 0.35f, 1.0f, 1.7f, 2.5f, 7.0f, 1e-3f};
+    auto same = [](double time, double length) {
+        const double want = std::fmod(time, length);
+        const double got = Engine::LoopTime(time, length);
+        return std::bit_cast<uint64_t>(want) == std::bit_cast<uint64_t>(got);
+    };
+    for (const float lf : lengths) {
+        const double length = lf;
+        double time = 0.0;
+        for (int frame = 0; frame < 400000; ++frame) {
+            time += static_cast<double>(1.0f / 60.0f);
+            ASSERT_TRUE(same(time, length)) << "length " << length << " time " << time;
+        }
+        for (int k = 1; k < 100000; k += 7) {
+            const double mark = static_cast<double>(k) * length;
+            for (const double t : {mark, std::nextafter(mark, 0.0), std::nextafter(mark, 1e300)})
+                ASSERT_TRUE(same(t, length)) << "length " << length << " time " << t;
+        }
+        for (const double t : {1e9, 1e12, 1e300})
+            EXPECT_TRUE(same(t, length)) << "length " << length << " time " << t;
+    }
+    EXPECT_TRUE(std::isnan(Engine::LoopTime(std::numeric_limits<double>::infinity(), 1.0)));
+}
+
+// A custom curve nobody bound is reported once, not every frame, and a binding made later on
+// still receives the curve from the next frame.
+TEST(AnimatorCustomCurves, UnboundIsToldOnceAndALaterBindingIsFed) {
+    Runtime runtime;
+    Scene scene{runtime, "Test"};
+    auto clip = std::make_shared<AnimationClip>();
+    clip->loop = true;
+    clip->AddCurve("glow", {{0.0f, 0.0f}, {1.0f, 1.0f}});
+    auto c = std::make_shared<AnimatorController>();
+    c->name = "Glow";
+    c->AddState("Idle", clip);
+    GameObject* go = scene.CreateGameObject("Lamp");
+    auto* animator = go->AddComponent<Animator>(c);
+    LogCapture capture;
+    for (int i = 0; i < 5; ++i)
+        runtime.loop().Step(0.1f);
+    EXPECT_EQ(capture.Lines(LogLevel::Warning),
+              (std::vector<std::string>{"Animator on 'Lamp': nothing bound to animated property 'glow'"}));
+    std::vector<float> seen;
+    animator->BindFloat("glow", [&](float v) { seen.push_back(v); });
+    runtime.loop().Step(0.1f);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NEAR(seen[0], 0.6f, 1e-4f);
+}

@@ -1,7 +1,9 @@
 #include "game/Map/Agent/MovementController.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/Core/Time.h"
 #include "engine/Core/Transform.h"
@@ -14,6 +16,13 @@ namespace Olvan::Map {
 namespace {
 // The radian-to-degree factor as a single-precision float.
 constexpr float kRadToDeg = 57.29578f;
+
+bool SameBits(const Engine::Quaternion& a, const Engine::Quaternion& b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z) &&
+           std::bit_cast<uint32_t>(a.w) == std::bit_cast<uint32_t>(b.w);
+}
 }  // namespace
 
 void MovementController::Inject(DI::Container& container) {
@@ -159,12 +168,22 @@ Engine::Routine MovementController::GoToEndpoint(std::vector<PathPoint> path) {
         } else {
             // A gentle one: drive and turn in the same frames. The frame in which both were
             // already done still passes before the next point, as it always has.
+            // Once the turn is done the body keeps its rotation for the rest of the leg: the
+            // answer for the same rotation is the same, so the heading is not worked out again.
             bool reached = false;
+            bool known = false;
+            Engine::Quaternion asked;
+            float delta = 0.0f;
             while (!reached) {
                 const Engine::Vector3 position = Body()->position();
                 const Engine::Quaternion rotation = Body()->rotation();
                 const bool move = ContinueMove(position, w.point);
-                const bool turn = ContinueTurn(rotation, targetAngle);
+                if (!known || !SameBits(rotation, asked)) {
+                    delta = RotationDelta(rotation, targetAngle);
+                    asked = rotation;
+                    known = true;
+                }
+                const bool turn = delta > _rotationAccuracy;
                 if (move)
                     MoveStep(position, w.point);
                 if (turn)
