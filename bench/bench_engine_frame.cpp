@@ -61,6 +61,17 @@ void ReportAllocations(benchmark::State& state, size_t before) {
         state.SkipWithError("a warm frame allocated on the heap");
 }
 
+// A few frames first, so pools and lists have grown to their steady size; then the measured
+// frames, which must not touch the heap.
+void MeasureWarmFrames(benchmark::State& state, Runtime& runtime) {
+    for (int i = 0; i < 3; ++i)
+        runtime.loop().Step(kDt);
+    const size_t before = gAllocations;
+    for (auto _ : state)
+        runtime.loop().Step(kDt);
+    ReportAllocations(state, before);
+}
+
 void BM_ResumeWaitingRoutines(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Runtime runtime;
@@ -89,13 +100,7 @@ void BM_ResumeRoutinesAwaitingChildren(benchmark::State& state) {
     Ticker* host = scene.CreateGameObject("Host")->AddComponent<Ticker>();
     for (int i = 0; i < count; ++i)
         host->StartRoutine(host->ChildEveryFrame());
-    for (int i = 0; i < 3; ++i)
-        runtime.loop().Step(kDt);
-
-    const size_t before = gAllocations;
-    for (auto _ : state)
-        runtime.loop().Step(kDt);
-    ReportAllocations(state, before);
+    MeasureWarmFrames(state, runtime);
     benchmark::DoNotOptimize(host->frames);
 }
 BENCHMARK(BM_ResumeRoutinesAwaitingChildren)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -108,13 +113,7 @@ void BM_PassOverSleepingRoutines(benchmark::State& state) {
     Ticker* host = scene.CreateGameObject("Host")->AddComponent<Ticker>();
     for (int i = 0; i < count; ++i)
         host->StartRoutine(host->Sleeps());
-    for (int i = 0; i < 3; ++i)
-        runtime.loop().Step(kDt);
-
-    const size_t before = gAllocations;
-    for (auto _ : state)
-        runtime.loop().Step(kDt);
-    ReportAllocations(state, before);
+    MeasureWarmFrames(state, runtime);
 }
 BENCHMARK(BM_PassOverSleepingRoutines)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -158,13 +157,7 @@ void BM_FrameOfUpdatingComponents(benchmark::State& state) {
     std::vector<Ticker*> tickers;
     for (int i = 0; i < count; ++i)
         tickers.push_back(scene.CreateGameObject("Object")->AddComponent<Ticker>());
-    for (int i = 0; i < 3; ++i)
-        runtime.loop().Step(kDt);
-
-    const size_t before = gAllocations;
-    for (auto _ : state)
-        runtime.loop().Step(kDt);
-    ReportAllocations(state, before);
+    MeasureWarmFrames(state, runtime);
     benchmark::DoNotOptimize(tickers.back()->frames);
 }
 BENCHMARK(BM_FrameOfUpdatingComponents)->Arg(2000)->Unit(benchmark::kMicrosecond);
@@ -193,13 +186,7 @@ void BM_FrameOfTweensAndAnimators(benchmark::State& state) {
         float* v = &values[static_cast<size_t>(i)];
         Tween::To([v] { return *v; }, [v](float x) { *v = x; }, 1.0f, 1e6f).SetLink(go);
     }
-    for (int i = 0; i < 3; ++i)
-        runtime.loop().Step(kDt);
-
-    const size_t before = gAllocations;
-    for (auto _ : state)
-        runtime.loop().Step(kDt);
-    ReportAllocations(state, before);
+    MeasureWarmFrames(state, runtime);
     benchmark::DoNotOptimize(beats);
 }
 BENCHMARK(BM_FrameOfTweensAndAnimators)->Arg(500)->Unit(benchmark::kMicrosecond);
