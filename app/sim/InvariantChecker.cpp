@@ -167,15 +167,25 @@ bool InvariantChecker::Check(const MapProbe& map, const Engine::Runtime& runtime
     }
 
     size_t waitingItems = 0;
-    for (const auto& pool : map.pools()) {
-        const int counted = pool.itemsWaitForPlayer ? pool.pool->NumInactive() : pool.pool->NumTotal();
-        if (pool.itemsWaitForPlayer)
-            waitingItems += static_cast<size_t>(std::max(pool.pool->NumActive(), 0));
-        if (counted > _limits.maxPoolItems)
+    const auto& pools = map.pools();
+    if (_peakOut.size() != pools.size())
+        _peakOut.assign(pools.size(), 0);
+    for (size_t i = 0; i < pools.size(); ++i) {
+        const auto& pool = pools[i];
+        const int total = pool.pool->NumTotal();
+        int limit = _limits.maxPoolItems;
+        if (pool.itemsWaitForPlayer) {
+            // As many as were ever out at once may come back together (a player tapping a
+            // crowd of tips): beyond that, the pool made items while it had free ones.
+            const int out = std::max(pool.pool->NumActive(), 0);
+            waitingItems += static_cast<size_t>(out);
+            _peakOut[i] = std::max(_peakOut[i], out);
+            limit += _peakOut[i];
+        }
+        if (total > limit)
             Record("pool_unbounded",
-                   pool.name + " holds " + std::to_string(counted) +
-                       (pool.itemsWaitForPlayer ? " free" : "") + " items (at most " +
-                       std::to_string(_limits.maxPoolItems) + ")",
+                   pool.name + " holds " + std::to_string(total) + " items (at most " +
+                       std::to_string(limit) + ")",
                    frame, gameSeconds);
     }
 

@@ -76,6 +76,7 @@ class InvariantChecker {
     int64_t _violatingFrames = 0;
     size_t _peakComponents = 0;
     bool _brokenThisFrame = false;
+    std::vector<int> _peakOut;  // per pool whose items wait for the player: most out at once
     // Reused every frame.
     std::vector<std::string_view> _carried;
     std::vector<uint64_t> _activeKeys;

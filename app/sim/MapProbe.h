@@ -59,7 +59,7 @@ class MapProbe {
         std::string name;
         const Engine::PoolBase* pool = nullptr;
         // Its items stay handed out for as long as the player leaves them (tips wait on the
-        // map until tapped, with no limit on how many), so only its free items are bounded.
+        // map until tapped, with no limit on how many), so it is bounded by the most ever out.
         bool itemsWaitForPlayer = false;
     };
 

@@ -11,6 +11,7 @@
 #include "engine/Input/InputSystem.h"
 #include "engine/Render/Screen.h"
 #include "engine/UI/IPointerClickHandler.h"
+#include "game/Map/Tips/TipsController.h"
 
 namespace Sim {
 
@@ -66,6 +67,14 @@ void RandomTapper::AfterFrame() {
                 break;
         }
     }
+    // A sweep taps its tips one after another, as fast as a finger can; the handles tell which
+    // of them went away in the meantime.
+    if (!_sweep.empty() && _frame >= _nextSweepTap) {
+        if (_sim.Tap(_sweep.back().Get()))
+            ++_objectTaps;
+        _sweep.pop_back();
+        _nextSweepTap = _frame + FramesFor(_options.sweepTapSeconds);
+    }
     if (_frame >= _nextAction) {
         Act();
         _nextAction = _frame + FramesFor(Uniform(_options.minInterval, _options.maxInterval));
@@ -74,6 +83,10 @@ void RandomTapper::AfterFrame() {
 
 void RandomTapper::Act() {
     auto& input = _sim.runtime().Get<Engine::InputSystem>();
+    if (Uniform(0.0, 1.0) < _options.sweepChance) {
+        SweepTips();
+        return;
+    }
     const double roll = Uniform(0.0, 1.0);
     if (roll < _options.keyChance) {
         const auto key = kDebugKeys[static_cast<size_t>(Uniform(0.0, 1.0) * std::size(kDebugKeys)) %
@@ -116,15 +129,33 @@ void RandomTapper::TapObject() {
     Engine::Scene* scene = _sim.scene();
     if (!scene)
         return;
-    std::vector<Engine::GameObject*> tappable;
-    for (Engine::GameObject* go : scene->AllObjects())
-        if (go->activeInHierarchy() && Simulation::TakesTaps(go))
-            tappable.push_back(go);
-    if (tappable.empty())
-        return;
-    const size_t pick = static_cast<size_t>(Uniform(0.0, 1.0) * static_cast<double>(tappable.size()));
-    if (_sim.Tap(tappable[std::min(pick, tappable.size() - 1)]))
+    if (_tappable.empty() || _frame >= _refreshAt) {
+        _tappable.clear();
+        for (Engine::GameObject* go : scene->AllObjects())
+            if (go->activeInHierarchy() && Simulation::TakesTaps(go))
+                _tappable.emplace_back(go);
+        _refreshAt = _frame + FramesFor(_options.refreshSeconds);
+        if (_tappable.empty())
+            return;
+    }
+    // An object gone or hidden since the walk is a tap that finds nothing, as a late finger would.
+    const size_t pick = static_cast<size_t>(Uniform(0.0, 1.0) * static_cast<double>(_tappable.size()));
+    if (_sim.Tap(_tappable[std::min(pick, _tappable.size() - 1)].Get()))
         ++_objectTaps;
+}
+
+void RandomTapper::SweepTips() {
+    Engine::Scene* scene = _sim.scene();
+    if (!scene)
+        return;
+    if (!_sweep.empty())
+        return;  // one sweep at a time
+    for (Engine::GameObject* go : scene->AllObjects())
+        if (go->activeInHierarchy() && go->GetComponent<Olvan::Map::Tips::TipsController>())
+            _sweep.emplace_back(go);
+    std::reverse(_sweep.begin(), _sweep.end());
+    _nextSweepTap = _frame;
+    ++_sweeps;
 }
 
 }  // namespace Sim

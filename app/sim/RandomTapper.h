@@ -4,8 +4,13 @@
 #include <random>
 #include <vector>
 
+#include "engine/Core/Ref.h"
 #include "engine/Input/KeyCode.h"
 #include "engine/Math/Vector2.h"
+
+namespace Engine {
+class GameObject;
+}
 
 namespace Sim {
 
@@ -18,11 +23,19 @@ class Simulation;
 class RandomTapper {
   public:
     struct Options {
-        double minInterval = 0.05;  // seconds of game time between two actions
+        // Tips have no limit on the map, and a finger tapping at random clears fewer than a
+        // busy city makes; now and then it taps every tip there is, as a player tidying up
+        // would, so the pile stays that of a real player's and the run measures the game.
+        double sweepChance = 0.01;
+        double sweepTapSeconds = 0.08;  // between two taps of a sweep
+        double minInterval = 0.05;      // seconds of game time between two actions
         double maxInterval = 1.5;
         double keyChance = 0.04;     // a debug key (Space, P, F1 to F3)
         double objectChance = 0.30;  // a tappable object of the scene
         double dragChance = 0.15;    // a finger dragged across the screen
+        // How long the list of tappable objects is reused before the scene is walked again.
+        // Walking every object for every pick made long runs slow down as tips pile up.
+        double refreshSeconds = 5.0;
     };
 
     RandomTapper(Simulation& sim, uint32_t seed) : RandomTapper(sim, seed, Options{}) {}
@@ -35,6 +48,7 @@ class RandomTapper {
     int64_t objectTaps() const { return _objectTaps; }
     int64_t drags() const { return _drags; }
     int64_t keyPresses() const { return _keyPresses; }
+    int64_t sweeps() const { return _sweeps; }
 
   private:
     struct Pending {
@@ -50,6 +64,7 @@ class RandomTapper {
     Engine::Vector2 RandomPoint();
     void Act();
     void TapObject();
+    void SweepTips();
 
     Simulation& _sim;
     Options _options;
@@ -59,10 +74,15 @@ class RandomTapper {
     int _nextFinger = 100;
     std::vector<Pending> _pending;
     std::vector<Pending> _due;
+    std::vector<Engine::Ref<Engine::GameObject>> _tappable;
+    int64_t _refreshAt = 0;
+    std::vector<Engine::Ref<Engine::GameObject>> _sweep;  // tips still to tap, last first
+    int64_t _nextSweepTap = 0;
     int64_t _screenTaps = 0;
     int64_t _objectTaps = 0;
     int64_t _drags = 0;
     int64_t _keyPresses = 0;
+    int64_t _sweeps = 0;
 };
 
 }  // namespace Sim

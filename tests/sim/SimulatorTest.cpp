@@ -11,11 +11,13 @@
 #include "app/sim/MapProbe.h"
 #include "app/sim/SimProgram.h"
 #include "app/sim/Simulation.h"
+#include "engine/DI/Container.h"
 #include "game/Core/Events/CustomEventArgs.h"
 #include "game/Core/Score/ScoreController.h"
 #include "game/Map/Districts/DistrictType.h"
 #include "game/Map/Storages/TaskStorage.h"
 #include "game/Map/Storages/vo/TaskVO.h"
+#include "game/Map/Tips/TipsControllerPool.h"
 #include "game/Map/UI/VO/PlayerUpgradeVO.h"
 
 namespace {
@@ -223,6 +225,41 @@ TEST(SimulatorChecks, OrderFaultsAreFoundWhateverTheIdLength) {
                   std::string::npos)
             << checker.violations().back().detail;
     }
+}
+
+// Tips wait on the map for as long as the player leaves them, so a crowd of them may come
+// back to their pool at once; only items made beyond the most ever out are a leak.
+TEST(SimulatorChecks, TipPoolIsBoundedByTheMostTipsEverOut) {
+    Sim::Simulation sim({.seed = 4});
+    ASSERT_TRUE(sim.Start()) << sim.error();
+    Sim::MapProbe map;
+    map.Attach(*sim.container(), *sim.scene());
+    Sim::InvariantChecker checker;
+    checker.SetBaseline(sim.runtime());
+    auto* pool = sim.container()->TryResolve<Olvan::Map::Tips::TipsControllerPool>();
+    ASSERT_NE(pool, nullptr);
+
+    std::vector<Olvan::Map::Tips::TipsController*> crowd;
+    const Olvan::Map::Tips::VO::TipsViewVO reward({Olvan::Core::Score::GoodsType::STANDART_CURRENCY, 5}, 1.0f,
+                                                  false);
+    for (int i = 0; i < 150; ++i)
+        crowd.push_back(
+            pool->Spawn({static_cast<float>(i % 10), static_cast<float>(i / 10), 0.0f}, nullptr, reward));
+    sim.Step();
+    EXPECT_TRUE(checker.Check(map, sim.runtime(), sim.frames(), sim.gameSeconds()));
+    for (auto* tip : crowd)
+        pool->Despawn(tip);
+    sim.Step();
+    EXPECT_TRUE(checker.Check(map, sim.runtime(), sim.frames(), sim.gameSeconds()));
+    EXPECT_GE(pool->NumInactive(), 150);
+
+    pool->ExpandBy(100);  // made while 150 lay free
+    sim.Step();
+    EXPECT_FALSE(checker.Check(map, sim.runtime(), sim.frames(), sim.gameSeconds()));
+    ASSERT_EQ(checker.violations().size(), 1u);
+    EXPECT_EQ(checker.violations().front().check, "pool_unbounded");
+    EXPECT_NE(checker.violations().front().detail.find("TipsControllerPool"), std::string::npos)
+        << checker.violations().front().detail;
 }
 
 TEST(SimulatorEventLog, PayloadsAreDescribedWithoutAllocationDependentIds) {
