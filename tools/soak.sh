@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # The long soak: parcel-city-sim under the address and undefined-behaviour sanitizers (the
-# asan preset), autoplay and the random tapper on three seeds each, with each run's memory
-# sampled while it plays. Passes when every run exits 0 (no crash, no sanitizer report, no
+# asan-soak preset: the asan preset's sanitizers at -O1, so a game day takes well under an
+# hour), autoplay and the random tapper on three seeds each, with each run's memory sampled
+# while it plays. Passes when every run exits 0 (no crash, no sanitizer report, no
 # invariant violation).
 #
 #   tools/soak.sh [--hours H] [--seeds "1 2 3"] [--modes "autoplay tapper"] [--jobs N]
 #                 [--every SECONDS] [--build DIR] [--out DIR]
 #
 # Defaults: 24 game hours per run, seeds 1 2 3, both players, all six runs at once, a memory
-# sample every 10 s of wall time, the asan build folder, results in <build>/soak. Each run
+# sample every 10 s of wall time, the asan-soak build folder, results in <build>/soak. Each run
 # leaves in <out>/<mode>-<seed>/ its report (report.txt), its stderr (stderr.txt), its wall
 # time (wall.txt) and its memory samples (rss.csv: wall seconds, resident kB); the summary
 # prints per run the game hours played, wall time, resident size at a tenth, half and the end
@@ -21,7 +22,7 @@ SEEDS="1 2 3"
 MODES="autoplay tapper"
 JOBS=6
 EVERY=10
-BUILD="$ROOT/build/asan"
+BUILD="$ROOT/build/asan-soak"
 OUT=""
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -43,8 +44,8 @@ for mode in $MODES; do
 done
 case "$JOBS" in ''|*[!0-9]*|0) echo "soak.sh: --jobs must be a whole number above 0" >&2; exit 2 ;; esac
 
-if [ "$BUILD" = "$ROOT/build/asan" ] && [ ! -f "$BUILD/build.ninja" ]; then
-  cmake --preset asan -S "$ROOT" >/dev/null || exit 2
+if [ "$BUILD" = "$ROOT/build/asan-soak" ] && [ ! -f "$BUILD/build.ninja" ]; then
+  (cd "$ROOT" && cmake --preset asan-soak >/dev/null) || exit 2
 fi
 cmake --build "$BUILD" --target parcel-city-sim >/dev/null || { echo "soak.sh: build failed" >&2; exit 2; }
 SIM="$BUILD/app/sim/parcel-city-sim"
