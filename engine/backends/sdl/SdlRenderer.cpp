@@ -34,7 +34,6 @@ uint32_t Rgb(const Color& c) {
     return (static_cast<uint32_t>(c.r8()) << 16) | (static_cast<uint32_t>(c.g8()) << 8) | c.b8();
 }
 
-
 bool Near(float a, float b) {
     return std::fabs(a - b) < 0.01f;
 }
@@ -74,6 +73,8 @@ SdlRenderer::SdlRenderer(Runtime& runtime, SDL_Renderer* renderer, TextCache& te
 SdlRenderer::~SdlRenderer() {
     if (_layer)
         SDL_DestroyTexture(_layer);
+    if (_layerPixels)
+        SDL_FreeSurface(_layerPixels);
     if (_dot)
         SDL_DestroyTexture(_dot);
     if (_white)
@@ -98,6 +99,7 @@ void SdlRenderer::ResetTextures() {
         SDL_DestroyTexture(_layer);
     _layer = nullptr;
     _layerValid = false;
+    _layerPixelsValid = false;
 }
 
 uint64_t SdlRenderer::texturesCreated() const {
@@ -332,13 +334,57 @@ size_t SdlRenderer::DrawStaticLayer(Camera& camera, const std::vector<Renderer*>
         SDL_SetRenderTarget(_sdl, nullptr);
         SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
         _layerHash = hash.value;
+        _layerPixelsValid = false;
         // A sprite whose scaled copy is not made yet was drawn the quick way; the picture is
         // drawn again until the copies are there, so it ends up as a frame drawn directly.
         _layerValid = _scaled.pending() == pending;
         ++_layerDraws;
     }
-    SDL_RenderCopy(_sdl, _layer, nullptr, nullptr);
+    if (!CopyLayerToScreen())
+        SDL_RenderCopy(_sdl, _layer, nullptr, nullptr);
     return end;
+}
+
+bool SdlRenderer::CopyLayerToScreen() {
+    if (!_screen || _screen->format->format != SDL_PIXELFORMAT_ARGB8888 || _screen->w != _layerWidth ||
+        _screen->h != _layerHeight)
+        return false;
+    if (!_layerPixelsValid) {
+        if (!_layerPixels || _layerPixels->w != _layerWidth || _layerPixels->h != _layerHeight) {
+            if (_layerPixels)
+                SDL_FreeSurface(_layerPixels);
+            _layerPixels =
+                SDL_CreateRGBSurfaceWithFormat(0, _layerWidth, _layerHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (!_layerPixels)
+                return false;
+        }
+        Flush();
+        if (SDL_SetRenderTarget(_sdl, _layer) != 0)
+            return false;
+        const bool read = SDL_RenderReadPixels(_sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, _layerPixels->pixels,
+                                               _layerPixels->pitch) == 0;
+        SDL_SetRenderTarget(_sdl, nullptr);
+        if (!read)
+            return false;
+        _layerPixelsValid = true;
+    }
+    // Nothing is drawn under the ground, but whatever the renderer still holds goes first.
+    SDL_RenderFlush(_sdl);
+    if (SDL_MUSTLOCK(_screen) && SDL_LockSurface(_screen) != 0)
+        return false;
+    const auto* from = static_cast<const Uint8*>(_layerPixels->pixels);
+    auto* to = static_cast<Uint8*>(_screen->pixels);
+    const size_t row = static_cast<size_t>(_layerWidth) * 4;
+    if (_layerPixels->pitch == _screen->pitch) {
+        std::memcpy(to, from, static_cast<size_t>(_screen->pitch) * static_cast<size_t>(_layerHeight));
+    } else {
+        for (int y = 0; y < _layerHeight; ++y)
+            std::memcpy(to + static_cast<ptrdiff_t>(y) * _screen->pitch,
+                        from + static_cast<ptrdiff_t>(y) * _layerPixels->pitch, row);
+    }
+    if (SDL_MUSTLOCK(_screen))
+        SDL_UnlockSurface(_screen);
+    return true;
 }
 
 void SdlRenderer::DrawSprite(Camera& /*camera*/, const SpriteRenderer& r) {
@@ -743,7 +789,8 @@ bool SdlRenderer::ClipScaledCopy(SDL_Rect& src, SDL_FRect& dst, int screenWidth,
     return true;
 }
 
-bool SdlRenderer::TurnedCopy(const SpriteTextures::Texture* tex, const Vector2 c[4], SDL_FRect uv, SDL_Color col) {
+bool SdlRenderer::TurnedCopy(const SpriteTextures::Texture* tex, const Vector2 c[4], SDL_FRect uv,
+                             SDL_Color col) {
     Vector2 right = c[2] - c[1], up = c[1] - c[0];
     float w = right.magnitude(), h = up.magnitude();
     // Only a turned rectangle with the picture the right way round (not mirrored) has a copy.
@@ -945,7 +992,8 @@ bool SdlRenderer::CoreRects(int base, int n, const float* halfWidths) {
             }
             const Vector2 other = _coreRect[i] ? centre(k + 2) - centre(k + 1) : centre(k + 1) - centre(k);
             const Vector2 dir = _coreRect[i] ? _segmentDir[i] : _segmentDir[j];
-            const float along = Vector2::Dot(other, dir), across = std::fabs(other.x * dir.y - other.y * dir.x);
+            const float along = Vector2::Dot(other, dir),
+                        across = std::fabs(other.x * dir.y - other.y * dir.x);
             if (!(along > 0.0f && across < 0.01f)) {  // only a straight join leaves a square end
                 _coreRect[i] = _coreRect[j] = 0;
                 changed = true;
@@ -978,7 +1026,8 @@ bool SdlRenderer::CoreRects(int base, int n, const float* halfWidths) {
         // A level of difference either way still joins a run: along a route's fade the colour
         // moves by about one level a piece, and a level is below what the eye can tell.
         auto near = [](Uint8 x, Uint8 y) { return std::abs(static_cast<int>(x) - static_cast<int>(y)) <= 1; };
-        if (p.open && near(p.color.r, c.r) && near(p.color.g, c.g) && near(p.color.b, c.b) && near(p.color.a, c.a)) {
+        if (p.open && near(p.color.r, c.r) && near(p.color.g, c.g) && near(p.color.b, c.b) &&
+            near(p.color.a, c.a)) {
             SDL_Rect& q = p.rect;
             if (q.y == r.y && q.h == r.h && (q.x + q.w == r.x || r.x + r.w == q.x)) {
                 q.w += r.w;

@@ -78,6 +78,8 @@ class SdlRenderer {
     // drawing it again first when anything in it changed; answers how many renderers of the
     // list that covered (0 when there are none or the renderer cannot keep a picture).
     size_t DrawStaticLayer(Camera& camera, const std::vector<Renderer*>& renderers);
+    // Puts the ground's picture on the screen; false when it has to go through the renderer.
+    bool CopyLayerToScreen();
     void DrawSprite(Camera& camera, const SpriteRenderer& r);
     void DrawLine(Camera& camera, const LineRenderer& r);
     // The line's screen points, half widths and colours into the scratch arrays; false when
@@ -150,6 +152,10 @@ class SdlRenderer {
     bool _drawingLayer = false;
 
     SDL_Texture* _layer = nullptr;
+    // The ground's picture read back into memory, so it can be copied onto the software
+    // screen a row at a time: many times faster than the renderer copies a texture.
+    SDL_Surface* _layerPixels = nullptr;
+    bool _layerPixelsValid = false;
     int _layerWidth = 0;
     int _layerHeight = 0;
     uint64_t _layerHash = 0;
