@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -172,6 +173,30 @@ TEST_F(StaticLayerTest, ChangesToTheGroundOrTheCameraAreSeenAtOnce) {
     EXPECT_EQ(Distance(At(0.0f, 3.0f), {10, 20, 30, 255}), 0) << "the background colour changed";
 }
 
+// Whatever switches a renderer off (its own switch, its object's, a parent's, destruction)
+// takes it off the screen in the next frame, and switching it back on brings it back.
+TEST_F(StaticLayerTest, SwitchedOffRenderersAreNotDrawn) {
+    Engine::GameObject* parent = scene->CreateGameObject("Parent");
+    mover->transform()->SetParent(parent->transform());
+    auto* sprite = mover->GetComponent<Engine::SpriteRenderer>();
+    const std::pair<const char*, std::function<void(bool)>> switches[] = {
+        {"its own switch", [&](bool on) { sprite->SetEnabled(on); }},
+        {"its object", [&](bool on) { mover->SetActive(on); }},
+        {"a parent", [&](bool on) { parent->SetActive(on); }},
+    };
+    for (const auto& [what, turn] : switches) {
+        turn(false);
+        ASSERT_TRUE(backend->RunFixed(1));
+        EXPECT_EQ(Distance(At(2.0f, 2.0f), {0, 80, 0, 255}), 0) << what << " off";
+        turn(true);
+        ASSERT_TRUE(backend->RunFixed(1));
+        EXPECT_EQ(Distance(At(2.0f, 2.0f), {0, 0, 255, 255}), 0) << what << " on again";
+    }
+    Engine::Object::Destroy(mover);
+    ASSERT_TRUE(backend->RunFixed(1));
+    EXPECT_EQ(Distance(At(2.0f, 2.0f), {0, 80, 0, 255}), 0) << "destroyed";
+}
+
 // A renderer that is not static keeps its place in the draw order: a plain sprite between the
 // static tile and the static road ends the cached run there, so the road is still drawn over it.
 TEST_F(StaticLayerTest, ANonStaticRendererBetweenStaticOnesKeepsTheOrder) {
@@ -187,7 +212,6 @@ TEST_F(StaticLayerTest, ANonStaticRendererBetweenStaticOnesKeepsTheOrder) {
     EXPECT_EQ(Distance(At(0.0f, -3.4f), {0, 255, 0, 255}), 0) << "the green tile shows beside it";
 }
 
-
 // A moving line along the screen's axes (a route along the streets) fills its middle and its
 // fades as rectangles; it covers the same pixels as the exact triangles the ground is drawn
 // with, corners and a slanted last piece included, at the same colours but for rounding.
@@ -197,15 +221,15 @@ TEST_F(StaticLayerTest, MovingLinesCoverWhatTheExactTrianglesCover) {
     route->startWidth = route->endWidth = 0.13f;
     route->SetColors(Color::FromHex("#2E86DED9"), Color::FromHex("#2E86DE80"));
     route->SetSortingOrder(5);
-    const Vector3 points[] = {{-1.503f, 1.207f, 0.0f}, {0.0f, 1.207f, 0.0f},   {0.6f, 1.207f, 0.0f},
-                              {0.6f, -0.394f, 0.0f},   {1.8f, -0.394f, 0.0f},  {1.8f, 0.5f, 0.0f},
-                              {1.8f, 0.9f, 0.0f},      {0.9f, 0.9f, 0.0f},     {0.4f, 0.45f, 0.0f}};
+    const Vector3 points[] = {{-1.503f, 1.207f, 0.0f}, {0.0f, 1.207f, 0.0f},  {0.6f, 1.207f, 0.0f},
+                              {0.6f, -0.394f, 0.0f},   {1.8f, -0.394f, 0.0f}, {1.8f, 0.5f, 0.0f},
+                              {1.8f, 0.9f, 0.0f},      {0.9f, 0.9f, 0.0f},    {0.4f, 0.45f, 0.0f}};
     route->SetPositions(points);
     const SDL_Rect area{90, 320, 400, 240};
     auto frame = [&] {
         std::vector<Uint32> px(static_cast<size_t>(area.w * area.h));
-        EXPECT_EQ(SDL_RenderReadPixels(backend->display().renderer(), &area, SDL_PIXELFORMAT_ARGB8888, px.data(),
-                                       area.w * 4),
+        EXPECT_EQ(SDL_RenderReadPixels(backend->display().renderer(), &area, SDL_PIXELFORMAT_ARGB8888,
+                                       px.data(), area.w * 4),
                   0);
         return px;
     };
@@ -268,8 +292,8 @@ TEST_F(StaticLayerTest, CopiesBlittedOntoTheScreenLookAsDrawnThroughTheRenderer)
     const SDL_Rect area{120, 360, 300, 120};
     auto frame = [&] {
         std::vector<Uint32> out(static_cast<size_t>(area.w * area.h));
-        EXPECT_EQ(SDL_RenderReadPixels(backend->display().renderer(), &area, SDL_PIXELFORMAT_ARGB8888, out.data(),
-                                       area.w * 4),
+        EXPECT_EQ(SDL_RenderReadPixels(backend->display().renderer(), &area, SDL_PIXELFORMAT_ARGB8888,
+                                       out.data(), area.w * 4),
                   0);
         return out;
     };
@@ -285,7 +309,8 @@ TEST_F(StaticLayerTest, CopiesBlittedOntoTheScreenLookAsDrawnThroughTheRenderer)
     for (size_t i = 0; i < blitted.size(); ++i) {
         auto channel = [](Uint32 p, int shift) { return static_cast<int>((p >> shift) & 0xFF); };
         for (int shift : {0, 8, 16})
-            worst = std::max(worst, std::abs(channel(throughRenderer[i], shift) - channel(blitted[i], shift)));
+            worst =
+                std::max(worst, std::abs(channel(throughRenderer[i], shift) - channel(blitted[i], shift)));
         covered += (blitted[i] & 0xFFFFFFu) != 0x005000u ? 1 : 0;
     }
     EXPECT_GT(covered, 3000) << "both copies are on the screen";

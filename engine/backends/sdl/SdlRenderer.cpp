@@ -166,8 +166,8 @@ void SdlRenderer::DrawWorld(Camera& camera) {
 }
 
 void SdlRenderer::DrawRenderer(Camera& camera, Renderer& r) {
-    if (!r.isActiveAndEnabled())
-        return;
+    // The render list holds a renderer exactly while it is enabled on an active object, so
+    // nothing here asks again: that would read every renderer's object, a cache miss apiece.
     switch (r.kind()) {
         case RendererKind::Sprite:
             DrawSprite(camera, static_cast<const SpriteRenderer&>(r));
@@ -241,8 +241,6 @@ size_t SdlRenderer::DrawStaticLayer(Camera& camera, const std::vector<Renderer*>
     const Transform* lastParent = nullptr;
     for (; end < renderers.size(); ++end) {
         Renderer* r = renderers[end];
-        if (!r->isActiveAndEnabled())
-            continue;
         if (!r->isStatic || (r->kind() != RendererKind::Sprite && r->kind() != RendererKind::Line))
             break;
         hash.Word(reinterpret_cast<uintptr_t>(r));
