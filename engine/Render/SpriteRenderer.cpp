@@ -10,17 +10,25 @@ Vector2 SpriteRenderer::drawSize() const {
     return sprite ? sprite->worldSize() : Vector2{};
 }
 
-bool SpriteRenderer::GetWorldCorners(Vector3 corners[4]) const {
+bool SpriteRenderer::GetLocalCorners(Vector3 corners[4]) const {
     Vector2 s = drawSize();
     if (s.x == 0.0f || s.y == 0.0f)
         return false;
     Vector2 pivot = sprite ? sprite->pivot : Vector2{0.5f, 0.5f};
     float x0 = -pivot.x * s.x, y0 = -pivot.y * s.y;
+    corners[0] = {x0, y0, 0.0f};
+    corners[1] = {x0, y0 + s.y, 0.0f};
+    corners[2] = {x0 + s.x, y0 + s.y, 0.0f};
+    corners[3] = {x0 + s.x, y0, 0.0f};
+    return true;
+}
+
+bool SpriteRenderer::GetWorldCorners(Vector3 corners[4]) const {
+    if (!GetLocalCorners(corners))
+        return false;
     const Transform* t = transform();
-    corners[0] = t->TransformPoint({x0, y0, 0.0f});
-    corners[1] = t->TransformPoint({x0, y0 + s.y, 0.0f});
-    corners[2] = t->TransformPoint({x0 + s.x, y0 + s.y, 0.0f});
-    corners[3] = t->TransformPoint({x0 + s.x, y0, 0.0f});
+    for (int i = 0; i < 4; ++i)
+        corners[i] = t->TransformPoint(corners[i]);
     return true;
 }
 

@@ -25,6 +25,8 @@ class SpriteRenderer : public Renderer {
     // The drawn quad's corners in world space: bottom-left, top-left, top-right, bottom-right
     // (before flipping, which only swaps texture coordinates). False when nothing is drawn.
     bool GetWorldCorners(Vector3 corners[4]) const;
+    // The same corners in the object's own space, before its transform.
+    bool GetLocalCorners(Vector3 corners[4]) const;
 };
 
 }  // namespace Engine

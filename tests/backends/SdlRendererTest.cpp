@@ -7,6 +7,7 @@
 
 #include "SdlFixture.h"
 #include "engine/Core/GameObject.h"
+#include "engine/Core/Runtime.h"
 #include "engine/Core/Scene.h"
 #include "engine/Core/Transform.h"
 #include "engine/Render/Camera.h"
@@ -70,6 +71,43 @@ TEST(ClipScaledCopy, KeepsOnlyTheTexelsThatReachTheScreen) {
         EXPECT_GE(dst.y, -texelH - 1e-3f);
         EXPECT_LE(dst.x + dst.w, static_cast<float>(kW) + texelW + 1e-3f);
         EXPECT_LE(dst.y + dst.h, static_cast<float>(kH) + texelH + 1e-3f);
+    }
+}
+
+// Corners mapped to the world in one step land where walking the parents puts them, for
+// evenly scaled parents (the quick way) and for an unevenly scaled one (the long way).
+TEST(ToWorld, PutsCornersWhereTheParentsPutThem) {
+    struct Case {
+        const char* what;
+        Vector3 parentScale;
+    };
+    const Case cases[] = {{"even parents", {0.5f, 0.5f, 0.5f}}, {"an uneven parent", {2.0f, 0.5f, 1.0f}}};
+    for (const Case& c : cases) {
+        Engine::Runtime runtime;
+        Engine::Scene scene(runtime, "Corners", 0);
+        Engine::GameObject* root = scene.CreateGameObject("Root");
+        root->transform()->SetPosition({3.0f, -2.0f, 0.0f});
+        root->transform()->SetRotation(Engine::Quaternion::Euler(0.0f, 0.0f, 25.0f));
+        root->transform()->SetLocalScale({1.5f, 1.5f, 1.5f});
+        Engine::GameObject* mid = scene.CreateGameObject("Mid");
+        mid->transform()->SetParent(root->transform(), false);
+        mid->transform()->SetLocalPosition({1.0f, 2.0f, 0.0f});
+        mid->transform()->SetLocalRotation(Engine::Quaternion::Euler(0.0f, 0.0f, -70.0f));
+        mid->transform()->SetLocalScale(c.parentScale);
+        Engine::GameObject* leaf = scene.CreateGameObject("Leaf");
+        leaf->transform()->SetParent(mid->transform(), false);
+        leaf->transform()->SetLocalPosition({-0.5f, 0.25f, 0.0f});
+        leaf->transform()->SetLocalRotation(Engine::Quaternion::Euler(0.0f, 0.0f, 10.0f));
+        leaf->transform()->SetLocalScale({2.0f, 3.0f, 1.0f});
+        const Vector3 local[4] = {
+            {-0.5f, -0.5f, 0.0f}, {-0.5f, 0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}};
+        Vector3 world[4];
+        Engine::Sdl::SdlRenderer::ToWorld(*leaf->transform(), local, world);
+        for (int i = 0; i < 4; ++i) {
+            const Vector3 expected = leaf->transform()->TransformPoint(local[i]);
+            EXPECT_NEAR(world[i].x, expected.x, 1e-4f) << c.what << ", corner " << i;
+            EXPECT_NEAR(world[i].y, expected.y, 1e-4f) << c.what << ", corner " << i;
+        }
     }
 }
 

@@ -385,12 +385,30 @@ bool SdlRenderer::CopyLayerToScreen() {
     return true;
 }
 
+void SdlRenderer::ToWorld(const Transform& t, const Vector3 local[4], Vector3 world[4]) {
+    Vector3 scale = t.localScale();
+    for (const Transform* p = t.parent(); p; p = p->parent()) {
+        const Vector3 s = p->localScale();
+        if (s.x != s.y || s.y != s.z) {
+            for (int i = 0; i < 4; ++i)
+                world[i] = t.TransformPoint(local[i]);
+            return;
+        }
+        scale = scale * s.x;
+    }
+    const Vector3 position = t.position();
+    const Quaternion rotation = t.rotation();
+    for (int i = 0; i < 4; ++i)
+        world[i] = position + rotation * Vector3::Scale(scale, local[i]);
+}
+
 void SdlRenderer::DrawSprite(Camera& /*camera*/, const SpriteRenderer& r) {
     if (!r.sprite || r.color.a <= 0.0f)
         return;
     Vector3 world[4];
-    if (!r.GetWorldCorners(world))
+    if (!r.GetLocalCorners(world))
         return;
+    ToWorld(*r.transform(), world, world);
     Vector2 screen[4];
     for (int i = 0; i < 4; ++i)
         screen[i] = _view.ToScreen(world[i]);
@@ -515,7 +533,8 @@ void SdlRenderer::DrawImage(const UIDrawItem& item, const Image& image) {
     if (!rt)
         return;
     Vector3 world[4];
-    rt->GetWorldCorners(world);
+    rt->GetLocalCorners(world);
+    ToWorld(*rt, world, world);
     Vector2 c[4];
     for (int i = 0; i < 4; ++i)
         c[i] = item.canvas->WorldToScreenPoint(world[i]);
@@ -618,7 +637,8 @@ void SdlRenderer::DrawText(const UIDrawItem& item, const Text& text) {
     if (!rt)
         return;
     Vector3 world[4];
-    rt->GetWorldCorners(world);
+    rt->GetLocalCorners(world);
+    ToWorld(*rt, world, world);
     Vector2 c[4];
     for (int i = 0; i < 4; ++i)
         c[i] = item.canvas->WorldToScreenPoint(world[i]);

@@ -15,6 +15,7 @@
 
 namespace Engine {
 class Runtime;
+class Transform;
 class Camera;
 class Renderer;
 class SpriteRenderer;
@@ -69,6 +70,12 @@ class SdlRenderer {
     // Narrows a scaled copy of `src` onto `dst` to the whole texels that reach a screen of that
     // size, keeping the scale; false when none does. Public for tests.
     static bool ClipScaledCopy(SDL_Rect& src, SDL_FRect& dst, int screenWidth, int screenHeight);
+
+    // Corners in a transform's own space to world space. Where every parent scales evenly
+    // (as a map's objects and UI do) the object's world place, turn and scale are applied
+    // once, instead of walking the parents for every corner; answers the same points but for
+    // rounding. Public for tests.
+    static void ToWorld(const Transform& transform, const Vector3 local[4], Vector3 world[4]);
 
   private:
     void DrawWorld(Camera& camera);
