@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "SdlFixture.h"
@@ -15,6 +16,9 @@
 #include "engine/Render/LineRenderer.h"
 #include "engine/Render/Sprite.h"
 #include "engine/Render/SpriteRenderer.h"
+#include "engine/UI/Canvas.h"
+#include "engine/UI/Image.h"
+#include "engine/UI/RectTransform.h"
 #include "engine/backends/sdl/SdlRenderer.h"
 
 using Engine::Color;
@@ -376,6 +380,73 @@ TEST_F(StaticLayerTest, ALineCrossingTheScreenFromOffItIsDrawn) {
     across->SetPositions(away);
     ASSERT_TRUE(backend->RunFixed(1));
     EXPECT_EQ(Distance(At(0.0f, 1.5f), {0, 80, 0, 255}), 0) << "gone once it is off the screen";
+}
+
+}  // namespace
+
+namespace {
+
+// A radial fill on the screen canvas, drawn from a copy once it has been steady for a few
+// frames, covers what its first frame (drawn as triangles) covered: a quarter mixed up or an
+// edge turned the wrong way would leave a wedge of the ring out or fill one in.
+class RadialFillTest : public SdlFixture {};
+
+TEST_F(RadialFillTest, PiesFromCopiesCoverWhatTheTrianglesCover) {
+    struct Case {
+        Engine::Image::Origin360 origin;
+        bool clockwise;
+        float amount;
+    };
+    using O = Engine::Image::Origin360;
+    const Case cases[] = {{O::Top, true, 0.1f},     {O::Top, false, 0.37f}, {O::Bottom, true, 0.62f},
+                          {O::Right, false, 0.83f}, {O::Left, true, 0.55f}, {O::Bottom, false, 0.999f}};
+    std::vector<uint8_t> px;
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            px.insert(px.end(), {static_cast<uint8_t>(8 * x), static_cast<uint8_t>(8 * y), 200, 255});
+    auto picture = Engine::Sprite::CreateFromPixels("ring", 32, 32, std::move(px));
+    for (const Case& k : cases) {
+        Engine::Scene scene(runtime, "Radial", 0);
+        Engine::GameObject* canvas = scene.CreateGameObject<Engine::RectTransform>("Canvas");
+        canvas->AddComponent<Engine::Canvas>();
+        Engine::GameObject* go = scene.CreateGameObject<Engine::RectTransform>("Fill", canvas->transform());
+        auto* rt = static_cast<Engine::RectTransform*>(go->transform());
+        rt->SetSizeDelta({401.0f, 300.0f});  // odd and uneven, in reference pixels
+        auto* image = go->AddComponent<Engine::Image>();
+        image->sprite = picture;
+        image->type = Engine::Image::Type::Filled;
+        image->fillOrigin = k.origin;
+        image->fillClockwise = k.clockwise;
+        image->SetFillAmount(k.amount);
+        const Engine::Rect r = rt->GetScreenRect();
+        const SDL_Rect area{static_cast<int>(r.x) - 2, static_cast<int>(r.y) - 2,
+                            static_cast<int>(r.width) + 4, static_cast<int>(r.height) + 4};
+        auto frame = [&] {
+            std::vector<Uint32> out(static_cast<size_t>(area.w * area.h));
+            EXPECT_EQ(SDL_RenderReadPixels(backend->display().renderer(), &area, SDL_PIXELFORMAT_ARGB8888,
+                                           out.data(), area.w * 4),
+                      0);
+            return out;
+        };
+        ASSERT_TRUE(backend->RunFixed(1));
+        const std::vector<Uint32> triangles = frame();
+        ASSERT_TRUE(backend->RunFixed(5));
+        const std::vector<Uint32> copies = frame();
+        int filled = 0, differ = 0;
+        for (size_t i = 0; i < copies.size(); ++i) {
+            auto channel = [](Uint32 p, int shift) { return static_cast<int>((p >> shift) & 0xFF); };
+            int d = 0;
+            for (int shift : {0, 8, 16})
+                d += std::abs(channel(triangles[i], shift) - channel(copies[i], shift));
+            differ += d > 60 ? 1 : 0;
+            filled += (copies[i] & 0xFF) == 200 ? 1 : 0;
+        }
+        const std::string what = "origin " + std::to_string(static_cast<int>(k.origin)) + " clockwise " +
+                                 std::to_string(k.clockwise) + " amount " + std::to_string(k.amount);
+        EXPECT_NEAR(filled, k.amount * r.width * r.height, 0.02f * r.width * r.height) << what;
+        // Only pixels right along the pie's two edges may fall the other way.
+        EXPECT_LE(differ, static_cast<int>(r.width + r.height)) << what;
+    }
 }
 
 }  // namespace

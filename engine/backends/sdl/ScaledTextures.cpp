@@ -95,6 +95,33 @@ SDL_Texture* ScaledTextures::Get(SDL_Surface* source, const SDL_Rect& src, int w
     return e.texture;
 }
 
+SDL_Surface* ScaledTextures::GetPixels(SDL_Surface* source, const SDL_Rect& src, int width, int height,
+                                       SDL_Color tint) {
+    if (!source || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
+        return nullptr;
+    Key key{source, src.x, src.y, src.w, src.h, width, height, Rgba(tint), kPlain};
+    Entry& e = _entries[key];
+    if (e.surface) {
+        e.lastFrame = _frame;
+        return e.surface;
+    }
+    const bool steady = Steady(e);
+    if (e.failed)
+        return nullptr;
+    if (!steady) {
+        ++_pending;
+        return nullptr;
+    }
+    e.surface = Make(source, src, width, height, tint);
+    if (!e.surface) {
+        e.failed = true;
+        return nullptr;
+    }
+    e.width = e.surface->w;
+    e.height = e.surface->h;
+    return e.surface;
+}
+
 int ScaledTextures::TurnOf(double degrees) {
     if (!std::isfinite(degrees))
         return 0;
@@ -102,10 +129,10 @@ int ScaledTextures::TurnOf(double degrees) {
     return static_cast<int>(std::fmod(steps + kTurnSteps, static_cast<double>(kTurnSteps)));
 }
 
-ScaledTextures::Turned ScaledTextures::GetTurned(SDL_Surface* source, const SDL_Rect& src, int width, int height,
-                                                 SDL_Color tint, int turn) {
-    if (!source || width <= 0 || height <= 0 || width > kMaxTurnedSide || height > kMaxTurnedSide || turn <= 0 ||
-        turn >= kTurnSteps)
+ScaledTextures::Turned ScaledTextures::GetTurned(SDL_Surface* source, const SDL_Rect& src, int width,
+                                                 int height, SDL_Color tint, int turn) {
+    if (!source || width <= 0 || height <= 0 || width > kMaxTurnedSide || height > kMaxTurnedSide ||
+        turn <= 0 || turn >= kTurnSteps)
         return {};
     Key key{source, src.x, src.y, src.w, src.h, width, height, Rgba(tint), turn};
     auto it = _entries.find(key);
@@ -188,7 +215,9 @@ SDL_Surface* ScaledTextures::Turn(SDL_Surface* upright, int turn) {
                 row[x] = 0;
                 continue;
             }
-            auto channel = [a](float sum) { return static_cast<Uint32>(std::clamp(sum / a + 0.5f, 0.0f, 255.0f)); };
+            auto channel = [a](float sum) {
+                return static_cast<Uint32>(std::clamp(sum / a + 0.5f, 0.0f, 255.0f));
+            };
             row[x] = (static_cast<Uint32>(std::clamp(a + 0.5f, 0.0f, 255.0f)) << 24) | (channel(r) << 16) |
                      (channel(g) << 8) | channel(b);
         }

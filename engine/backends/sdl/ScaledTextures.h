@@ -53,7 +53,12 @@ class ScaledTextures {
     // The same copy turned by `turn` steps of 360 / kTurnSteps degrees (clockwise on screen).
     // Once the sprite has been drawn at this size and tint for a few frames, every angle it
     // turns through gets its copy at once, so a van keeps its copies through a turn.
-    Turned GetTurned(SDL_Surface* source, const SDL_Rect& src, int width, int height, SDL_Color tint, int turn);
+    Turned GetTurned(SDL_Surface* source, const SDL_Rect& src, int width, int height, SDL_Color tint,
+                     int turn);
+
+    // The same copy as plain pixels (ARGB8888, never run-length coded) for drawing part of it
+    // pixel by pixel, or null while the draw is not yet steady (or it cannot be made).
+    SDL_Surface* GetPixels(SDL_Surface* source, const SDL_Rect& src, int width, int height, SDL_Color tint);
 
     // The step nearest to an angle in degrees (any value; not a number answers 0).
     static int TurnOf(double degrees);
@@ -84,10 +89,12 @@ class ScaledTextures {
         const SDL_Surface* surface;
         int sx, sy, sw, sh, w, h;
         uint32_t rgba;
-        // 0 upright; 1..kTurnSteps-1 a turned copy; -1 how steadily the turned draws come in.
+        // 0 upright; 1..kTurnSteps-1 a turned copy; -1 how steadily the turned draws come in;
+        // kPlain the upright copy as plain pixels.
         int turn = 0;
         bool operator==(const Key&) const = default;
     };
+    static constexpr int kPlain = -2;
     struct KeyHash {
         size_t operator()(const Key& k) const;
     };

@@ -605,7 +605,7 @@ void SdlRenderer::Radial(const SpriteTextures::Texture* texture, const Vector2 c
                             at({u0 + 0.5f, v0})};
             SDL_FRect quv{uv.x + u0 * uv.w, uv.y + (0.5f - v0) * uv.h, uv.w * 0.5f, uv.h * 0.5f};
             Quad(texture, q, quv, col);
-        } else {
+        } else if (!(upright && PieInQuarter(texture, c, uv, col, a, b))) {
             _fan.clear();
             RadialFanPoints(a, b - a, _fan);
             if (_fan.size() >= 3) {
@@ -625,6 +625,83 @@ void SdlRenderer::Radial(const SpriteTextures::Texture* texture, const Vector2 c
         }
         a = b;
     }
+}
+
+bool SdlRenderer::PieInQuarter(const SpriteTextures::Texture* tex, const Vector2 c[4], SDL_FRect uv,
+                               SDL_Color col, float start, float end) {
+    // Textured triangles are the software renderer's slowest path; a progress ring drawn
+    // from them costs more than the rest of its marker.
+    if (!tex || !tex->surface || !_screen || _drawingLayer ||
+        _screen->format->format != SDL_PIXELFORMAT_ARGB8888)
+        return false;
+    for (int i = 0; i < 4; ++i)
+        if (!Drawable(c[i]))
+            return true;
+    const Vector2 right = c[3] - c[0], up = c[1] - c[0];
+    if (!(std::fabs(right.x) >= 1.0f) || !(std::fabs(up.y) >= 1.0f))
+        return false;
+    auto at = [&](Vector2 n) { return c[0] + right * n.x + up * n.y; };
+    // The quarter and its copy, exactly as a full quarter of the pie is drawn.
+    const float mid = std::fmod(std::fmod((start + end) * 0.5f, 360.0f) + 360.0f, 360.0f);
+    const float u0 = (mid < 90.0f || mid >= 270.0f) ? 0.5f : 0.0f, v0 = mid < 180.0f ? 0.5f : 0.0f;
+    const Vector2 bottomLeft = at({u0, v0}), topLeft = at({u0, v0 + 0.5f}),
+                  topRight = at({u0 + 0.5f, v0 + 0.5f});
+    const int x0 = static_cast<int>(std::round(topLeft.x)), y0 = static_cast<int>(std::round(topLeft.y));
+    const int w = static_cast<int>(std::lround(topRight.x - topLeft.x));
+    const int h = static_cast<int>(std::lround(bottomLeft.y - topLeft.y));
+    if (w <= 0 || h <= 0)
+        return false;
+    const int left = std::max(x0, 0), top = std::max(y0, 0);
+    const int rightEnd = std::min(x0 + w, _screen->w), bottomEnd = std::min(y0 + h, _screen->h);
+    if (left >= rightEnd || top >= bottomEnd)
+        return true;  // off screen
+    const SDL_FRect quv{uv.x + u0 * uv.w, uv.y + (0.5f - v0) * uv.h, uv.w * 0.5f, uv.h * 0.5f};
+    const SDL_Rect src{static_cast<int>(std::lround(quv.x * static_cast<float>(tex->width))),
+                       static_cast<int>(std::lround(quv.y * static_cast<float>(tex->height))),
+                       static_cast<int>(std::lround(quv.w * static_cast<float>(tex->width))),
+                       static_cast<int>(std::lround(quv.h * static_cast<float>(tex->height)))};
+    SDL_Surface* copy = _scaled.GetPixels(tex->surface, src, w, h, col);
+    if (!copy || copy->w != w || copy->h != h)
+        return false;
+    Flush();
+    SDL_RenderFlush(_sdl);
+    if (SDL_MUSTLOCK(_screen) && SDL_LockSurface(_screen) != 0)
+        return false;
+    // A pixel is in the pie when its centre, in the image's own 0..1 space (y up), lies
+    // between the pie's two edges, the same rule the fan's triangles follow.
+    const float lo = std::min(start, end) * 3.14159265358979f / 180.0f;
+    const float hi = std::max(start, end) * 3.14159265358979f / 180.0f;
+    const Vector2 from{std::cos(lo), std::sin(lo)}, to{std::cos(hi), std::sin(hi)};
+    for (int y = top; y < bottomEnd; ++y) {
+        const float ny = (static_cast<float>(y) + 0.5f - c[0].y) / up.y - 0.5f;
+        const auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(copy->pixels) +
+                                                         static_cast<ptrdiff_t>(y - y0) * copy->pitch);
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(_screen->pixels) +
+                                              static_cast<ptrdiff_t>(y) * _screen->pitch);
+        for (int x = left; x < rightEnd; ++x) {
+            const float nx = (static_cast<float>(x) + 0.5f - c[0].x) / right.x - 0.5f;
+            if (from.x * ny - from.y * nx < 0.0f || nx * to.y - ny * to.x < 0.0f)
+                continue;
+            const Uint32 p = in[x - x0], alpha = p >> 24;
+            if (alpha == 0)
+                continue;
+            if (alpha == 255) {
+                out[x] = p;
+                continue;
+            }
+            const Uint32 d = out[x];
+            auto mix = [alpha](Uint32 sc, Uint32 dc) {
+                return (sc * alpha + dc * (255 - alpha) + 127) / 255;
+            };
+            const Uint32 r = mix((p >> 16) & 0xFF, (d >> 16) & 0xFF),
+                         g = mix((p >> 8) & 0xFF, (d >> 8) & 0xFF), b = mix(p & 0xFF, d & 0xFF);
+            const Uint32 da = alpha + ((d >> 24) * (255 - alpha) + 127) / 255;
+            out[x] = (da << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    if (SDL_MUSTLOCK(_screen))
+        SDL_UnlockSurface(_screen);
+    return true;
 }
 
 void SdlRenderer::DrawText(const UIDrawItem& item, const Text& text) {

@@ -102,6 +102,11 @@ class SdlRenderer {
     void Radial(const SpriteTextures::Texture* texture, const Vector2 corners[4], SDL_FRect uv,
                 SDL_Color color, float start, float sweep);
 
+    // The part of a pie from `start` to `end` degrees inside one quarter of an upright image
+    // (corners in whole pixels), blended straight onto the screen surface from a copy at the
+    // quarter's size; false when it has to be drawn as triangles.
+    bool PieInQuarter(const SpriteTextures::Texture* texture, const Vector2 corners[4], SDL_FRect uv,
+                      SDL_Color color, float start, float end);
     // A textured (or plain, texture null) quad from four screen corners: bottom-left,
     // top-left, top-right, bottom-right; `uv` the texture rectangle in 0..1 (top-left origin).
     void Quad(const SpriteTextures::Texture* texture, const Vector2 corners[4], SDL_FRect uv, SDL_Color color,
