@@ -14,6 +14,7 @@
 #include "engine/Render/Camera.h"
 #include "engine/Render/Color.h"
 #include "engine/Render/LineRenderer.h"
+#include "engine/Render/ParticleSystem.h"
 #include "engine/Render/Sprite.h"
 #include "engine/Render/SpriteRenderer.h"
 #include "engine/UI/Canvas.h"
@@ -237,6 +238,43 @@ TEST_F(StaticLayerTest, SwitchedOffRenderersAreNotDrawn) {
     Engine::Object::Destroy(mover);
     ASSERT_TRUE(backend->RunFixed(1));
     EXPECT_EQ(Distance(At(2.0f, 2.0f), {0, 80, 0, 255}), 0) << "destroyed";
+}
+
+// Particles are squares of their texture (a sprite, or the round dot when they have none)
+// at their size and tint, centred where they are.
+TEST_F(StaticLayerTest, ParticlesAreTintedSquaresWhereTheyAre) {
+    struct Case {
+        const char* what;
+        bool sprite;
+        float alpha;
+        SDL_Color centre;  // over the green background
+        bool corner;       // whether the square's corner is drawn
+    };
+    const Case cases[] = {{"sprite", true, 1.0f, {255, 128, 0, 255}, true},
+                          {"sprite at half alpha", true, 0.5f, {128, 104, 0, 255}, true},
+                          {"dot", false, 1.0f, {255, 128, 0, 255}, false}};
+    for (const Case& k : cases) {
+        Engine::GameObject* go = scene->CreateGameObject("Sparks");
+        go->transform()->SetPosition({-1.0f, 1.5f, 0.0f});
+        auto* sparks = go->AddComponent<Engine::ParticleSystem>();
+        sparks->playOnAwake = false;
+        sparks->rateOverTime = 0.0f;
+        sparks->startSpeed = {0.0f, 0.0f};
+        sparks->startSize = {0.6f, 0.6f};
+        sparks->startLifetime = {10.0f, 10.0f};
+        sparks->startColor = Color(1.0f, 0.5f, 0.0f, k.alpha);
+        if (k.sprite)
+            sparks->sprite = Square(255, 255, 255);
+        sparks->SetSortingOrder(20);
+        sparks->Emit(1);
+        ASSERT_TRUE(backend->RunFixed(1));
+        EXPECT_LE(Distance(At(-1.0f, 1.5f), k.centre), 6) << k.what;
+        EXPECT_LE(Distance(At(-1.0f + 0.25f, 1.5f - 0.25f), k.corner ? k.centre : SDL_Color{0, 80, 0, 255}),
+                  6)
+            << k.what << ": the corner";
+        EXPECT_EQ(Distance(At(-1.0f + 0.36f, 1.5f), {0, 80, 0, 255}), 0) << k.what << ": beside it";
+        Engine::Object::DestroyImmediate(go);
+    }
 }
 
 // A renderer that is not static keeps its place in the draw order: a plain sprite between the

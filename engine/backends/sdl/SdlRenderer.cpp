@@ -489,7 +489,15 @@ void SdlRenderer::DrawParticles(Camera& camera, const ParticleSystem& p) {
     }
     if (!texture)
         return;
-    UseTexture(texture);
+    int texW = 0, texH = 0;
+    // Upright copies with the particle's tint: the software renderer blits those several
+    // times faster than it textures the same square as two triangles.
+    const bool copies =
+        SDL_QueryTexture(texture, nullptr, nullptr, &texW, &texH) == 0 && texW > 0 && texH > 0;
+    if (copies)
+        Flush();
+    else
+        UseTexture(texture);
     for (const auto& particle : p.particles()) {
         if (particle.color.a <= 0.0f)
             continue;
@@ -500,6 +508,19 @@ void SdlRenderer::DrawParticles(Camera& camera, const ParticleSystem& p) {
         if (c.x + h < 0 || c.y + h < 0 || c.x - h > _pixelWidth || c.y - h > _pixelHeight)
             continue;
         SDL_Color col = ToSdl(particle.color);
+        if (copies) {
+            SDL_Rect src{static_cast<int>(std::lround(uv.x * static_cast<float>(texW))),
+                         static_cast<int>(std::lround(uv.y * static_cast<float>(texH))),
+                         static_cast<int>(std::lround(uv.w * static_cast<float>(texW))),
+                         static_cast<int>(std::lround(uv.h * static_cast<float>(texH)))};
+            SDL_FRect dst{c.x - h, c.y - h, 2.0f * h, 2.0f * h};
+            if (!ClipScaledCopy(src, dst, _pixelWidth, _pixelHeight))
+                continue;
+            SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
+            SDL_SetTextureAlphaMod(texture, col.a);
+            SDL_RenderCopyF(_sdl, texture, &src, &dst);
+            continue;
+        }
         int base = static_cast<int>(_vertices.size());
         _vertices.push_back({{c.x - h, c.y + h}, col, {uv.x, uv.y + uv.h}});
         _vertices.push_back({{c.x - h, c.y - h}, col, {uv.x, uv.y}});
@@ -508,6 +529,10 @@ void SdlRenderer::DrawParticles(Camera& camera, const ParticleSystem& p) {
         for (int k : {0, 1, 2, 0, 2, 3})
             _indices.push_back(base + k);
         _triangles += 2;
+    }
+    if (copies) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
     }
 }
 
