@@ -76,9 +76,23 @@ UISystem::GroupState UISystem::GroupStateOf(const GameObject* go) {
 void UISystem::Collect(GameObject* go, Canvas* canvas, float alpha, bool interactable, bool blocks) {
     if (!go->activeInHierarchy() || go->IsDestroyed())
         return;
+    // One pass over the components: the object's graphics go on the list at once and take the
+    // object's own groups once all of them are known.
+    const Component* own = go->transform();
+    const size_t first = _drawList.size();
     for (const auto& c : go->components()) {
-        auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-        if (!g || c->IsDestroyed() || !g->enabled())
+        Component* component = c.get();
+        if (component == own || component->IsDestroyed())
+            continue;
+        if (auto* graphic = dynamic_cast<Graphic*>(component)) {
+            if (!graphic->enabled())
+                continue;
+            if (auto* rect = dynamic_cast<RectTransform*>(go->transform()))
+                _drawList.push_back({graphic, canvas, rect});
+            continue;
+        }
+        auto* g = dynamic_cast<const CanvasGroup*>(component);
+        if (!g || !g->enabled())
             continue;
         if (g->ignoreParentGroups) {
             alpha = 1.0f;
@@ -89,11 +103,10 @@ void UISystem::Collect(GameObject* go, Canvas* canvas, float alpha, bool interac
         interactable = interactable && g->interactable;
         blocks = blocks && g->blocksRaycasts;
     }
-    for (const auto& c : go->components()) {
-        auto* graphic = dynamic_cast<Graphic*>(c.get());
-        if (!graphic || c->IsDestroyed() || !graphic->enabled() || !graphic->rectTransform())
-            continue;
-        _drawList.push_back({graphic, canvas, alpha, blocks, interactable});
+    for (size_t i = first; i < _drawList.size(); ++i) {
+        _drawList[i].alpha = alpha;
+        _drawList[i].blocksRaycasts = blocks;
+        _drawList[i].interactable = interactable;
     }
     for (const auto& child : go->children())
         Collect(child.get(), canvas, alpha, interactable, blocks);
@@ -115,7 +128,7 @@ const UIDrawItem* UISystem::Raycast(Vector2 screen) {
     for (auto it = _drawList.rbegin(); it != _drawList.rend(); ++it) {
         if (!it->graphic->raycastTarget || !it->blocksRaycasts)
             continue;
-        if (it->graphic->rectTransform()->ContainsScreenPoint(screen))
+        if (it->rect->ContainsScreenPoint(screen))
             return &*it;
     }
     return nullptr;

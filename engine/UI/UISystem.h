@@ -10,12 +10,14 @@ namespace Engine {
 class Canvas;
 class GameObject;
 class Graphic;
+class RectTransform;
 
 // One graphic to draw, in draw order, with what the canvas groups above it say.
 struct UIDrawItem {
     Graphic* graphic = nullptr;
     Canvas* canvas = nullptr;
-    float alpha = 1.0f;  // canvas-group alpha, multiplied down the tree
+    RectTransform* rect = nullptr;  // the graphic's, never null in a built list
+    float alpha = 1.0f;             // canvas-group alpha, multiplied down the tree
     bool blocksRaycasts = true;
     bool interactable = true;
 };

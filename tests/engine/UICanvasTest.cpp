@@ -144,6 +144,16 @@ TEST_F(UICanvas, CanvasGroupAlphaMultipliesDownTheSubtree) {
 
     inner->gameObject()->SetActive(false);
     EXPECT_EQ(runtime.Get<UISystem>().BuildDrawList().size(), 1u);
+
+    // A group takes in the graphics of its object whichever of them came first.
+    RectTransform* late = Element("Late", nullptr, {100, 100});
+    Image* lateImage = late->gameObject()->AddComponent<Image>();
+    late->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.4f;
+    const auto& again = runtime.Get<UISystem>().BuildDrawList();
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(again[1].graphic, lateImage);
+    EXPECT_EQ(again[1].rect, late);
+    EXPECT_FLOAT_EQ(again[1].alpha, 0.4f);
 }
 
 TEST_F(UICanvas, RadialFillCoversTheRightPartOfTheDisc) {

@@ -541,7 +541,7 @@ void SdlRenderer::DrawParticles(Camera& camera, const ParticleSystem& p) {
 void SdlRenderer::DrawUI() {
     UISystem& ui = _runtime.Get<UISystem>();
     for (const UIDrawItem& item : ui.BuildDrawList()) {
-        if (!item.graphic || !item.canvas || item.alpha <= 0.0f)
+        if (!item.graphic || !item.canvas || !item.rect || item.alpha <= 0.0f)
             continue;
         if (item.graphic->kind() == GraphicKind::Image)
             DrawImage(item, static_cast<const Image&>(*item.graphic));
@@ -554,9 +554,7 @@ void SdlRenderer::DrawImage(const UIDrawItem& item, const Image& image) {
     Color color = image.DrawColor(item.alpha);
     if (color.a <= 0.0f)
         return;
-    RectTransform* rt = image.rectTransform();
-    if (!rt)
-        return;
+    RectTransform* rt = item.rect;
     Vector3 world[4];
     rt->GetLocalCorners(world);
     ToWorld(*rt, world, world);
@@ -735,9 +733,7 @@ void SdlRenderer::DrawText(const UIDrawItem& item, const Text& text) {
     Color color = text.DrawColor(item.alpha);
     if (color.a <= 0.0f)
         return;
-    RectTransform* rt = text.rectTransform();
-    if (!rt)
-        return;
+    RectTransform* rt = item.rect;
     Vector3 world[4];
     rt->GetLocalCorners(world);
     ToWorld(*rt, world, world);
