@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 namespace Engine {
@@ -23,6 +24,10 @@ class AnimationCurve {
     float length() const { return _keys.empty() ? 0.0f : _keys.back().time; }
 
     float Evaluate(float time) const;
+    // The same value, for a caller that evaluates one curve over and over at times close
+    // together: `segment` remembers which pair of keys the last time fell between, so the
+    // next time usually needs no search. Any starting value will do.
+    float Evaluate(float time, uint32_t& segment) const;
 
   private:
     std::vector<Keyframe> _keys;  // sorted by time

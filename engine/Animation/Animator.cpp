@@ -1,6 +1,7 @@
 #include "engine/Animation/Animator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/Animation/AnimatorSystem.h"
@@ -42,6 +43,7 @@ Animator::~Animator() {
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     _controller = std::move(controller);
     _params.clear();
+    ++_paramChanges;
     _state = -1;
     if (!_controller)
         return;
@@ -110,11 +112,11 @@ const Animator::Param* Animator::FindParam(int32_t id) const {
 
 void Animator::SetBool(int32_t id, bool value) {
     if (Param* p = FindParam(id, AnimatorParameterType::Bool, {}))
-        p->value = value;
+        ParamChanged(*p, value);
 }
 void Animator::SetBool(std::string_view paramName, bool value) {
     if (Param* p = FindParam(StringToHash(paramName), AnimatorParameterType::Bool, paramName))
-        p->value = value;
+        ParamChanged(*p, value);
 }
 bool Animator::GetBool(int32_t id) const {
     const Param* p = FindParam(id);
@@ -126,19 +128,19 @@ bool Animator::GetBool(std::string_view paramName) const {
 
 void Animator::SetTrigger(int32_t id) {
     if (Param* p = FindParam(id, AnimatorParameterType::Trigger, {}))
-        p->value = true;
+        ParamChanged(*p, true);
 }
 void Animator::SetTrigger(std::string_view paramName) {
     if (Param* p = FindParam(StringToHash(paramName), AnimatorParameterType::Trigger, paramName))
-        p->value = true;
+        ParamChanged(*p, true);
 }
 void Animator::ResetTrigger(int32_t id) {
     if (Param* p = FindParam(id, AnimatorParameterType::Trigger, {}))
-        p->value = false;
+        ParamChanged(*p, false);
 }
 void Animator::ResetTrigger(std::string_view paramName) {
     if (Param* p = FindParam(StringToHash(paramName), AnimatorParameterType::Trigger, paramName))
-        p->value = false;
+        ParamChanged(*p, false);
 }
 
 void Animator::Play(int32_t stateHash) {
@@ -207,11 +209,19 @@ void Animator::Enter(int state) {
     _prevTime = -1.0;
     _enteredFrame = Time::frameCount();
     ++_serial;
+    _scanEveryFrame = false;
+    if (_controller && state >= 0) {
+        const auto& c = _controller->compiled();
+        auto timed = [](const AnimatorController::Compiled::Transition& t) { return t.hasExitTime; };
+        _scanEveryFrame = std::any_of(c.anyState.begin(), c.anyState.end(), timed) ||
+                          std::any_of(c.byState[static_cast<size_t>(state)].begin(),
+                                      c.byState[static_cast<size_t>(state)].end(), timed);
+    }
     ResolveTargets();
 }
 
 void Animator::ResolveTargets() {
-    _curveBindings.clear();
+    _curveSlots.clear();
     if (!gameObject() || !_controller || _state < 0)
         return;
     const AnimationClip* clip = _controller->states[static_cast<size_t>(_state)].clip.get();
@@ -230,7 +240,7 @@ void Animator::ResolveTargets() {
         _spriteRenderer = go->GetComponent<SpriteRenderer>();
         _image = go->GetComponent<Image>();
     }
-    _curveBindings.reserve(clip->curves.size());
+    _curveSlots.reserve(clip->curves.size());
     for (const PropertyCurve& c : clip->curves) {
         int index = -1;
         if (c.property == AnimatedProperty::Custom && !_bindings.empty()) {
@@ -239,7 +249,7 @@ void Animator::ResolveTargets() {
                 if (_bindings[i].hash == h)
                     index = static_cast<int>(i);
         }
-        _curveBindings.push_back(index);
+        _curveSlots.push_back({index, 0, false, 0});
     }
 }
 
@@ -256,7 +266,8 @@ bool Animator::PlayCurrent(Guard& guard) {
         const PropertyCurve& c = clip->curves[i];
         if (c.curve.empty())
             continue;
-        const float v = c.curve.Evaluate(t);
+        CurveSlot* slot = i < _curveSlots.size() ? &_curveSlots[i] : nullptr;
+        const float v = slot ? c.curve.Evaluate(t, slot->segment) : c.curve.Evaluate(t);
         switch (c.property) {
             case AnimatedProperty::Alpha:
                 if (CanvasGroup* g = _canvasGroup.Get())
@@ -313,18 +324,23 @@ bool Animator::PlayCurrent(Guard& guard) {
                 break;
             }
             case AnimatedProperty::Custom: {
-                const int b = i < _curveBindings.size() ? _curveBindings[i] : -1;
+                const int b = slot ? slot->binding : -1;
                 if (b < 0) {
                     // Said once per animator; until the state is entered again the curve is
                     // marked as told, so later frames neither hash its name nor look it up.
                     if (b == -1) {
                         Warn(StringToHash(c.customName) ^ 0x1b873593,
                              "nothing bound to animated property '" + c.customName + "'");
-                        if (i < _curveBindings.size())
-                            _curveBindings[i] = -2;
+                        if (slot)
+                            slot->binding = -2;
                     }
                     break;
                 }
+                const auto bits = std::bit_cast<uint32_t>(v);
+                if (slot->sent && slot->lastBits == bits)
+                    break;
+                slot->sent = true;
+                slot->lastBits = bits;
                 if (!guard)
                     guard = liveness();
                 const uint32_t serial = _serial;
@@ -442,13 +458,18 @@ void Animator::Advance(float dt) {
         return;
     _prevTime = _time;
 
-    const auto* t = PickTransition(before);
-    if (!t)
+    if (!MayTransition())
         return;
+    const auto* t = PickTransition(before);
+    if (!t) {
+        _quietSerial = _serial;
+        _quietParams = _paramChanges;
+        return;
+    }
     for (const auto& cond : t->conditions) {
         Param& p = _params[static_cast<size_t>(cond.parameter)];
         if (p.type == AnimatorParameterType::Trigger)
-            p.value = false;
+            ParamChanged(p, false);
     }
     Enter(t->to);
     if (!PlayCurrent(guard))

@@ -77,7 +77,9 @@ class Animator : public Component {
     void AddEventHandler(std::string_view functionName, Object* owner, std::function<void()> handler);
     void RemoveEventHandlers(Object* owner);
 
-    // Where a clip's custom float curve of this name goes.
+    // Where a clip's custom float curve of this name goes. The setter is called as a state
+    // starts and then whenever the value changes: a curve that holds still (a part shown for a
+    // whole state) costs nothing while it does.
     void BindFloat(std::string_view property, std::function<void(float)> setter);
 
     // One frame's step; the animator system calls it.
@@ -116,13 +118,29 @@ class Animator : public Component {
     bool FireEvents(const AnimationClip& clip, double length, Guard& guard);
     bool ExitReached(const AnimatorController::Compiled::Transition& t, double before) const;
     const AnimatorController::Compiled::Transition* PickTransition(double before) const;
+    // Whether a transition could fire this frame, as far as can be told without scanning.
+    bool MayTransition() const {
+        return _scanEveryFrame || _quietSerial != _serial || _quietParams != _paramChanges;
+    }
+    void ParamChanged(Param& p, bool value) {
+        if (p.value != value) {
+            p.value = value;
+            ++_paramChanges;
+        }
+    }
 
     std::shared_ptr<const AnimatorController> _controller;
     std::vector<Param> _params;
     std::vector<Handler> _handlers;
     std::vector<Binding> _bindings;
-    std::vector<int>
-        _curveBindings;  // per curve of the playing clip: index into _bindings, -1 none, -2 none and said so
+    // Per curve of the playing clip.
+    struct CurveSlot {
+        int binding = -1;       // index into _bindings, -1 none, -2 none and said so
+        uint32_t segment = 0;   // where in the curve the last frame was
+        bool sent = false;      // the binding has had a value since the state began
+        uint32_t lastBits = 0;  // ... and this was it
+    };
+    std::vector<CurveSlot> _curveSlots;
     mutable std::vector<int32_t> _warned;
 
     int _state = -1;
@@ -133,6 +151,13 @@ class Animator : public Component {
     double _prevTime = -1.0;  // where the last frame's events stopped; -1 before the first
     int64_t _enteredFrame = 0;
     uint32_t _serial = 0;
+    // Most states leave only on a parameter: once a scan found nothing to take, the same
+    // parameters in the same state find nothing again, so the scan waits for one to change.
+    // A state with a transition on clip time is scanned every frame.
+    bool _scanEveryFrame = true;
+    uint64_t _paramChanges = 0;
+    uint32_t _quietSerial = 0;  // the state entry and parameters of the last scan that found nothing
+    uint64_t _quietParams = 0;
 
     Ref<CanvasGroup> _canvasGroup;
     Ref<Graphic> _graphic;

@@ -310,3 +310,79 @@ TEST(AnimatorCustomCurves, UnboundIsToldOnceAndALaterBindingIsFed) {
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_NEAR(seen[0], 0.6f, 1e-4f);
 }
+
+// A state that has waited for many frames still leaves on the very frame a parameter changes,
+// whether the game set it between frames or an event handler set it mid-frame, and a trigger
+// set and taken back while waiting leaves nothing behind.
+TEST_F(Animators, WaitingStatesSeeEveryParameterChange) {
+    Step(20);
+    animator->SetTrigger("Click");
+    animator->ResetTrigger("Click");
+    Step(20);
+    EXPECT_TRUE(animator->IsInState("Idle"));
+    animator->SetBool("IsMoving", true);
+    Step(1);
+    EXPECT_TRUE(animator->IsInState("Move"));
+
+    // Another animator's event sets this one's trigger during the animators phase.
+    auto beat = std::make_shared<AnimationClip>();
+    beat->loop = true;
+    beat->SetLength(1.0f);
+    beat->AddEvent(0.5f, "OnBeat");
+    auto c = std::make_shared<AnimatorController>();
+    c->AddState("Beat", beat);
+    Animator* drum = scene.CreateGameObject("Drum")->AddComponent<Animator>(c);
+    drum->AddEventHandler("OnBeat", [this] { animator->SetTrigger("Click"); });
+    Step(6);  // the beat falls on the fifth frame, after this animator's turn in it
+    EXPECT_TRUE(animator->IsInState("Clicked"));
+    EXPECT_NEAR(animator->stateTime(), 0.0f, 1e-6f) << "entered on the sixth frame, not later";
+}
+
+// A bound setter hears of a value as each state starts and then only when the value moves;
+// a curve shared by many animators keeps its place per animator.
+TEST(AnimatorCustomCurves, SettersHearChangesAndEachStateStart) {
+    Runtime runtime;
+    Scene scene{runtime, "Test"};
+    auto hold = std::make_shared<AnimationClip>();
+    hold->loop = true;
+    hold->SetLength(1.0f);
+    hold->AddCurve("shown", {{0.0f, 1.0f}});
+    auto ramp = std::make_shared<AnimationClip>();
+    ramp->AddCurve("shown", {{0.0f, 0.0f}, {0.2f, 1.0f}, {0.2f, 3.0f}, {0.4f, 1.0f}});
+    auto c = std::make_shared<AnimatorController>();
+    c->AddTrigger("Go").AddState("Hold", hold).AddState("Ramp", ramp);
+    c->AddTransition({"Any", "Hold", {{"Go", AnimatorConditionMode::If}}, false, 1.0f, true});
+    c->AddTransition({"Hold", "Ramp", {}, true});
+    std::vector<float> first, second;
+    Animator* a = scene.CreateGameObject("A")->AddComponent<Animator>(c);
+    a->BindFloat("shown", [&](float v) { first.push_back(v); });
+    Animator* b = scene.CreateGameObject("B")->AddComponent<Animator>(c);
+    b->BindFloat("shown", [&](float v) { second.push_back(v); });
+    for (int i = 0; i < 5; ++i)
+        runtime.loop().Step(0.1f);
+    EXPECT_EQ(first, (std::vector<float>{1.0f})) << "a value that holds still is sent once";
+    a->SetTrigger("Go");  // restarts Hold: sent again though unchanged
+    runtime.loop().Step(0.1f);
+    EXPECT_EQ(first, (std::vector<float>{1.0f, 1.0f}));
+    for (int i = 0; i < 14; ++i)
+        runtime.loop().Step(0.1f);
+    // B entered Ramp at the end of its first second and walked the step at 0.2 s: 0, 0.5, 3,
+    // 2, 1, then held.
+    ASSERT_EQ(second.size(), 6u);
+    EXPECT_NEAR(second[2], 0.5f, 1e-5f);
+    EXPECT_FLOAT_EQ(second[3], 3.0f) << "a step takes the later key";
+    EXPECT_NEAR(second[4], 2.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(second[5], 1.0f);
+}
+
+// The remembered segment gives what a fresh search gives, whatever it was left at.
+TEST(AnimationCurveSegment, MatchesTheSearchFromAnyStart) {
+    const AnimationCurve curve{{0.0f, 0.0f}, {0.3f, 2.0f}, {0.3f, 5.0f}, {0.7f, -1.0f}, {1.0f, 4.0f}};
+    for (uint32_t start : {0u, 1u, 3u, 4u, 5u, 99u})
+        for (float t : {-1.0f, 0.0f, 0.1f, 0.3f, 0.31f, 0.69f, 0.7f, 0.99f, 1.0f, 2.0f}) {
+            uint32_t segment = start;
+            EXPECT_EQ(std::bit_cast<uint32_t>(curve.Evaluate(t, segment)),
+                      std::bit_cast<uint32_t>(curve.Evaluate(t)))
+                << "t " << t << " from segment " << start;
+        }
+}
