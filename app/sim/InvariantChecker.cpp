@@ -172,12 +172,13 @@ bool InvariantChecker::Check(const MapProbe& map, const Engine::Runtime& runtime
         _peakOut.assign(pools.size(), 0);
     for (size_t i = 0; i < pools.size(); ++i) {
         const auto& pool = pools[i];
-        const int total = pool.pool->NumTotal();
+        const Engine::PoolBase::Counts items = pool.pool->Count();
+        const int total = items.total;
         int limit = _limits.maxPoolItems;
         if (pool.itemsWaitForPlayer) {
             // As many as were ever out at once may come back together (a player tapping a
             // crowd of tips): beyond that, the pool made items while it had free ones.
-            const int out = std::max(pool.pool->NumActive(), 0);
+            const int out = std::max(items.active, 0);
             waitingItems += static_cast<size_t>(out);
             _peakOut[i] = std::max(_peakOut[i], out);
             limit += _peakOut[i];

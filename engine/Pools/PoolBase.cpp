@@ -130,18 +130,26 @@ void PoolBase::PutBack(Component* item) {
         root->transform()->SetParent(home, false);
 }
 
+PoolBase::Counts PoolBase::Count() const {
+    Counts c;
+    for (const Slot& s : _slots)
+        if (s.item && s.root) {
+            ++c.total;
+            c.active += s.free ? 0 : 1;
+        }
+    return c;
+}
+
 int PoolBase::NumTotal() const {
-    return static_cast<int>(
-        std::count_if(_slots.begin(), _slots.end(), [](const Slot& s) { return s.item && s.root; }));
+    return Count().total;
 }
 
 int PoolBase::NumActive() const {
-    return static_cast<int>(std::count_if(_slots.begin(), _slots.end(),
-                                          [](const Slot& s) { return s.item && s.root && !s.free; }));
+    return Count().active;
 }
 
 int PoolBase::NumInactive() const {
-    return NumTotal() - NumActive();
+    return Count().inactive();
 }
 
 }  // namespace Engine

@@ -40,6 +40,13 @@ class PoolBase {
     int NumTotal() const;     // live items, in use or free
     int NumActive() const;    // handed out and not yet returned
     int NumInactive() const;  // waiting in the pool
+    // All three from one look at the items, for a caller that wants more than one.
+    struct Counts {
+        int total = 0;
+        int active = 0;
+        int inactive() const { return total - active; }
+    };
+    Counts Count() const;
 
     const Template& itemTemplate() const { return _template; }
     Transform* itemParent() const { return _parent.Get(); }

@@ -12,36 +12,37 @@ float TrailRenderer::WidthAt(float t) const {
 
 void TrailRenderer::OnEnable() {
     // A trail switched back on starts where the object is, not where it was when switched off.
-    _points.clear();
+    Clear();
     Renderer::OnEnable();
 }
 
 void TrailRenderer::LateUpdate() {
     if (!(time > 0.0f)) {
-        _points.clear();
+        Clear();
         return;
     }
     const double now = Time::time();
-    size_t expired = 0;
-    while (expired < _points.size() && now - _points[expired].birthTime > time)
-        ++expired;
-    if (expired > 0)
-        _points.erase(_points.begin(), _points.begin() + static_cast<std::ptrdiff_t>(expired));
+    size_t first = _first;
+    while (first < _points.size() && now - _points[first].birthTime > time)
+        ++first;
+    _first = first;
+    if (first == _points.size())
+        Clear();
     if (!emitting)
         return;
 
     Vector3 here = transform()->position();
     if (_points.empty()) {
-        _points.push_back({here, now});
+        Push({here, now});
         return;
     }
     // The last point follows the object until it is far enough from the one before it to
     // stand on its own; then a new head starts.
-    size_t n = _points.size();
-    if (n >= 2 && Vector3::Distance(_points[n - 2].position, here) < minVertexDistance) {
+    const size_t n = _points.size();
+    if (n - _first >= 2 && Vector3::Distance(_points[n - 2].position, here) < minVertexDistance) {
         _points[n - 1] = {here, now};
     } else if (Vector3::Distance(_points[n - 1].position, here) > 0.0f) {
-        _points.push_back({here, now});
+        Push({here, now});
     } else {
         _points[n - 1].birthTime = now;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/Math/Vector3.h"
@@ -32,10 +33,16 @@ class TrailRenderer : public Renderer {
     Gradient colorGradient;
 
     // Oldest first; the last point follows the object.
-    const std::vector<Point>& points() const { return _points; }
-    int positionCount() const { return static_cast<int>(_points.size()); }
+    const std::vector<Point>& points() const {
+        DropExpired();
+        return _points;
+    }
+    int positionCount() const { return static_cast<int>(_points.size() - _first); }
     // Forgets every point, e.g. after the object jumps.
-    void Clear() { _points.clear(); }
+    void Clear() {
+        _points.clear();
+        _first = 0;
+    }
     // Makes room for this many points up front, so a trail that grows to that length never
     // allocates while it is drawn (the fleet's frames must not touch the heap).
     void ReservePoints(int count) {
@@ -50,7 +57,22 @@ class TrailRenderer : public Renderer {
     void LateUpdate() override;
 
   private:
-    std::vector<Point> _points;
+    // Points age out at the front one or two a frame; they are only marked gone there and
+    // moved out in one go when room is needed or somebody reads the points.
+    void DropExpired() const {
+        if (_first > 0) {
+            _points.erase(_points.begin(), _points.begin() + static_cast<std::ptrdiff_t>(_first));
+            _first = 0;
+        }
+    }
+    void Push(const Point& p) {
+        if (_points.size() == _points.capacity())
+            DropExpired();
+        _points.push_back(p);
+    }
+
+    mutable std::vector<Point> _points;  // from _first on: the live points
+    mutable size_t _first = 0;
 };
 
 }  // namespace Engine
