@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "engine/Animation/AnimatorSystem.h"
 #include "engine/Animation/LoopTime.h"
@@ -205,6 +206,15 @@ void Animator::Enter(int state) {
     const AnimationClip* clip =
         _controller && state >= 0 ? _controller->states[static_cast<size_t>(state)].clip.get() : nullptr;
     _clipLength = clip ? clip->length() : 0.0;
+    _canSettle =
+        clip && !clip->loop &&
+        std::none_of(clip->curves.begin(), clip->curves.end(), [](const PropertyCurve& c) {
+            return c.property == AnimatedProperty::Alpha || c.property == AnimatedProperty::SpriteIndex;
+        });
+    _lastEventTime = -std::numeric_limits<double>::infinity();
+    if (clip)
+        for (const AnimationEvent& e : clip->events)
+            _lastEventTime = std::max(_lastEventTime, static_cast<double>(e.time));
     _time = 0.0;
     _prevTime = -1.0;
     _enteredFrame = Time::frameCount();
@@ -222,6 +232,7 @@ void Animator::Enter(int state) {
 
 void Animator::ResolveTargets() {
     _curveSlots.clear();
+    _settled = false;
     if (!gameObject() || !_controller || _state < 0)
         return;
     const AnimationClip* clip = _controller->states[static_cast<size_t>(_state)].clip.get();
@@ -341,6 +352,7 @@ bool Animator::PlayCurrent(Guard& guard) {
                     break;
                 slot->sent = true;
                 slot->lastBits = bits;
+                _calledSetter = true;
                 if (!guard)
                     guard = liveness();
                 const uint32_t serial = _serial;
@@ -454,8 +466,16 @@ void Animator::Advance(float dt) {
     }
     Guard guard;
     const double before = _prevTime;
-    if (!PlayCurrent(guard))
-        return;
+    if (!_settled || transform()->localChanges() != _settledChanges) {
+        _calledSetter = false;
+        if (!PlayCurrent(guard))
+            return;
+        // Settled only after a frame that called nobody: a setter or an event handler may
+        // have moved the object after its curves did, and the next frame would move it back.
+        _settled = _canSettle && _time >= _clipLength && !_calledSetter && Reached(before, _lastEventTime);
+        if (_settled)
+            _settledChanges = transform()->localChanges();
+    }
     _prevTime = _time;
 
     if (!MayTransition())

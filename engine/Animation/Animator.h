@@ -159,6 +159,16 @@ class Animator : public Component {
     uint32_t _quietSerial = 0;  // the state entry and parameters of the last scan that found nothing
     uint64_t _quietParams = 0;
 
+    // A clip that has played to its end shows the same pose every frame after. Once it got
+    // there with no event left to pass and no setter to call, later frames skip it for as
+    // long as nobody else changes the object's transform. Clips that drive colours or
+    // sprites keep writing them: those have no change count to watch.
+    bool _canSettle = false;
+    bool _settled = false;
+    bool _calledSetter = false;    // during this frame's pose
+    uint32_t _settledChanges = 0;  // the transform's change count as the pose settled
+    double _lastEventTime = 0.0;
+
     Ref<CanvasGroup> _canvasGroup;
     Ref<Graphic> _graphic;
     Ref<SpriteRenderer> _spriteRenderer;

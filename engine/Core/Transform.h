@@ -20,6 +20,9 @@ class Transform : public Component {
     // reparenting, a transform going away. Caches of world positions compare it to know
     // when to look again; it only ever grows.
     static uint64_t ChangeCount() { return s_changeCount; }
+    // Counts changes to this transform's own pose (not to its parents'): whoever wrote it can
+    // tell whether anybody has changed it since.
+    uint32_t localChanges() const { return _localChanges; }
 
     Vector3 localPosition() const { return _localPosition; }
     void SetLocalPosition(const Vector3& p) {
@@ -93,6 +96,7 @@ class Transform : public Component {
     }
     void Changed() {
         ++s_changeCount;
+        ++_localChanges;
         if (_worldKnown)
             ForgetWorld();
     }
@@ -110,6 +114,7 @@ class Transform : public Component {
     mutable Vector3 _worldPosition;
     mutable Quaternion _worldRotation;
     mutable bool _worldKnown = false;
+    uint32_t _localChanges = 0;
 
     inline static uint64_t s_changeCount = 0;
 };

@@ -386,3 +386,32 @@ TEST(AnimationCurveSegment, MatchesTheSearchFromAnyStart) {
                 << "t " << t << " from segment " << start;
         }
 }
+
+// A clip played to its end holds its last pose against outside changes as before, and events
+// past its set length still fire.
+TEST_F(Animators, FinishedClipsKeepTheirPoseAndLateEvents) {
+    auto grow = std::make_shared<AnimationClip>();
+    grow->SetLength(0.2f);
+    grow->AddCurve(AnimatedProperty::Scale, {{0.0f, 1.0f}, {0.2f, 2.0f}});
+    grow->AddEvent(0.2f, "OnGrown").AddEvent(1.0f, "OnLate");
+    auto c = std::make_shared<AnimatorController>();
+    c->AddState("Grow", grow);
+    GameObject* plant = scene.CreateGameObject("Plant");
+    Animator* a = plant->AddComponent<Animator>(c);
+    Transform* tr = plant->transform();
+    // The handler squashes the plant after the curve wrote the end pose in the same frame.
+    a->AddEventHandler("OnGrown", [&] { tr->SetLocalScale({5.0f, 5.0f, 1.0f}); });
+    a->AddEventHandler("OnLate", Note("late"));
+    Step(2);
+    EXPECT_FLOAT_EQ(tr->localScale().x, 5.0f);
+    Step(1);
+    EXPECT_FLOAT_EQ(tr->localScale().x, 2.0f) << "the next frame shows the end pose again";
+    Step(3);
+    tr->SetLocalScale({3.0f, 3.0f, 1.0f});
+    tr->SetLocalPosition({1.0f, 0.0f, 0.0f});
+    Step(1);
+    EXPECT_FLOAT_EQ(tr->localScale().x, 2.0f) << "a finished clip still overrides its property";
+    EXPECT_FLOAT_EQ(tr->localPosition().x, 1.0f);
+    Step(5);
+    EXPECT_EQ(calls, (std::vector<std::string>{"late@10"}));
+}
