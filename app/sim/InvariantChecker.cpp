@@ -78,6 +78,70 @@ void InvariantChecker::CheckOrdersByText(const Olvan::Map::Task::TaskStorage& st
     }
 }
 
+namespace {
+
+// Whether a weak record and a list entry are the same record (or both none), without reading it.
+bool SameRecord(const std::weak_ptr<const Olvan::Map::Task::TaskVO>& was,
+                const Olvan::Map::Task::TaskVOPtr& is) {
+    return !was.owner_before(is) && !is.owner_before(was);
+}
+
+bool SameRecords(const std::vector<std::weak_ptr<const Olvan::Map::Task::TaskVO>>& was,
+                 const Olvan::Map::Task::TaskStorage::TaskList& is) {
+    if (was.size() != is.size())
+        return false;
+    for (size_t i = 0; i < is.size(); ++i)
+        if (!SameRecord(was[i], is[i]))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+bool InvariantChecker::SameAsCleanFrame(const Olvan::Map::Task::TaskStorage& storage,
+                                        const Olvan::Map::Agent::AgentsManager* fleet) const {
+    if (!_cleanKnown || !SameRecords(_cleanActive, storage.activeTasks()) ||
+        !SameRecords(_cleanWaiting, storage.availableTasks()))
+        return false;
+    // The served records are the same live ones, so text that still sits where theirs did is
+    // theirs: comparing where each vehicle's order points is enough.
+    const size_t vehicles = fleet ? fleet->agents().size() : 0;
+    if (vehicles != _cleanCarried.size())
+        return false;
+    for (size_t i = 0; i < vehicles; ++i) {
+        const auto& agent = fleet->agents()[i];
+        const auto id = agent ? agent->TaskId() : std::nullopt;
+        const std::string_view was = _cleanCarried[i];
+        if (id ? (id->data() != was.data() || id->size() != was.size()) : was.data() != nullptr)
+            return false;
+    }
+    return true;
+}
+
+void InvariantChecker::RememberCleanFrame(const Olvan::Map::Task::TaskStorage& storage,
+                                          const Olvan::Map::Agent::AgentsManager* fleet) {
+    _cleanKnown = false;
+    _cleanCarried.clear();
+    if (fleet)
+        for (const auto& agent : fleet->agents()) {
+            const auto id = agent ? agent->TaskId() : std::nullopt;
+            if (!id) {
+                _cleanCarried.emplace_back();
+                continue;
+            }
+            // Only text inside a served record is known to stay put and unchanged.
+            const auto& active = storage.activeTasks();
+            if (std::none_of(active.begin(), active.end(), [&](const Olvan::Map::Task::TaskVOPtr& t) {
+                    return t && t->id.data() == id->data() && t->id.size() == id->size();
+                }))
+                return;
+            _cleanCarried.push_back(*id);
+        }
+    _cleanActive.assign(storage.activeTasks().begin(), storage.activeTasks().end());
+    _cleanWaiting.assign(storage.availableTasks().begin(), storage.availableTasks().end());
+    _cleanKnown = true;
+}
+
 bool InvariantChecker::CheckOrdersByKey(const Olvan::Map::Task::TaskStorage& storage,
                                         const Olvan::Map::Agent::AgentsManager* fleet, int64_t frame,
                                         double gameSeconds) {
@@ -146,8 +210,14 @@ bool InvariantChecker::Check(const MapProbe& map, const Engine::Runtime& runtime
 
     if (const auto* storage = map.tasks()) {
         const auto* fleet = map.agents();
-        if (!CheckOrdersByKey(*storage, fleet, frame, gameSeconds))
-            CheckOrdersByText(*storage, fleet, frame, gameSeconds);
+        if (!SameAsCleanFrame(*storage, fleet)) {
+            if (!CheckOrdersByKey(*storage, fleet, frame, gameSeconds))
+                CheckOrdersByText(*storage, fleet, frame, gameSeconds);
+            if (_brokenThisFrame)
+                _cleanKnown = false;
+            else
+                RememberCleanFrame(*storage, fleet);
+        }
     }
 
     for (auto type : MapProbe::kGoods) {

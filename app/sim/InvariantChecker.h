@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +16,8 @@ class AgentsManager;
 }
 namespace Olvan::Map::Task {
 class TaskStorage;
-}
+class TaskVO;
+}  // namespace Olvan::Map::Task
 
 namespace Sim {
 
@@ -67,6 +69,15 @@ class InvariantChecker {
     void CheckOrdersByText(const Olvan::Map::Task::TaskStorage& storage,
                            const Olvan::Map::Agent::AgentsManager* fleet, int64_t frame, double gameSeconds);
     void RecordCarriers(const std::string& id, std::ptrdiff_t carriers, int64_t frame, double gameSeconds);
+    // Orders are immutable records, so the order rules give the same findings as long as the
+    // waiting and served lists hold the same records and every vehicle carries the same one:
+    // a clean frame is remembered, and the next frame that matches it is clean too. The
+    // records are remembered weakly, so a record made after an old one died can never pass
+    // for it, whatever address it got.
+    bool SameAsCleanFrame(const Olvan::Map::Task::TaskStorage& storage,
+                          const Olvan::Map::Agent::AgentsManager* fleet) const;
+    void RememberCleanFrame(const Olvan::Map::Task::TaskStorage& storage,
+                            const Olvan::Map::Agent::AgentsManager* fleet);
     void Record(const char* check, std::string detail, int64_t frame, double gameSeconds);
 
     Limits _limits;
@@ -83,6 +94,12 @@ class InvariantChecker {
     std::vector<uint64_t> _waitingKeys;
     std::vector<uint64_t> _sortedActive;
     std::vector<uint64_t> _carriedKeys;
+    // The last clean frame's orders: the records of both lists, and each vehicle's order as
+    // the text it pointed at (always that of a served record: otherwise nothing is remembered).
+    bool _cleanKnown = false;
+    std::vector<std::weak_ptr<const Olvan::Map::Task::TaskVO>> _cleanActive;
+    std::vector<std::weak_ptr<const Olvan::Map::Task::TaskVO>> _cleanWaiting;
+    std::vector<std::string_view> _cleanCarried;  // per vehicle slot; empty data: none
 };
 
 }  // namespace Sim

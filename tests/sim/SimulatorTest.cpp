@@ -262,6 +262,36 @@ TEST(SimulatorChecks, TipPoolIsBoundedByTheMostTipsEverOut) {
         << checker.violations().front().detail;
 }
 
+// A clean frame is remembered and a matching later frame passes as clean: an order that dies
+// and is replaced by a new record with a served order's id must not pass for the old one,
+// even when the new record takes the old one's place in the list and in memory.
+TEST(SimulatorChecks, ARecordTakingADeadOnesPlaceIsCheckedAfresh) {
+    Sim::Simulation sim({.seed = 9});
+    ASSERT_TRUE(sim.Start()) << sim.error();
+    Sim::MapProbe map;
+    map.Attach(*sim.container(), *sim.scene());
+    Sim::InvariantChecker checker;
+    checker.SetBaseline(sim.runtime());
+    sim.RunFor(120.0, [&] {
+        EXPECT_TRUE(checker.Check(map, sim.runtime(), sim.frames(), sim.gameSeconds()));
+        return map.tasks()->activeTasks().empty();
+    });
+    ASSERT_FALSE(map.tasks()->activeTasks().empty());
+    auto make = [](std::string id) {
+        return std::make_shared<const Olvan::Map::Task::TaskVO>(
+            std::move(id), 30.0f, std::vector<Olvan::Map::Task::TaskAction>{}, false, 0);
+    };
+    map.tasks()->AddTask(make("424242"));
+    ASSERT_TRUE(checker.Check(map, sim.runtime(), sim.frames(), sim.gameSeconds()));
+    ASSERT_TRUE(checker.Check(map, sim.runtime(), sim.frames(), sim.gameSeconds()));
+    map.tasks()->DeleteTask("424242");  // the only owner: the record is gone
+    const std::string served = map.tasks()->activeTasks().front()->id;
+    map.tasks()->AddTask(make(served));
+    EXPECT_FALSE(checker.Check(map, sim.runtime(), sim.frames(), sim.gameSeconds()));
+    ASSERT_EQ(checker.violations().size(), 1u);
+    EXPECT_EQ(checker.violations().front().check, "order_in_both_lists");
+}
+
 TEST(SimulatorEventLog, PayloadsAreDescribedWithoutAllocationDependentIds) {
     using Olvan::Core::Events::CustomEventArgs;
     Sim::EventLog log;
