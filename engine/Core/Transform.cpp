@@ -1,6 +1,8 @@
 #include "engine/Core/Transform.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Scene.h"
@@ -24,7 +26,21 @@ Transform* Transform::parent() const {
 }
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
-    Vector3 q = _localPosition + _localRotation * Vector3::Scale(_localScale, local);
+    // Containers (the city, its vehicle layer) sit at the origin unturned and unscaled. For
+    // them the general sum gives each finite coordinate back unchanged, except that a zero
+    // always comes out as +0 (the turn leaves signed zeros, the added +0 origin clears their
+    // sign), and that is what adding +0 gives too, without the turn.
+    static constexpr float kOrigin[3] = {0.0f, 0.0f, 0.0f};
+    static constexpr float kUnturned[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    static constexpr float kUnscaled[3] = {1.0f, 1.0f, 1.0f};
+    Vector3 q;
+    if (std::isfinite(local.x) && std::isfinite(local.y) && std::isfinite(local.z) &&
+        std::memcmp(&_localPosition, kOrigin, sizeof kOrigin) == 0 &&
+        std::memcmp(&_localRotation, kUnturned, sizeof kUnturned) == 0 &&
+        std::memcmp(&_localScale, kUnscaled, sizeof kUnscaled) == 0)
+        q = {local.x + 0.0f, local.y + 0.0f, local.z + 0.0f};
+    else
+        q = _localPosition + _localRotation * Vector3::Scale(_localScale, local);
     Transform* p = parent();
     return p ? p->TransformPoint(q) : q;
 }

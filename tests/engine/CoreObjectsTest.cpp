@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -175,16 +176,37 @@ TEST_F(CoreObjects, RememberedWorldPoseFollowsEveryChangeAbove) {
     };
     const std::vector<std::pair<const char*, std::function<void()>>> steps = {
         {"first read", [] {}},
-        {"top moved", [&] { top->transform()->SetPosition({7, -2, 1}); }},
-        {"top turned", [&] { top->transform()->SetLocalEulerAngles({0, 0, 120}); }},
-        {"top scaled", [&] { top->transform()->SetLocalScale({2, 0.5f, 1}); }},
-        {"mid set in world", [&] { mid->transform()->SetPosition({0, 0, 0}); }},
+        {"top moved",
+         [&] {
+             top->transform()->SetPosition({7, -2, 1});
+         }},
+        {"top turned",
+         [&] {
+             top->transform()->SetLocalEulerAngles({0, 0, 120});
+         }},
+        {"top scaled",
+         [&] {
+             top->transform()->SetLocalScale({2, 0.5f, 1});
+         }},
+        {"mid set in world",
+         [&] {
+             mid->transform()->SetPosition({0, 0, 0});
+         }},
         {"mid turned in world", [&] { mid->transform()->SetRotation(Quaternion::Euler(0, 0, -60)); }},
-        {"leaf itself", [&] { leaf->transform()->SetLocalPosition({3, 3, 3}); }},
+        {"leaf itself",
+         [&] {
+             leaf->transform()->SetLocalPosition({3, 3, 3});
+         }},
         {"mid under other, world kept", [&] { mid->transform()->SetParent(other->transform(), true); }},
-        {"other moved", [&] { other->transform()->SetPosition({100, 0, 0}); }},
+        {"other moved",
+         [&] {
+             other->transform()->SetPosition({100, 0, 0});
+         }},
         {"mid back, locals kept", [&] { mid->transform()->SetParent(top->transform(), false); }},
-        {"top moved again", [&] { top->transform()->SetPosition({-5, 5, 0}); }},
+        {"top moved again",
+         [&] {
+             top->transform()->SetPosition({-5, 5, 0});
+         }},
         {"leaf to the root", [&] { leaf->transform()->SetParent(nullptr, true); }},
     };
     for (const auto& [name, change] : steps) {
@@ -194,10 +216,43 @@ TEST_F(CoreObjects, RememberedWorldPoseFollowsEveryChangeAbove) {
     }
 }
 
+// Containers at the origin pass points through to the bit as the general sum would: signed
+// zeros, tiny and huge values, and values that are not finite at all.
+TEST_F(CoreObjects, PlainContainersPassPointsThroughToTheBit) {
+    GameObject* city = scene.CreateGameObject("City");
+    GameObject* layer = scene.CreateGameObject("Layer", city->transform());
+    GameObject* van = scene.CreateGameObject("Van", layer->transform());
+    van->transform()->SetLocalEulerAngles({0, 0, 33});
+    auto general = [](const Transform* t, const Vector3& v) {
+        return t->localPosition() + t->localRotation() * Vector3::Scale(t->localScale(), v);
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    const std::vector<Vector3> points = {{0.0f, -0.0f, 0.0f},  {-0.0f, 0.0f, -0.0f},   {3.5f, -2.25f, -0.0f},
+                                         {tiny, -tiny, 1e30f}, {-1e38f, 1e-30f, 7.0f}, {inf, 1.0f, 0.0f},
+                                         {1.0f, nan, -0.0f},   {-inf, -0.0f, inf}};
+    for (const Vector3& v : points) {
+        const Vector3 expected =
+            general(city->transform(), general(layer->transform(), general(van->transform(), v)));
+        const Vector3 got = van->transform()->TransformPoint(v);
+        EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << v.x << " " << v.y << " " << v.z;
+    }
+    layer->transform()->SetLocalScale({1.0f, -1.0f, 1.0f});  // no longer plain: the general sum
+    const Vector3 v{-0.0f, 2.0f, 0.0f};
+    const Vector3 expected =
+        general(city->transform(), general(layer->transform(), general(van->transform(), v)));
+    const Vector3 got = van->transform()->TransformPoint(v);
+    EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0);
+}
+
 TEST_F(CoreObjects, EulerZIsTheZOfEulerAngles) {
-    const Quaternion cases[] = {Quaternion::identity(),          Quaternion::Euler(0, 0, 37.5f),
-                                Quaternion::Euler(0, 0, -179.9f), Quaternion::Euler(10, 20, 30),
-                                Quaternion::Euler(90, 0, 45),     Quaternion(0, 0, 0, 0),
+    const Quaternion cases[] = {Quaternion::identity(),
+                                Quaternion::Euler(0, 0, 37.5f),
+                                Quaternion::Euler(0, 0, -179.9f),
+                                Quaternion::Euler(10, 20, 30),
+                                Quaternion::Euler(90, 0, 45),
+                                Quaternion(0, 0, 0, 0),
                                 Quaternion(0.3f, -0.2f, 0.9f, 0.1f)};
     for (const Quaternion& q : cases) {
         const float z = q.eulerAngles().z;
