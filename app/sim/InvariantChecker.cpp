@@ -8,6 +8,7 @@
 #include "engine/Core/Runtime.h"
 #include "engine/Pools/PoolBase.h"
 #include "game/Core/Score/GoodsType.h"
+#include "game/Map/Agent/AgentTaskController.h"
 #include "game/Map/Agent/AgentsManager.h"
 #include "game/Map/Path/PathLinesManager.h"
 #include "game/Map/Storages/TaskStorage.h"
@@ -98,45 +99,37 @@ bool SameRecords(const std::vector<std::weak_ptr<const Olvan::Map::Task::TaskVO>
 
 }  // namespace
 
+namespace {
+// The order a vehicle carries, the record behind its TaskId(); none for a vehicle gone.
+const Olvan::Map::Task::TaskVOPtr& CarriedRecord(
+    const Engine::Ref<Olvan::Map::Agent::AgentController>& agent) {
+    static const Olvan::Map::Task::TaskVOPtr kNone;
+    const Olvan::Map::Agent::AgentController* a = agent.Get();
+    const Olvan::Map::Task::AgentTaskController* tasks = a ? a->taskController() : nullptr;
+    return tasks ? tasks->currentTask() : kNone;
+}
+}  // namespace
+
 bool InvariantChecker::SameAsCleanFrame(const Olvan::Map::Task::TaskStorage& storage,
                                         const Olvan::Map::Agent::AgentsManager* fleet) const {
     if (!_cleanKnown || !SameRecords(_cleanActive, storage.activeTasks()) ||
         !SameRecords(_cleanWaiting, storage.availableTasks()))
         return false;
-    // The served records are the same live ones, so text that still sits where theirs did is
-    // theirs: comparing where each vehicle's order points is enough.
     const size_t vehicles = fleet ? fleet->agents().size() : 0;
     if (vehicles != _cleanCarried.size())
         return false;
-    for (size_t i = 0; i < vehicles; ++i) {
-        const auto& agent = fleet->agents()[i];
-        const auto id = agent ? agent->TaskId() : std::nullopt;
-        const std::string_view was = _cleanCarried[i];
-        if (id ? (id->data() != was.data() || id->size() != was.size()) : was.data() != nullptr)
+    for (size_t i = 0; i < vehicles; ++i)
+        if (!SameRecord(_cleanCarried[i], CarriedRecord(fleet->agents()[i])))
             return false;
-    }
     return true;
 }
 
 void InvariantChecker::RememberCleanFrame(const Olvan::Map::Task::TaskStorage& storage,
                                           const Olvan::Map::Agent::AgentsManager* fleet) {
-    _cleanKnown = false;
     _cleanCarried.clear();
     if (fleet)
-        for (const auto& agent : fleet->agents()) {
-            const auto id = agent ? agent->TaskId() : std::nullopt;
-            if (!id) {
-                _cleanCarried.emplace_back();
-                continue;
-            }
-            // Only text inside a served record is known to stay put and unchanged.
-            const auto& active = storage.activeTasks();
-            if (std::none_of(active.begin(), active.end(), [&](const Olvan::Map::Task::TaskVOPtr& t) {
-                    return t && t->id.data() == id->data() && t->id.size() == id->size();
-                }))
-                return;
-            _cleanCarried.push_back(*id);
-        }
+        for (const auto& agent : fleet->agents())
+            _cleanCarried.emplace_back(CarriedRecord(agent));
     _cleanActive.assign(storage.activeTasks().begin(), storage.activeTasks().end());
     _cleanWaiting.assign(storage.availableTasks().begin(), storage.availableTasks().end());
     _cleanKnown = true;

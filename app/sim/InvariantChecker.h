@@ -94,12 +94,11 @@ class InvariantChecker {
     std::vector<uint64_t> _waitingKeys;
     std::vector<uint64_t> _sortedActive;
     std::vector<uint64_t> _carriedKeys;
-    // The last clean frame's orders: the records of both lists, and each vehicle's order as
-    // the text it pointed at (always that of a served record: otherwise nothing is remembered).
+    // The last clean frame's orders: the records of both lists and of each vehicle's order.
     bool _cleanKnown = false;
     std::vector<std::weak_ptr<const Olvan::Map::Task::TaskVO>> _cleanActive;
     std::vector<std::weak_ptr<const Olvan::Map::Task::TaskVO>> _cleanWaiting;
-    std::vector<std::string_view> _cleanCarried;  // per vehicle slot; empty data: none
+    std::vector<std::weak_ptr<const Olvan::Map::Task::TaskVO>> _cleanCarried;  // per vehicle slot
 };
 
 }  // namespace Sim
