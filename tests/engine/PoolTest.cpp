@@ -193,3 +193,31 @@ TEST_F(Pools, FactoryWhoseTemplateLacksTheProductAnswersNull) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts asked for every frame stay true through every way an item can change: handed out,
+// given back, made anew, or destroyed by somebody else between two looks.
+TEST_F(Pools, CountsAskedAgainFollowEveryChange) {
+    EffectPool pool;
+    pool.Setup(scene, EffectTemplate(), 2);
+    auto counts = [&] {
+        const PoolBase::Counts c = pool.Count();
+        EXPECT_EQ(c.total, pool.NumTotal());
+        return std::vector<int>{c.total, c.active, c.inactive()};
+    };
+    EXPECT_EQ(counts(), (std::vector<int>{2, 0, 2}));
+    Effect* a = pool.Spawn(0.0f, "");
+    EXPECT_EQ(counts(), (std::vector<int>{2, 1, 1}));
+    Effect* b = pool.Spawn(0.0f, "");
+    Effect* c = pool.Spawn(0.0f, "");  // made on demand
+    EXPECT_EQ(counts(), (std::vector<int>{3, 3, 0}));
+    pool.Despawn(b);
+    EXPECT_EQ(counts(), (std::vector<int>{3, 2, 1}));
+    Object::DestroyImmediate(a->gameObject()->parentObject());
+    EXPECT_EQ(counts(), (std::vector<int>{2, 1, 1}));
+    Object::DestroyImmediate(c);  // the pooled component alone
+    EXPECT_EQ(counts(), (std::vector<int>{1, 0, 1}));
+}
+
+}  // namespace
