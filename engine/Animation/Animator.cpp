@@ -244,8 +244,12 @@ void Animator::ResolveTargets() {
         std::any_of(clip->curves.begin(), clip->curves.end(), [](const PropertyCurve& c) {
             return c.property == AnimatedProperty::Alpha || c.property == AnimatedProperty::SpriteIndex;
         });
-    if (needsTargets) {
+    // Found once and again only after a component came or went: a state entered over and over
+    // (a marker's bar, a tip's pop) would otherwise cast every component each time.
+    if (needsTargets && !(_targetsFound && _targetsFoundAt == gameObject()->componentChanges())) {
         GameObject* go = gameObject();
+        _targetsFound = true;
+        _targetsFoundAt = go->componentChanges();
         _canvasGroup = go->GetComponent<CanvasGroup>();
         _graphic = go->GetComponent<Graphic>();
         _spriteRenderer = go->GetComponent<SpriteRenderer>();

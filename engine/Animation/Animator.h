@@ -169,6 +169,9 @@ class Animator : public Component {
     uint32_t _settledChanges = 0;  // the transform's change count as the pose settled
     double _lastEventTime = 0.0;
 
+    // The colour and sprite targets found on the object, and its component count then.
+    bool _targetsFound = false;
+    uint32_t _targetsFoundAt = 0;
     Ref<CanvasGroup> _canvasGroup;
     Ref<Graphic> _graphic;
     Ref<SpriteRenderer> _spriteRenderer;

@@ -21,6 +21,7 @@ GameObject::~GameObject() {
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->_gameObject = this;
+    ++_componentChanges;
     if (!_transform) {
         // The first component is always the transform; it takes no callbacks.
         _transform = static_cast<Transform*>(c);

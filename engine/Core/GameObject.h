@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -85,6 +86,9 @@ class GameObject final : public Object {
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return _components; }
+    // Counts every component added to this object or going from it: a look-up of its own
+    // components answers the same while this stays the same.
+    uint32_t componentChanges() const { return _componentChanges; }
     const std::vector<std::unique_ptr<GameObject>>& children() const { return _children; }
     GameObject* parentObject() const { return _parent; }
 
@@ -115,6 +119,7 @@ class GameObject final : public Object {
     GameObject* _parent = nullptr;
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
+    uint32_t _componentChanges = 0;
     std::vector<std::unique_ptr<GameObject>> _children;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;

@@ -306,6 +306,7 @@ void Runtime::DestroyNow(Object* obj) {
             for (size_t i = 0; i < g->_components.size(); ++i) {
                 Component* c = g->_components[i].get();
                 c->_destroyRequested = true;
+                ++g->_componentChanges;
                 if (c->_awoken && c != g->_transform)
                     c->OnDestroy();
             }
@@ -325,6 +326,7 @@ void Runtime::DestroyNow(Object* obj) {
     }
     c->StopAllRoutines();
     c->_destroyRequested = true;
+    ++g->_componentChanges;
     if (c->_awoken)
         c->OnDestroy();
     auto& list = g->_components;

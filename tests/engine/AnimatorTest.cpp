@@ -415,3 +415,29 @@ TEST_F(Animators, FinishedClipsKeepTheirPoseAndLateEvents) {
     Step(5);
     EXPECT_EQ(calls, (std::vector<std::string>{"late@10"}));
 }
+
+// The colour target is looked up as a state starts: a canvas group added or destroyed later is
+// seen by the next state entry.
+TEST_F(Animators, ColourTargetsFollowComponentsComingAndGoing) {
+    auto fade = std::make_shared<AnimationClip>();
+    fade->AddCurve(AnimatedProperty::Alpha, {{0.0f, 0.25f}});
+    auto c = std::make_shared<AnimatorController>();
+    c->AddTrigger("Again").AddState("Fade", fade);
+    c->AddTransition({"Any", "Fade", {{"Again", AnimatorConditionMode::If}}, false, 1.0f, true});
+    GameObject* sign = scene.CreateGameObject("Sign");
+    auto* renderer = sign->AddComponent<SpriteRenderer>();
+    Animator* a = sign->AddComponent<Animator>(c);
+    Step(1);
+    EXPECT_FLOAT_EQ(renderer->color.a, 0.25f);
+    auto* group = sign->AddComponent<CanvasGroup>();
+    a->SetTrigger("Again");
+    Step(1);
+    EXPECT_FLOAT_EQ(group->alpha, 0.25f) << "the group added since is found";
+    renderer->color.a = 1.0f;
+    Step(1);
+    EXPECT_FLOAT_EQ(renderer->color.a, 1.0f);
+    Object::DestroyImmediate(group);
+    a->SetTrigger("Again");
+    Step(1);
+    EXPECT_FLOAT_EQ(renderer->color.a, 0.25f) << "and once it is gone, the renderer again";
+}
