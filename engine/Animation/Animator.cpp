@@ -205,6 +205,9 @@ void Animator::Enter(int state) {
     _state = state;
     const AnimationClip* clip =
         _controller && state >= 0 ? _controller->states[static_cast<size_t>(state)].clip.get() : nullptr;
+    // Kept at hand for the frames to come: the controller does not change while playing.
+    _clip = clip;
+    _stateSpeed = _controller && state >= 0 ? _controller->states[static_cast<size_t>(state)].speed : 1.0f;
     _clipLength = clip ? clip->length() : 0.0;
     _canSettle =
         clip && !clip->loop &&
@@ -269,8 +272,7 @@ void Animator::ResolveTargets() {
 }
 
 bool Animator::PlayCurrent(Guard& guard) {
-    const AnimatorState& st = _controller->states[static_cast<size_t>(_state)];
-    const AnimationClip* clip = st.clip.get();
+    const AnimationClip* clip = _clip;
     if (!clip)
         return true;
     const double length = _clipLength;
@@ -419,7 +421,7 @@ bool Animator::FireEvents(const AnimationClip& clip, double length, Guard& guard
 }
 
 bool Animator::ExitReached(const AnimatorController::Compiled::Transition& t, double before) const {
-    const AnimationClip* clip = _controller->states[static_cast<size_t>(_state)].clip.get();
+    const AnimationClip* clip = _clip;
     const double length = _clipLength;
     const double exitAt = t.exitTime * length;
     if (!clip || !clip->loop || length <= 0.0)
@@ -463,8 +465,7 @@ void Animator::Advance(float dt) {
         return;
     // Nothing has passed for a state entered this very frame.
     if (_enteredFrame < Time::frameCount()) {
-        const double step =
-            static_cast<double>(dt) * speed * _controller->states[static_cast<size_t>(_state)].speed;
+        const double step = static_cast<double>(dt) * speed * _stateSpeed;
         if (std::isfinite(step) && step > 0.0)
             _time += step;
     }

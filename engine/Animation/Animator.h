@@ -147,6 +147,8 @@ class Animator : public Component {
     // The playing state's clip length, read once as the state starts: the clip is part of a
     // controller that does not change while playing, and the length walks every curve.
     double _clipLength = 0.0;
+    const AnimationClip* _clip = nullptr;
+    float _stateSpeed = 1.0f;
     double _time = 0.0;
     double _prevTime = -1.0;  // where the last frame's events stopped; -1 before the first
     int64_t _enteredFrame = 0;
