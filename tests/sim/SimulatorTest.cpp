@@ -158,85 +158,95 @@ TEST(SimulatorArguments, BadArgumentsExitWithTwoAndSayWhy) {
     EXPECT_NE(help.out.find("usage: parcel-city-sim"), std::string::npos);
 }
 
+// A map scene with its checks, for planting faults.
+struct CheckedMap {
+    explicit CheckedMap(uint32_t seed) : sim({.seed = seed}) {}
+    bool Start() {
+        if (!sim.Start())
+            return false;
+        map.Attach(*sim.container(), *sim.scene());
+        checker.SetBaseline(sim.runtime());
+        return true;
+    }
+    bool Check() { return checker.Check(map, sim.runtime(), sim.frames(), sim.gameSeconds()); }
+    // Plays until an order is being served, so there is something to break; every frame is clean.
+    void ServeAnOrder() {
+        sim.RunFor(120.0, [&] {
+            EXPECT_TRUE(Check());
+            return map.tasks()->activeTasks().empty();
+        });
+        ASSERT_FALSE(map.tasks()->activeTasks().empty());
+    }
+
+    Sim::Simulation sim;
+    Sim::MapProbe map;
+    Sim::InvariantChecker checker;
+};
+
 // The checks must actually catch a broken game: each fault is planted in a running map and
 // must come back as that check, at the frame it was planted.
 TEST(SimulatorChecks, PlantedFaultsAreReportedWithTheirFrame) {
-    Sim::Simulation sim({.seed = 9});
-    ASSERT_TRUE(sim.Start()) << sim.error();
-    Sim::MapProbe map;
-    map.Attach(*sim.container(), *sim.scene());
-    Sim::InvariantChecker checker;
-    checker.SetBaseline(sim.runtime());
-    // Until an order is being served, so there is something to break.
-    sim.RunFor(120.0, [&] {
-        EXPECT_TRUE(checker.Check(map, sim.runtime(), sim.frames(), sim.gameSeconds()));
-        return map.tasks()->activeTasks().empty();
-    });
-    ASSERT_FALSE(map.tasks()->activeTasks().empty());
-    ASSERT_TRUE(checker.violations().empty());
+    CheckedMap run(9);
+    ASSERT_TRUE(run.Start()) << run.sim.error();
+    run.ServeAnOrder();
+    ASSERT_FALSE(run.map.tasks()->activeTasks().empty());
+    ASSERT_TRUE(run.checker.violations().empty());
 
     // An order served twice over: it also waits, and no second vehicle carries it.
-    map.tasks()->AddTask(map.tasks()->activeTasks().front());
-    sim.Step();
-    const int64_t plantedAt = sim.frames();
-    EXPECT_FALSE(checker.Check(map, sim.runtime(), sim.frames(), sim.gameSeconds()));
+    run.map.tasks()->AddTask(run.map.tasks()->activeTasks().front());
+    run.sim.Step();
+    const int64_t plantedAt = run.sim.frames();
+    EXPECT_FALSE(run.Check());
     // A wallet taken below zero.
-    const int32_t balance = map.score()->GetGoods(Olvan::Core::Score::GoodsType::STANDART_CURRENCY);
-    map.score()->RemoveGoods({Olvan::Core::Score::GoodsType::STANDART_CURRENCY, balance + 5}, false);
-    sim.Step();
-    EXPECT_FALSE(checker.Check(map, sim.runtime(), sim.frames(), sim.gameSeconds()));
+    const int32_t balance = run.map.score()->GetGoods(Olvan::Core::Score::GoodsType::STANDART_CURRENCY);
+    run.map.score()->RemoveGoods({Olvan::Core::Score::GoodsType::STANDART_CURRENCY, balance + 5}, false);
+    run.sim.Step();
+    EXPECT_FALSE(run.Check());
 
     std::vector<std::string> checks;
-    for (const auto& v : checker.violations())
+    for (const auto& v : run.checker.violations())
         checks.push_back(v.check);
     EXPECT_EQ(checks, (std::vector<std::string>{"order_in_both_lists", "negative_balance"}));
-    ASSERT_FALSE(checker.violations().empty());
-    EXPECT_EQ(checker.violations().front().frame, plantedAt);
-    EXPECT_NEAR(checker.violations().front().gameSeconds, plantedAt * sim.frameStep(), 1e-5);
-    EXPECT_NE(checker.violations().back().detail.find("STANDART_CURRENCY is -5"), std::string::npos)
-        << checker.violations().back().detail;
+    ASSERT_FALSE(run.checker.violations().empty());
+    EXPECT_EQ(run.checker.violations().front().frame, plantedAt);
+    EXPECT_NEAR(run.checker.violations().front().gameSeconds, plantedAt * run.sim.frameStep(), 1e-5);
+    EXPECT_NE(run.checker.violations().back().detail.find("STANDART_CURRENCY is -5"), std::string::npos)
+        << run.checker.violations().back().detail;
 }
 
 // Order ids are compared as numbers while they are short and as text otherwise: both ways
 // must find an order that waits while served and an order nobody carries.
 TEST(SimulatorChecks, OrderFaultsAreFoundWhateverTheIdLength) {
     for (const std::string id : {"77", "an-order-id-far-longer-than-a-marker-id"}) {
-        Sim::Simulation sim({.seed = 3});
-        ASSERT_TRUE(sim.Start()) << sim.error();
-        Sim::MapProbe map;
-        map.Attach(*sim.container(), *sim.scene());
-        Sim::InvariantChecker checker;
-        checker.SetBaseline(sim.runtime());
-        sim.Step();
-        ASSERT_TRUE(checker.Check(map, sim.runtime(), sim.frames(), sim.gameSeconds()));
+        CheckedMap run(3);
+        ASSERT_TRUE(run.Start()) << run.sim.error();
+        run.sim.Step();
+        ASSERT_TRUE(run.Check());
 
         auto order = std::make_shared<const Olvan::Map::Task::TaskVO>(
             id, 30.0f, std::vector<Olvan::Map::Task::TaskAction>{}, false, 0);
-        map.tasks()->AddTask(order);
-        map.tasks()->ActivateTask(id);  // served, by no vehicle
-        map.tasks()->AddTask(order);    // and waiting again
-        EXPECT_FALSE(checker.Check(map, sim.runtime(), sim.frames(), sim.gameSeconds())) << id;
+        run.map.tasks()->AddTask(order);
+        run.map.tasks()->ActivateTask(id);  // served, by no vehicle
+        run.map.tasks()->AddTask(order);    // and waiting again
+        EXPECT_FALSE(run.Check()) << id;
         std::vector<std::string> checks;
-        for (const auto& v : checker.violations())
+        for (const auto& v : run.checker.violations())
             checks.push_back(v.check);
         EXPECT_EQ(checks, (std::vector<std::string>{"order_in_both_lists", "active_order_vehicles"})) << id;
-        ASSERT_EQ(checker.violations().size(), 2u);
-        EXPECT_NE(checker.violations().back().detail.find("order " + id + " is being served by 0 vehicles"),
-                  std::string::npos)
-            << checker.violations().back().detail;
+        ASSERT_EQ(run.checker.violations().size(), 2u);
+        EXPECT_NE(
+            run.checker.violations().back().detail.find("order " + id + " is being served by 0 vehicles"),
+            std::string::npos)
+            << run.checker.violations().back().detail;
     }
 }
 
 // Tips wait on the map for as long as the player leaves them, so a crowd of them may come
 // back to their pool at once; only items made beyond the most ever out are a leak.
 TEST(SimulatorChecks, TipPoolIsBoundedByTheMostTipsEverOut) {
-    Sim::Simulation sim({.seed = 4});
-    ASSERT_TRUE(sim.Start()) << sim.error();
-    Sim::MapProbe map;
-    map.Attach(*sim.container(), *sim.scene());
-    Sim::InvariantChecker checker;
-    checker.SetBaseline(sim.runtime());
-    auto* pool = sim.container()->TryResolve<Olvan::Map::Tips::TipsControllerPool>();
+    CheckedMap run(4);
+    ASSERT_TRUE(run.Start()) << run.sim.error();
+    auto* pool = run.sim.container()->TryResolve<Olvan::Map::Tips::TipsControllerPool>();
     ASSERT_NE(pool, nullptr);
 
     std::vector<Olvan::Map::Tips::TipsController*> crowd;
@@ -245,51 +255,44 @@ TEST(SimulatorChecks, TipPoolIsBoundedByTheMostTipsEverOut) {
     for (int i = 0; i < 150; ++i)
         crowd.push_back(
             pool->Spawn({static_cast<float>(i % 10), static_cast<float>(i / 10), 0.0f}, nullptr, reward));
-    sim.Step();
-    EXPECT_TRUE(checker.Check(map, sim.runtime(), sim.frames(), sim.gameSeconds()));
+    run.sim.Step();
+    EXPECT_TRUE(run.Check());
     for (auto* tip : crowd)
         pool->Despawn(tip);
-    sim.Step();
-    EXPECT_TRUE(checker.Check(map, sim.runtime(), sim.frames(), sim.gameSeconds()));
+    run.sim.Step();
+    EXPECT_TRUE(run.Check());
     EXPECT_GE(pool->NumInactive(), 150);
 
     pool->ExpandBy(100);  // made while 150 lay free
-    sim.Step();
-    EXPECT_FALSE(checker.Check(map, sim.runtime(), sim.frames(), sim.gameSeconds()));
-    ASSERT_EQ(checker.violations().size(), 1u);
-    EXPECT_EQ(checker.violations().front().check, "pool_unbounded");
-    EXPECT_NE(checker.violations().front().detail.find("TipsControllerPool"), std::string::npos)
-        << checker.violations().front().detail;
+    run.sim.Step();
+    EXPECT_FALSE(run.Check());
+    ASSERT_EQ(run.checker.violations().size(), 1u);
+    EXPECT_EQ(run.checker.violations().front().check, "pool_unbounded");
+    EXPECT_NE(run.checker.violations().front().detail.find("TipsControllerPool"), std::string::npos)
+        << run.checker.violations().front().detail;
 }
 
 // A clean frame is remembered and a matching later frame passes as clean: an order that dies
 // and is replaced by a new record with a served order's id must not pass for the old one,
 // even when the new record takes the old one's place in the list and in memory.
 TEST(SimulatorChecks, ARecordTakingADeadOnesPlaceIsCheckedAfresh) {
-    Sim::Simulation sim({.seed = 9});
-    ASSERT_TRUE(sim.Start()) << sim.error();
-    Sim::MapProbe map;
-    map.Attach(*sim.container(), *sim.scene());
-    Sim::InvariantChecker checker;
-    checker.SetBaseline(sim.runtime());
-    sim.RunFor(120.0, [&] {
-        EXPECT_TRUE(checker.Check(map, sim.runtime(), sim.frames(), sim.gameSeconds()));
-        return map.tasks()->activeTasks().empty();
-    });
-    ASSERT_FALSE(map.tasks()->activeTasks().empty());
+    CheckedMap run(9);
+    ASSERT_TRUE(run.Start()) << run.sim.error();
+    run.ServeAnOrder();
+    ASSERT_FALSE(run.map.tasks()->activeTasks().empty());
     auto make = [](std::string id) {
         return std::make_shared<const Olvan::Map::Task::TaskVO>(
             std::move(id), 30.0f, std::vector<Olvan::Map::Task::TaskAction>{}, false, 0);
     };
-    map.tasks()->AddTask(make("424242"));
-    ASSERT_TRUE(checker.Check(map, sim.runtime(), sim.frames(), sim.gameSeconds()));
-    ASSERT_TRUE(checker.Check(map, sim.runtime(), sim.frames(), sim.gameSeconds()));
-    map.tasks()->DeleteTask("424242");  // the only owner: the record is gone
-    const std::string served = map.tasks()->activeTasks().front()->id;
-    map.tasks()->AddTask(make(served));
-    EXPECT_FALSE(checker.Check(map, sim.runtime(), sim.frames(), sim.gameSeconds()));
-    ASSERT_EQ(checker.violations().size(), 1u);
-    EXPECT_EQ(checker.violations().front().check, "order_in_both_lists");
+    run.map.tasks()->AddTask(make("424242"));
+    ASSERT_TRUE(run.Check());
+    ASSERT_TRUE(run.Check());
+    run.map.tasks()->DeleteTask("424242");  // the only owner: the record is gone
+    const std::string served = run.map.tasks()->activeTasks().front()->id;
+    run.map.tasks()->AddTask(make(served));
+    EXPECT_FALSE(run.Check());
+    ASSERT_EQ(run.checker.violations().size(), 1u);
+    EXPECT_EQ(run.checker.violations().front().check, "order_in_both_lists");
 }
 
 TEST(SimulatorEventLog, PayloadsAreDescribedWithoutAllocationDependentIds) {
