@@ -65,6 +65,17 @@ void ScaledTextures::Release(Entry& e) {
     e.surface = nullptr;
 }
 
+bool ScaledTextures::MayMake(Entry& e) {
+    const bool steady = Steady(e);
+    if (e.failed)
+        return false;
+    if (!steady) {
+        ++_pending;
+        return false;
+    }
+    return true;
+}
+
 SDL_Texture* ScaledTextures::Get(SDL_Surface* source, const SDL_Rect& src, int width, int height,
                                  SDL_Color tint, SDL_Surface** surface) {
     if (surface)
@@ -79,13 +90,8 @@ SDL_Texture* ScaledTextures::Get(SDL_Surface* source, const SDL_Rect& src, int w
             *surface = e.surface;
         return e.texture;
     }
-    const bool steady = Steady(e);
-    if (e.failed)
+    if (!MayMake(e))
         return nullptr;
-    if (!steady) {
-        ++_pending;
-        return nullptr;
-    }
     if (!Adopt(e, Make(source, src, width, height, tint))) {
         e.failed = true;  // drawn directly from now on; trying again every frame would stall
         return nullptr;
@@ -105,13 +111,8 @@ SDL_Surface* ScaledTextures::GetPixels(SDL_Surface* source, const SDL_Rect& src,
         e.lastFrame = _frame;
         return e.surface;
     }
-    const bool steady = Steady(e);
-    if (e.failed)
+    if (!MayMake(e))
         return nullptr;
-    if (!steady) {
-        ++_pending;
-        return nullptr;
-    }
     e.surface = Make(source, src, width, height, tint);
     if (!e.surface) {
         e.failed = true;

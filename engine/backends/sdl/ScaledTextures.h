@@ -109,6 +109,9 @@ class ScaledTextures {
     };
     // Counts a draw of `e` in this frame; answers whether it has come in steadily.
     bool Steady(Entry& e);
+    // Whether a copy missing from `e` may be made now: not one that failed, nor one whose
+    // size is still settling (counted as pending).
+    bool MayMake(Entry& e);
     // Makes `e`'s texture (and surface, when kept) from `made`, which it takes.
     bool Adopt(Entry& e, SDL_Surface* made);
     static void Release(Entry& e);
