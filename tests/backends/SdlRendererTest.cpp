@@ -27,6 +27,13 @@ using Engine::Vector3;
 
 namespace {
 
+// The pixels of `area` on the screen as drawn so far.
+std::vector<Uint32> ReadArea(SDL_Renderer* renderer, const SDL_Rect& area) {
+    std::vector<Uint32> px(static_cast<size_t>(area.w * area.h));
+    EXPECT_EQ(SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_ARGB8888, px.data(), area.w * 4), 0);
+    return px;
+}
+
 struct ClipCase {
     const char* what;
     SDL_Rect src;
@@ -306,13 +313,7 @@ TEST_F(StaticLayerTest, MovingLinesCoverWhatTheExactTrianglesCover) {
                               {1.8f, 0.9f, 0.0f},      {0.9f, 0.9f, 0.0f},    {0.4f, 0.45f, 0.0f}};
     route->SetPositions(points);
     const SDL_Rect area{90, 320, 400, 240};
-    auto frame = [&] {
-        std::vector<Uint32> px(static_cast<size_t>(area.w * area.h));
-        EXPECT_EQ(SDL_RenderReadPixels(backend->display().renderer(), &area, SDL_PIXELFORMAT_ARGB8888,
-                                       px.data(), area.w * 4),
-                  0);
-        return px;
-    };
+    auto frame = [&] { return ReadArea(backend->display().renderer(), area); };
     route->isStatic = true;
     ASSERT_TRUE(backend->RunFixed(2));
     const std::vector<Uint32> exact = frame();
@@ -370,13 +371,7 @@ TEST_F(StaticLayerTest, CopiesBlittedOntoTheScreenLookAsDrawnThroughTheRenderer)
     const Vector3 across[] = {{-2.0f, 1.0f, 0.0f}, {2.0f, 1.0f, 0.0f}};
     over->SetPositions(across);
     const SDL_Rect area{120, 360, 300, 120};
-    auto frame = [&] {
-        std::vector<Uint32> out(static_cast<size_t>(area.w * area.h));
-        EXPECT_EQ(SDL_RenderReadPixels(backend->display().renderer(), &area, SDL_PIXELFORMAT_ARGB8888,
-                                       out.data(), area.w * 4),
-                  0);
-        return out;
-    };
+    auto frame = [&] { return ReadArea(backend->display().renderer(), area); };
     for (auto* r : copies)
         r->isStatic = true;
     ASSERT_TRUE(backend->RunFixed(6));
@@ -459,13 +454,7 @@ TEST_F(RadialFillTest, PiesFromCopiesCoverWhatTheTrianglesCover) {
         const Engine::Rect r = rt->GetScreenRect();
         const SDL_Rect area{static_cast<int>(r.x) - 2, static_cast<int>(r.y) - 2,
                             static_cast<int>(r.width) + 4, static_cast<int>(r.height) + 4};
-        auto frame = [&] {
-            std::vector<Uint32> out(static_cast<size_t>(area.w * area.h));
-            EXPECT_EQ(SDL_RenderReadPixels(backend->display().renderer(), &area, SDL_PIXELFORMAT_ARGB8888,
-                                           out.data(), area.w * 4),
-                      0);
-            return out;
-        };
+        auto frame = [&] { return ReadArea(backend->display().renderer(), area); };
         ASSERT_TRUE(backend->RunFixed(1));
         const std::vector<Uint32> triangles = frame();
         ASSERT_TRUE(backend->RunFixed(5));
