@@ -10,6 +10,10 @@
 #include <vector>
 
 #include "app/Gallery/GalleryScene.h"
+#include "app/GameSession.h"
+#ifdef __EMSCRIPTEN__
+#include "app/Web/WebPage.h"
+#endif
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Scene.h"
@@ -108,7 +112,11 @@ size_t CountObjects(Engine::Runtime& runtime) {
 }  // namespace
 
 bool GameProgram::HasDisplay() {
+#ifdef __EMSCRIPTEN__
+    return true;  // the page's canvas
+#else
     return EnvSet("DISPLAY") || EnvSet("WAYLAND_DISPLAY");
+#endif
 }
 
 int GameProgram::Run(const AppOptions& options) {
@@ -124,34 +132,34 @@ int GameProgram::Run(const AppOptions& options) {
         return 1;
     }
 
-    Engine::Runtime runtime;
+    auto session = std::make_unique<GameSession>(offscreen);
+    Engine::Runtime& runtime = session->runtime;
     if (options.seed)
         Engine::Random::InitState(*options.seed);
     else
         Engine::Random::Randomize();
 
-    Engine::Sdl::SdlContext context({.headless = offscreen});
     Engine::Sdl::SdlBackend::Options backendOptions;
     backendOptions.display.offscreen = offscreen;
     backendOptions.audio = !offscreen;
     std::string error;
-    auto backend = Engine::Sdl::SdlBackend::Create(runtime, context, backendOptions, error);
-    if (!backend) {
+    session->backend = Engine::Sdl::SdlBackend::Create(runtime, session->context, backendOptions, error);
+    if (!session->backend) {
         std::fprintf(stderr, "parcel-city: %s\n", error.c_str());
         return 1;
     }
+    Engine::Sdl::SdlBackend* backend = session->backend.get();
 
-    std::unique_ptr<Engine::Scene> ownScene;
     if (options.gallery) {
-        ownScene = std::make_unique<Engine::Scene>(runtime, "Gallery", 0);
-        GalleryScene::Build(*ownScene);
+        session->ownScene = std::make_unique<Engine::Scene>(runtime, "Gallery", 0);
+        GalleryScene::Build(*session->ownScene);
     } else {
         DI::BootGame(runtime);
         auto& scenes = runtime.Get<Engine::SceneManager>();
         if (scenes.HasScene(0))
             scenes.LoadScene(0);
         else
-            ownScene = MakeEmptyScene(runtime);
+            session->ownScene = MakeEmptyScene(runtime);
     }
 
     ScriptedRun script(runtime, *backend, options.taps);
@@ -194,7 +202,12 @@ int GameProgram::Run(const AppOptions& options) {
         return 0;
     }
 
+#ifdef __EMSCRIPTEN__
+    // The browser runs the frames from here on; main returns and the session stays.
+    WebPage::Start(std::move(session));
+#else
     backend->RunRealtime();
+#endif
     return 0;
 }
 

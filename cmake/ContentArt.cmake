@@ -12,8 +12,11 @@ if(NOT PARCEL_RSVG_CONVERT)
 endif()
 
 set(PARCEL_ART_DIR "${CMAKE_BINARY_DIR}/content")
+if(NOT DEFINED PARCEL_ART_RUNTIME_DIR)
+  set(PARCEL_ART_RUNTIME_DIR "${PARCEL_ART_DIR}")
+endif()
 # Every target made after this point (engine, game, programs, tests) knows where the PNGs are.
-add_compile_definitions(PARCEL_ART_DIR="${PARCEL_ART_DIR}")
+add_compile_definitions(PARCEL_ART_DIR="${PARCEL_ART_RUNTIME_DIR}")
 
 file(GLOB_RECURSE PARCEL_SVG_SOURCES CONFIGURE_DEPENDS "${PARCEL_CONTENT_DIR}/*.svg")
 set(PARCEL_ART_OUTPUTS "")

@@ -1,9 +1,9 @@
 #include "engine/Animation/Animator.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
+#include "engine/Core/BitCast.h"
 
 #include "engine/Animation/AnimatorSystem.h"
 #include "engine/Animation/LoopTime.h"
@@ -353,7 +353,7 @@ bool Animator::PlayCurrent(Guard& guard) {
                     }
                     break;
                 }
-                const auto bits = std::bit_cast<uint32_t>(v);
+                const auto bits = Engine::BitCast<uint32_t>(v);
                 if (slot->sent && slot->lastBits == bits)
                     break;
                 slot->sent = true;

@@ -1,6 +1,7 @@
 #include "engine/Platform/Application.h"
 
 #include <cctype>
+#include <optional>
 #include <utility>
 
 #include "engine/Log/Log.h"
@@ -10,7 +11,9 @@ namespace Engine {
 namespace {
 struct AppState {
     Application::UrlOpener opener;
+    Application::DataSavedHook saved;
     std::string dataPath;
+    std::optional<std::string> pagesBase;
     bool quit = false;
 };
 AppState& State() {
@@ -61,13 +64,29 @@ bool Application::IsWebAddress(std::string_view url) {
     return first != '/' && first != '?' && first != '#' && first != '@' && first != ':';
 }
 
+bool Application::IsGamePage(std::string_view url) {
+    constexpr std::string_view folder = "Pages/", ending = ".html";
+    if (url.size() <= folder.size() + ending.size() || url.substr(0, folder.size()) != folder ||
+        url.substr(url.size() - ending.size()) != ending)
+        return false;
+    for (char c : url.substr(folder.size(), url.size() - folder.size() - ending.size()))
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_')
+            return false;
+    return true;
+}
+
+void Application::SetGamePagesBase(std::optional<std::string> base) {
+    State().pagesBase = std::move(base);
+}
+
 bool Application::OpenURL(std::string_view url) {
-    if (!IsWebAddress(url)) {
+    const bool page = IsGamePage(url) && State().pagesBase;
+    if (!page && !IsWebAddress(url)) {
         Log::Warning("OpenURL refused an address with scheme \"" + SchemeForLog(url) +
                      "\": only http and https addresses are opened");
         return false;
     }
-    std::string address(url);
+    std::string address = page ? *State().pagesBase + std::string(url) : std::string(url);
     if (!State().opener) {
         Log::Warning("OpenURL: no browser on this platform; not opened: " + address);
         return false;
@@ -88,6 +107,14 @@ const std::string& Application::persistentDataPath() {
 }
 void Application::SetPersistentDataPath(std::string path) {
     State().dataPath = std::move(path);
+}
+
+void Application::SetDataSavedHook(DataSavedHook hook) {
+    State().saved = std::move(hook);
+}
+void Application::NotifyDataSaved() {
+    if (State().saved)
+        State().saved();
 }
 
 void Application::Quit() {

@@ -1,5 +1,6 @@
 #include "engine/Resources/Resources.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -174,6 +175,45 @@ bool WavInfo(const fs::path& file, int64_t& frames, int& channels, int& frequenc
     return false;
 }
 
+uint64_t LittleEndian64(const unsigned char* p) {
+    return uint64_t{LittleEndian32(p)} | (uint64_t{LittleEndian32(p + 4)} << 32);
+}
+
+// An Ogg Vorbis file's length without decoding it: the rate and channels are in the first
+// page's identification header, the frame count is the granule position of the last page.
+bool OggInfo(const fs::path& file, int64_t& frames, int& channels, int& frequency) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char head[58];
+    // A page header of 27 bytes, a one-entry segment table, then the 30-byte id header.
+    if (!in.read(reinterpret_cast<char*>(head), sizeof head) || std::memcmp(head, "OggS", 4) != 0 ||
+        head[26] != 1 || head[27] != 30 || head[28] != 1 || std::memcmp(head + 29, "vorbis", 6) != 0)
+        return false;
+    channels = head[39];
+    frequency = static_cast<int>(LittleEndian32(head + 40));
+    if (channels < 1 || frequency <= 0)
+        return false;
+    // A page is at most 65,307 bytes, so the last one starts within that much of the end.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    const std::streamoff tail = std::min<std::streamoff>(size, 65536);
+    std::string bytes(static_cast<size_t>(tail), '\0');
+    in.seekg(size - tail);
+    if (!in.read(bytes.data(), tail))
+        return false;
+    for (size_t at = bytes.rfind("OggS"); at != std::string::npos;
+         at = at ? bytes.rfind("OggS", at - 1) : std::string::npos) {
+        if (at + 27 > bytes.size())
+            continue;
+        const uint64_t granule =
+            LittleEndian64(reinterpret_cast<const unsigned char*>(bytes.data()) + at + 6);
+        if (granule == ~uint64_t{0} || granule > (uint64_t{1} << 40))  // a page where no packet ends
+            continue;
+        frames = static_cast<int64_t>(granule);
+        return true;
+    }
+    return false;
+}
+
 std::string FolderList() {
     std::string out;
     for (const auto& f : S().folders)
@@ -265,7 +305,14 @@ std::shared_ptr<AudioClip> Resources::LoadAudioClip(std::string_view path) {
         }
         clip->path = file.string();
     } else {
-        clip = AudioClip::Create(std::move(name), 0, 2, 44100);
+        int64_t frames = 0;
+        int channels = 0, frequency = 0;
+        if (OggInfo(file, frames, channels, frequency)) {
+            clip = AudioClip::Create(std::move(name), frames, channels, frequency);
+        } else {
+            Log::Warning("Resources: " + file.string() + " is not an Ogg Vorbis file; its length is unknown");
+            clip = AudioClip::Create(std::move(name), 0, 2, 44100);
+        }
         clip->path = file.string();
     }
     s.clips.emplace(std::string(path), clip);

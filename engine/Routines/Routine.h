@@ -2,13 +2,13 @@
 
 #include <cmath>
 #include <concepts>
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <type_traits>
 #include <utility>
+#include "engine/Routines/Coroutine.h"
 
 #include "engine/Core/Time.h"
 #include "engine/Routines/NextFrame.h"

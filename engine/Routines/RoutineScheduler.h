@@ -1,12 +1,12 @@
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
+#include "engine/Routines/Coroutine.h"
 
 #include "engine/Core/Object.h"
 #include "engine/Core/Ref.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <functional>
+#include "engine/Routines/Coroutine.h"
 
 #include "engine/Core/Object.h"
 
@@ -33,7 +33,7 @@ struct RoutineTask {
 
     RoutineTask() : remaining(0.0) {}
 };
-static_assert(sizeof(RoutineTask) == 32, "keep the per-pass record at two per cache line");
+static_assert(sizeof(RoutineTask) <= 32, "keep the per-pass record at two or more per cache line");
 
 }  // namespace detail
 }  // namespace Engine

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <coroutine>
+#include "engine/Routines/Coroutine.h"
 
 namespace Engine {
 

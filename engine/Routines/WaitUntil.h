@@ -1,8 +1,8 @@
 #pragma once
 
-#include <coroutine>
 #include <functional>
 #include <utility>
+#include "engine/Routines/Coroutine.h"
 
 namespace Engine {
 

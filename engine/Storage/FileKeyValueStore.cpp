@@ -19,6 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log/Log.h"
+#include "engine/Platform/Application.h"
 #include "engine/Resources/JsonDepth.h"
 
 namespace Engine {
@@ -318,6 +319,7 @@ bool FileKeyValueStore::Save() {
     if (_failureReported)
         Log::Info("Storage: " + path.string() + " saved again");
     _failureReported = false;
+    Application::NotifyDataSaved();
     return true;
 }
 

@@ -115,9 +115,11 @@ Olvan::Loading::OpacityController* BuildPage(Engine::Scene& scene, Engine::Trans
     auto* privacy = root->gameObject()->AddComponent<Olvan::Loading::PrivacyPolicy>();
     privacy->SetButtons({play});
     privacy->SetToggle(toggle);
-    std::string address = v.String("privacyLink", "https://parcelcity.example/privacy");
-    if (!Engine::Application::IsWebAddress(address))
-        v.Report("privacyLink", "must be an http or https address; the link will not open");
+    std::string address = v.String("privacyLink", "Pages/privacy.html");
+    if (!Engine::Application::IsWebAddress(address) && !Engine::Application::IsGamePage(address))
+        v.Report("privacyLink",
+                 "must be an http or https address or a page of the game (Pages/NAME.html); "
+                 "the link will not open");
     privacy->SetLink(address);
 
     Engine::Ref<Olvan::Loading::PrivacyPolicy> privacyRef(privacy);

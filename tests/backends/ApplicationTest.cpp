@@ -17,7 +17,10 @@ class OpenUrlTest : public ::testing::Test {
             return true;
         });
     }
-    void TearDown() override { Engine::Application::SetUrlOpener(previous); }
+    void TearDown() override {
+        Engine::Application::SetUrlOpener(previous);
+        Engine::Application::SetGamePagesBase(std::nullopt);
+    }
 
     std::vector<std::string> opened;
     Engine::Application::UrlOpener previous;
@@ -33,7 +36,17 @@ TEST_F(OpenUrlTest, OpensWebAddresses) {
     EXPECT_EQ(opened.size(), 3u);
 }
 
+TEST_F(OpenUrlTest, OpensTheGamesOwnPagesWhereThePlatformKeepsThem) {
+    Engine::Application::SetGamePagesBase("file:///opt/parcel%20city/content/");
+    EXPECT_TRUE(Engine::Application::OpenURL("Pages/privacy.html"));
+    Engine::Application::SetGamePagesBase("");  // a browser: beside the game's page
+    EXPECT_TRUE(Engine::Application::OpenURL("Pages/terms-of_use2.html"));
+    EXPECT_EQ(opened, (std::vector<std::string>{"file:///opt/parcel%20city/content/Pages/privacy.html",
+                                                "Pages/terms-of_use2.html"}));
+}
+
 TEST_F(OpenUrlTest, RefusesEverythingElseWithOneWarning) {
+    Engine::Application::SetGamePagesBase("file:///content/");
     const char* refused[] = {
         "file:///etc/passwd",
         "javascript:alert(1)",
@@ -46,6 +59,12 @@ TEST_F(OpenUrlTest, RefusesEverythingElseWithOneWarning) {
         "https://olvan.example/\n[error] forged",
         "",
         "httpsx://olvan.example",
+        "Pages/../../etc/passwd.html",  // only a plain name under Pages/ is a page
+        "Pages/sub/privacy.html",
+        "Pages/.html",
+        "Pages/privacy.htm",
+        "/Pages/privacy.html",
+        "Pages/privacy.html?x=1",
     };
     for (const char* url : refused) {
         Engine::LogCapture log;
@@ -67,7 +86,9 @@ TEST(OpenUrl, WithoutABrowserSaysSoAndAnswersFalse) {
     auto previous = Engine::Application::SetUrlOpener(nullptr);
     Engine::LogCapture log;
     EXPECT_FALSE(Engine::Application::OpenURL("https://olvan.example"));
-    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 1u);
+    EXPECT_FALSE(Engine::Application::OpenURL("Pages/privacy.html"))
+        << "no platform has said where pages are";
+    EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 2u);
     Engine::Application::SetUrlOpener(previous);
 }
 

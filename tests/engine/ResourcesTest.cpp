@@ -31,6 +31,30 @@ void WritePngHeader(const fs::path& file, uint32_t w, uint32_t h) {
     WriteBytes(file, b);
 }
 
+// The first page with a Vorbis id header, a page whose granule position is the frame count,
+// and a last one on which no packet ends (granule -1), which the reader must look past.
+void WriteOgg(const fs::path& file, uint8_t channels, uint32_t rate, uint64_t frames) {
+    auto page = [](uint64_t granule, std::vector<uint8_t> body) {
+        std::vector<uint8_t> p = {'O', 'g', 'g', 'S', 0, 2};
+        for (int i = 0; i < 8; ++i)
+            p.push_back(static_cast<uint8_t>(granule >> (8 * i)));
+        p.insert(p.end(), 12, 0);  // serial, sequence, checksum
+        p.push_back(1);
+        p.push_back(static_cast<uint8_t>(body.size()));
+        p.insert(p.end(), body.begin(), body.end());
+        return p;
+    };
+    std::vector<uint8_t> id = {1, 'v', 'o', 'r', 'b', 'i', 's', 0, 0, 0, 0, channels};
+    for (int i = 0; i < 4; ++i)
+        id.push_back(static_cast<uint8_t>(rate >> (8 * i)));
+    id.resize(30, 0);
+    std::vector<uint8_t> bytes = page(0, id);
+    for (const auto& p :
+         {page(frames, std::vector<uint8_t>(40, 7)), page(~uint64_t{0}, std::vector<uint8_t>(9, 7))})
+        bytes.insert(bytes.end(), p.begin(), p.end());
+    WriteBytes(file, bytes);
+}
+
 void WriteWav(const fs::path& file, uint16_t channels, uint32_t rate, uint32_t frames) {
     auto le = [](std::vector<uint8_t>& b, uint32_t v, int n) {
         for (int i = 0; i < n; ++i)
@@ -127,10 +151,21 @@ TEST_F(ResourcesModel, AudioClipLengthFromTheWavHeader) {
     EXPECT_FLOAT_EQ(coin->length(), 0.5f);
     EXPECT_EQ(fs::path(coin->path), root / "content/Sounds/Coin.wav");
 
-    WriteBytes(root / "content/Sounds/Music.ogg", {'O', 'g', 'g', 'S'});
+    // Ogg Vorbis: the rate from the first page's id header, the frames from the last page.
+    WriteOgg(root / "content/Sounds/Music.ogg", 1, 22050, 44100);
     auto music = Resources::LoadAudioClip("Sounds/Music");
     ASSERT_NE(music, nullptr);
-    EXPECT_FLOAT_EQ(music->length(), 0.0f) << "left to the backend";
+    EXPECT_EQ(music->channels, 1);
+    EXPECT_FLOAT_EQ(music->length(), 2.0f);
+
+    {
+        LogCapture log;
+        WriteBytes(root / "content/Sounds/Broken.ogg", {'O', 'g', 'g', 'S'});
+        auto broken = Resources::LoadAudioClip("Sounds/Broken");
+        ASSERT_NE(broken, nullptr);
+        EXPECT_FLOAT_EQ(broken->length(), 0.0f) << "left to the backend";
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+    }
 
     LogCapture log;
     EXPECT_EQ(Resources::LoadAudioClip("Sounds/Nothing"), nullptr);

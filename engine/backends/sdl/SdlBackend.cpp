@@ -45,8 +45,14 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(Runtime& runtime, SdlContext& con
     Screen::SetSize(b->_display->pixelWidth(), b->_display->pixelHeight());
     if (SDL_Window* window = b->_display->window()) {
         float dpi = 0.0f;
-        if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &dpi, nullptr, nullptr) == 0 && dpi > 0.0f)
+        if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window), &dpi, nullptr, nullptr) == 0 && dpi > 0.0f) {
+#ifdef __EMSCRIPTEN__
+            // A browser's answer already counts the device pixel ratio.
+            Screen::SetDpi(dpi);
+#else
             Screen::SetDpi(dpi * b->_display->pixelsPerPointX());
+#endif
+        }
     }
     runtime.loop().SetMaxStep(kMaxStep);
     SdlBackend* self = b.get();
@@ -140,23 +146,35 @@ void SdlBackend::SetBackground(bool background) {
         _lastCounter = 0;
 }
 
+bool SdlBackend::StepRealtime() {
+    if (!PumpEvents())
+        return false;
+    if (_background)
+        return true;
+    uint64_t now = SDL_GetPerformanceCounter();
+    float dt = kFrameStep;
+    if (_lastCounter != 0)
+        dt = static_cast<float>(static_cast<double>(now - _lastCounter) /
+                                static_cast<double>(SDL_GetPerformanceFrequency()));
+    _lastCounter = now;
+    _runtime.loop().Step(dt);
+    _display->Present();
+    return true;
+}
+
 void SdlBackend::RunRealtime() {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     const double period = 1.0 / 60.0;
     _lastCounter = 0;
-    while (PumpEvents()) {
+    for (;;) {
+        uint64_t frameStart = SDL_GetPerformanceCounter();
+        if (!StepRealtime())
+            return;
         if (_background) {
             // Nothing is stepped or drawn; wait for the next event instead of spinning.
             SDL_WaitEventTimeout(nullptr, 250);
             continue;
         }
-        uint64_t frameStart = SDL_GetPerformanceCounter();
-        float dt = kFrameStep;
-        if (_lastCounter != 0)
-            dt = static_cast<float>(static_cast<double>(frameStart - _lastCounter) / freq);
-        _lastCounter = frameStart;
-        _runtime.loop().Step(dt);
-        _display->Present();
         // The frame cap: vsync usually already holds us at the display's rate, but a 144 Hz
         // screen or a driver without vsync would otherwise run the game flat out.
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;

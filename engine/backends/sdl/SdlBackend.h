@@ -43,6 +43,11 @@ class SdlBackend {
     // 1/3 s, nothing stepped while the game is in the background.
     void RunRealtime();
 
+    // One frame of real time: pending events, then, unless the game is in the background, a
+    // step of the time since the last frame and a present. Answers false once the program
+    // should quit. A browser calls it once an animation frame; RunRealtime loops over it.
+    bool StepRealtime();
+
     // Steps `steps` frames of exactly 1/60 s as fast as possible (screenshots, headless
     // runs). Answers false when the program was asked to quit before the end.
     bool RunFixed(int64_t steps);
@@ -58,6 +63,10 @@ class SdlBackend {
     // Whether frames are drawn at all (headless runs may skip it).
     void SetDrawing(bool draw) { _drawing = draw; }
     bool inBackground() const { return _background; }
+    // The game leaves the screen (or comes back): nothing is stepped and sound pauses. SDL
+    // reports it through window events; a browser page also says so at once, since no frame
+    // runs while it is hidden to carry the event.
+    void SetBackground(bool background);
 
     SdlDisplay& display() const { return *_display; }
     TextCache& text() const { return *_text; }
@@ -72,7 +81,6 @@ class SdlBackend {
   private:
     SdlBackend(Runtime& runtime, SdlContext& context);
     void HandleEvent(const SDL_Event& e);
-    void SetBackground(bool background);
     void Draw();
 
     Runtime& _runtime;

@@ -4,12 +4,32 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <string_view>
 
 #include "engine/Log/Log.h"
 #include "engine/Platform/Application.h"
 
 namespace Engine::Sdl {
+
+namespace {
+// A file: address of a folder, with everything but unreserved characters and '/' escaped.
+std::string FileAddress(std::string_view path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out = "file://";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+}  // namespace
 
 SdlContext::SdlContext(const Options& options) : _headless(options.headless) {
     if (_headless) {
@@ -47,11 +67,17 @@ SdlContext::SdlContext(const Options& options) : _headless(options.headless) {
         Log::Warning(std::string("SDL_OpenURL failed: ") + SDL_GetError());
         return false;
     });
+#ifdef __EMSCRIPTEN__
+    Application::SetGamePagesBase("");  // the site holds Pages/ beside the game's page
+#else
+    Application::SetGamePagesBase(FileAddress(PARCEL_CONTENT_DIR) + "/");
+#endif
     Application::ClearQuitRequest();
 }
 
 SdlContext::~SdlContext() {
     Application::SetUrlOpener(nullptr);
+    Application::SetGamePagesBase(std::nullopt);
     if (_img)
         IMG_Quit();
     if (_ttf)

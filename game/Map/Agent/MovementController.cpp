@@ -1,9 +1,9 @@
 #include "game/Map/Agent/MovementController.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include "engine/Core/BitCast.h"
 
 #include "engine/Core/Time.h"
 #include "engine/Core/Transform.h"
@@ -18,10 +18,10 @@ namespace {
 constexpr float kRadToDeg = 57.29578f;
 
 bool SameBits(const Engine::Quaternion& a, const Engine::Quaternion& b) {
-    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
-           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
-           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z) &&
-           std::bit_cast<uint32_t>(a.w) == std::bit_cast<uint32_t>(b.w);
+    return Engine::BitCast<uint32_t>(a.x) == Engine::BitCast<uint32_t>(b.x) &&
+           Engine::BitCast<uint32_t>(a.y) == Engine::BitCast<uint32_t>(b.y) &&
+           Engine::BitCast<uint32_t>(a.z) == Engine::BitCast<uint32_t>(b.z) &&
+           Engine::BitCast<uint32_t>(a.w) == Engine::BitCast<uint32_t>(b.w);
 }
 }  // namespace
 

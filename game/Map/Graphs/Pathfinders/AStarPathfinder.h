@@ -1,9 +1,9 @@
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <optional>
 #include <vector>
+#include "engine/Core/BitCast.h"
 
 #include "engine/Math/Vector3.h"
 #include "game/Map/Graphs/Pathfinders/IPathfinder.h"
@@ -73,7 +73,7 @@ class AStarPathfinder : public IPathfinder {
     // Open entries are (f, discovery order) packed into one integer: f is never negative,
     // and the bits of non-negative floats order as the floats do.
     static uint64_t Key(float f, uint32_t order) {
-        return (static_cast<uint64_t>(std::bit_cast<uint32_t>(f)) << 32) | order;
+        return (static_cast<uint64_t>(Engine::BitCast<uint32_t>(f)) << 32) | order;
     }
     std::vector<PathPoint> ReconstructRoute(GraphIndex& index, uint32_t startSlot, uint32_t endSlot,
                                             const Node& end, const Edge& startEdge, const Edge& targetEdge);

@@ -1,0 +1,100 @@
+# The browser site: build/web/site/ holds everything a static web host serves. The game's data
+# is staged first in the form a phone downloads cheaply (music as Ogg Vorbis, fonts cut to the
+# characters the game shows, art as built), then packed by the link into parcel-city.data.
+#
+# Expects PARCEL_CONTENT_DIR, PARCEL_ART_DIR and PARCEL_ART_OUTPUTS (cmake/ContentArt.cmake).
+
+find_program(PARCEL_OGGENC oggenc REQUIRED)          # vorbis-tools
+find_program(PARCEL_FONT_SUBSET pyftsubset REQUIRED)  # fonttools
+find_program(PARCEL_GZIP gzip REQUIRED)
+
+set(PARCEL_WEB_STAGE "${CMAKE_BINARY_DIR}/web-stage")
+set(PARCEL_WEB_SITE "${CMAKE_BINARY_DIR}/site")
+set(PARCEL_WEB_PAGE_DIR "${CMAKE_SOURCE_DIR}/app/Web/site")
+set(PARCEL_WEB_FONT_DIR "/usr/share/fonts/truetype/dejavu")
+# Sounds longer than this travel as Ogg Vorbis; short effects stay WAV, which is smaller than
+# a compressed stream's headers and starts without decoding.
+set(PARCEL_WEB_OGG_ABOVE_BYTES 200000)
+# Every text the game shows is ASCII today; Latin-1 leaves room for names and punctuation.
+set(PARCEL_WEB_FONT_UNICODES "U+0020-007E,U+00A0-00FF,U+2013-2014,U+2018-201D,U+2022,U+2026,U+20AC")
+
+set(PARCEL_WEB_STAGED "")
+function(parcel_web_stage output)
+  # parcel_web_stage(OUTPUT DEPENDS... COMMAND...) with the output's folder made first.
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "DEPENDS;COMMAND")
+  get_filename_component(dir "${output}" DIRECTORY)
+  add_custom_command(OUTPUT "${output}" COMMAND "${CMAKE_COMMAND}" -E make_directory "${dir}"
+                     COMMAND ${arg_COMMAND} DEPENDS ${arg_DEPENDS} VERBATIM)
+  set(PARCEL_WEB_STAGED ${PARCEL_WEB_STAGED} "${output}" PARENT_SCOPE)
+endfunction()
+
+file(GLOB_RECURSE web_json CONFIGURE_DEPENDS "${PARCEL_CONTENT_DIR}/*.json")
+foreach(file IN LISTS web_json)
+  file(RELATIVE_PATH rel "${PARCEL_CONTENT_DIR}" "${file}")
+  parcel_web_stage("${PARCEL_WEB_STAGE}/content/${rel}" DEPENDS "${file}"
+                   COMMAND "${CMAKE_COMMAND}" -E copy "${file}" "${PARCEL_WEB_STAGE}/content/${rel}")
+endforeach()
+
+file(GLOB_RECURSE web_wav CONFIGURE_DEPENDS "${PARCEL_CONTENT_DIR}/*.wav")
+foreach(file IN LISTS web_wav)
+  file(RELATIVE_PATH rel "${PARCEL_CONTENT_DIR}" "${file}")
+  file(SIZE "${file}" bytes)
+  if(bytes GREATER PARCEL_WEB_OGG_ABOVE_BYTES)
+    string(REGEX REPLACE "\\.wav$" ".ogg" rel "${rel}")
+    parcel_web_stage("${PARCEL_WEB_STAGE}/content/${rel}" DEPENDS "${file}"
+                     COMMAND "${PARCEL_OGGENC}" --quiet -q 1 -o "${PARCEL_WEB_STAGE}/content/${rel}" "${file}")
+  else()
+    parcel_web_stage("${PARCEL_WEB_STAGE}/content/${rel}" DEPENDS "${file}"
+                     COMMAND "${CMAKE_COMMAND}" -E copy "${file}" "${PARCEL_WEB_STAGE}/content/${rel}")
+  endif()
+endforeach()
+
+foreach(png IN LISTS PARCEL_ART_OUTPUTS)
+  file(RELATIVE_PATH rel "${PARCEL_ART_DIR}" "${png}")
+  parcel_web_stage("${PARCEL_WEB_STAGE}/art/${rel}" DEPENDS "${png}"
+                   COMMAND "${CMAKE_COMMAND}" -E copy "${png}" "${PARCEL_WEB_STAGE}/art/${rel}")
+endforeach()
+
+foreach(font DejaVuSans DejaVuSans-Bold)
+  set(out "${PARCEL_WEB_STAGE}/content/fonts/${font}.ttf")
+  parcel_web_stage("${out}" DEPENDS "${PARCEL_WEB_FONT_DIR}/${font}.ttf"
+                   COMMAND "${PARCEL_FONT_SUBSET}" "${PARCEL_WEB_FONT_DIR}/${font}.ttf"
+                           "--unicodes=${PARCEL_WEB_FONT_UNICODES}" --layout-features=kern
+                           --no-hinting --desubroutinize "--output-file=${out}")
+endforeach()
+
+add_custom_target(web_stage DEPENDS ${PARCEL_WEB_STAGED})
+
+# The page and the documents the consent page links to sit beside the game's files.
+set(PARCEL_WEB_PAGES "")
+foreach(page index.html)
+  list(APPEND PARCEL_WEB_PAGES "${PARCEL_WEB_PAGE_DIR}/${page}")
+endforeach()
+file(GLOB PARCEL_WEB_DOCS CONFIGURE_DEPENDS "${PARCEL_CONTENT_DIR}/Pages/*.html")
+
+function(parcel_web_site target)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME parcel-city SUFFIX ".js"
+                                             RUNTIME_OUTPUT_DIRECTORY "${PARCEL_WEB_SITE}")
+  add_dependencies(${target} web_stage)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PARCEL_WEB_STAGED})
+  target_link_options(${target} PRIVATE
+    "SHELL:--preload-file ${PARCEL_WEB_STAGE}/content@/content"
+    "SHELL:--preload-file ${PARCEL_WEB_STAGE}/art@/art"
+    -sALLOW_MEMORY_GROWTH=1
+    -sINITIAL_MEMORY=33554432
+    -sENVIRONMENT=web
+    -sEXIT_RUNTIME=0
+    -lidbfs.js
+    "-sEXPORTED_FUNCTIONS=['_main','_parcel_state_json','_parcel_locate_json','_parcel_set_hidden','_parcel_timings_json']"
+    "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','addRunDependency','removeRunDependency']"
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']")
+  # The pages are copied and every file is kept gzipped beside itself, so a static host (and
+  # our own server) can send the small one without compressing on each request.
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND "${CMAKE_COMMAND}" -E copy ${PARCEL_WEB_PAGES} "${PARCEL_WEB_SITE}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${PARCEL_WEB_SITE}/Pages"
+    COMMAND "${CMAKE_COMMAND}" -E copy ${PARCEL_WEB_DOCS} "${PARCEL_WEB_SITE}/Pages"
+    COMMAND "${CMAKE_COMMAND}" -DSITE=${PARCEL_WEB_SITE} -DGZIP=${PARCEL_GZIP}
+            -P "${CMAKE_SOURCE_DIR}/cmake/WebFinish.cmake"
+    VERBATIM)
+endfunction()
