@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.25)
 # cmake -DSITE=DIR -DGZIP=gzip -P WebFinish.cmake, after each link of the browser build:
 # - build.json: the build's id (from the content of its files, so two builds with the same
 #   files share it) and the size of each file the page downloads, for its progress bar;

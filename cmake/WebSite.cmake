@@ -1,12 +1,14 @@
 # The browser site: build/web/site/ holds everything a static web host serves. The game's data
 # is staged first in the form a phone downloads cheaply (music as Ogg Vorbis, fonts cut to the
-# characters the game shows, art as built), then packed by the link into parcel-city.data.
+# characters the game shows, art in 256 colours where it keeps its look), then packed by the
+# link into parcel-city.data.
 #
 # Expects PARCEL_CONTENT_DIR, PARCEL_ART_DIR and PARCEL_ART_OUTPUTS (cmake/ContentArt.cmake).
 
 find_program(PARCEL_OGGENC oggenc REQUIRED)          # vorbis-tools
 find_program(PARCEL_FONT_SUBSET pyftsubset REQUIRED)  # fonttools
 find_program(PARCEL_GZIP gzip REQUIRED)
+find_program(PARCEL_PNGQUANT pngquant REQUIRED)
 
 set(PARCEL_WEB_STAGE "${CMAKE_BINARY_DIR}/web-stage")
 set(PARCEL_WEB_SITE "${CMAKE_BINARY_DIR}/site")
@@ -51,8 +53,9 @@ endforeach()
 
 foreach(png IN LISTS PARCEL_ART_OUTPUTS)
   file(RELATIVE_PATH rel "${PARCEL_ART_DIR}" "${png}")
-  parcel_web_stage("${PARCEL_WEB_STAGE}/art/${rel}" DEPENDS "${png}"
-                   COMMAND "${CMAKE_COMMAND}" -E copy "${png}" "${PARCEL_WEB_STAGE}/art/${rel}")
+  parcel_web_stage("${PARCEL_WEB_STAGE}/art/${rel}" DEPENDS "${png}" "${CMAKE_SOURCE_DIR}/cmake/WebPng.cmake"
+                   COMMAND "${CMAKE_COMMAND}" "-DIN=${png}" "-DOUT=${PARCEL_WEB_STAGE}/art/${rel}"
+                           "-DPNGQUANT=${PARCEL_PNGQUANT}" -P "${CMAKE_SOURCE_DIR}/cmake/WebPng.cmake")
 endforeach()
 
 foreach(font DejaVuSans DejaVuSans-Bold)
@@ -66,12 +69,26 @@ endforeach()
 add_custom_target(web_stage DEPENDS ${PARCEL_WEB_STAGED})
 
 # The page and the documents the consent page links to sit beside the game's files.
-set(PARCEL_WEB_PAGES "")
-foreach(page index.html)
-  list(APPEND PARCEL_WEB_PAGES "${PARCEL_WEB_PAGE_DIR}/${page}")
+set(PARCEL_WEB_PAGE_OUTPUTS "")
+file(GLOB web_docs CONFIGURE_DEPENDS "${PARCEL_CONTENT_DIR}/Pages/*.html")
+foreach(source "${PARCEL_WEB_PAGE_DIR}/index.html" ${web_docs})
+  get_filename_component(name "${source}" NAME)
+  set(out "${PARCEL_WEB_SITE}/${name}")
+  if(NOT name STREQUAL "index.html")
+    set(out "${PARCEL_WEB_SITE}/Pages/${name}")
+  endif()
+  add_custom_command(OUTPUT "${out}" COMMAND "${CMAKE_COMMAND}" -E copy "${source}" "${out}"
+                     DEPENDS "${source}" VERBATIM)
+  list(APPEND PARCEL_WEB_PAGE_OUTPUTS "${out}")
 endforeach()
-file(GLOB PARCEL_WEB_DOCS CONFIGURE_DEPENDS "${PARCEL_CONTENT_DIR}/Pages/*.html")
 
+# SDL's sound needs two runtime functions the link would otherwise drop. Their names start with
+# '$', which no quoting survives on its way through CMake, Ninja and the shell: emcc reads the
+# list from a file instead.
+set(PARCEL_WEB_RUNTIME_FUNCS "${CMAKE_BINARY_DIR}/web-runtime-funcs.json")
+file(WRITE "${PARCEL_WEB_RUNTIME_FUNCS}" "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+
+# parcel_web_site(TARGET): links the game into the site and makes `web_site`, the whole folder.
 function(parcel_web_site target)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME parcel-city SUFFIX ".js"
                                              RUNTIME_OUTPUT_DIRECTORY "${PARCEL_WEB_SITE}")
@@ -87,14 +104,12 @@ function(parcel_web_site target)
     -lidbfs.js
     "-sEXPORTED_FUNCTIONS=['_main','_parcel_state_json','_parcel_locate_json','_parcel_set_hidden','_parcel_timings_json']"
     "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','addRunDependency','removeRunDependency']"
-    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']")
-  # The pages are copied and every file is kept gzipped beside itself, so a static host (and
-  # our own server) can send the small one without compressing on each request.
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND "${CMAKE_COMMAND}" -E copy ${PARCEL_WEB_PAGES} "${PARCEL_WEB_SITE}"
-    COMMAND "${CMAKE_COMMAND}" -E make_directory "${PARCEL_WEB_SITE}/Pages"
-    COMMAND "${CMAKE_COMMAND}" -E copy ${PARCEL_WEB_DOCS} "${PARCEL_WEB_SITE}/Pages"
+    "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PARCEL_WEB_RUNTIME_FUNCS}")
+  # Every file is kept gzipped beside itself, so a static host (and our own server) can send the
+  # small one without compressing on each request; build.json names the build for the page.
+  add_custom_target(web_site ALL
     COMMAND "${CMAKE_COMMAND}" -DSITE=${PARCEL_WEB_SITE} -DGZIP=${PARCEL_GZIP}
             -P "${CMAKE_SOURCE_DIR}/cmake/WebFinish.cmake"
-    VERBATIM)
+    DEPENDS ${target} ${PARCEL_WEB_PAGE_OUTPUTS}
+    COMMENT "Finishing the site in ${PARCEL_WEB_SITE}" VERBATIM)
 endfunction()

@@ -15,6 +15,11 @@ PACKAGES=(
   libimgui-dev
 )
 
+# What the browser build and its test need on top: emscripten, Debian's source tools (SDL is
+# built from Debian's own sources), the Ogg encoder, font cutter and PNG quantiser for its data, node with
+# npm for the server and the test; the test plays it in Chromium.
+WEB_PACKAGES=(emscripten dpkg-dev vorbis-tools fonttools pngquant gzip)
+
 step() {
   # step NAME COMMAND...: runs the command with its output in a log, shown only on failure.
   local name="$1"; shift
@@ -62,4 +67,46 @@ build() {
 run_tests() {
   local preset="$1"
   step "tests $preset" ctest --test-dir "$ROOT/build/$preset" --output-on-failure --no-tests=error -j "$(nproc)"
+}
+
+web_packages() {
+  # node may come from elsewhere than Debian (a newer one): only a machine without it gets Debian's.
+  local extra=()
+  command -v node >/dev/null || extra+=(nodejs)
+  command -v npm >/dev/null || extra+=(npm)
+  install_packages "${WEB_PACKAGES[@]}" "${extra[@]}"
+}
+
+web_build() {
+  # Builds build/web/site, the browser version. SDL and its libraries are built once into a
+  # cache outside the work tree (scripts/web/deps.sh), keyed by their versions.
+  web_packages
+  export NODE_PATH=/usr/share/nodejs  # emcc's tools need Debian's node modules
+  local deps
+  deps="$("$ROOT/scripts/web/deps.sh" | tail -n 1)"
+  if [ -f "$deps/env.sh" ]; then
+    # shellcheck source=/dev/null
+    source "$deps/env.sh"
+  fi
+  local cache="$ROOT/build/web/CMakeCache.txt"
+  if [ ! -f "$ROOT/build/web/build.ninja" ] || ! grep -qxF "PARCEL_WEB_DEPS:PATH=$deps" "$cache"; then
+    step "configure web" cmake --preset web -S "$ROOT" "-DPARCEL_WEB_DEPS=$deps"
+  fi
+  step "build web" cmake --build "$ROOT/build/web" --target web_site
+}
+
+web_tools() {
+  # The server and the browser test's npm packages, from the lock file.
+  if [ ! -d "$ROOT/tools/web/node_modules" ] ||
+     [ "$ROOT/tools/web/package-lock.json" -nt "$ROOT/tools/web/node_modules/.package-lock.json" ]; then
+    step "npm ci" npm ci --prefix "$ROOT/tools/web" --no-audit --no-fund
+  fi
+}
+
+run_web_tests() {
+  install_packages chromium
+  web_tools
+  step "web server tests" node --test "$ROOT/tools/web/serve.test.mjs"
+  step "browser test" node "$ROOT/tools/web/browser_test.mjs" --site "$ROOT/build/web/site" \
+    --out "$ROOT/build/web/browser-test"
 }

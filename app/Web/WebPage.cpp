@@ -101,10 +101,14 @@ EMSCRIPTEN_KEEPALIVE const char* parcel_state_json() {
     auto& scenes = s->runtime.Get<Engine::SceneManager>();
     Engine::Scene* active = scenes.activeScene();
     state["scene"] = active ? json(active->name()) : json(nullptr);
-    state["window"] = App::FindActive("GlobalMapWindow") ? json("GlobalMapWindow") : json(nullptr);
+    state["window"] = nullptr;
     state["balance"] = nullptr;
     state["zoom"] = nullptr;
+    // The city is built while the loading scene still shows; only once it is the active scene
+    // is any of it on screen.
     if (active && active->name() == "Map") {
+        if (App::FindActive("GlobalMapWindow"))
+            state["window"] = "GlobalMapWindow";
         if (DI::Container* c = scenes.activeContainer())
             if (auto* score = c->TryResolve<Olvan::Core::Score::ScoreController>())
                 state["balance"] = score->GetGoods(Olvan::Core::Score::GoodsType::STANDART_CURRENCY);

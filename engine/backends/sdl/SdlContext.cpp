@@ -13,6 +13,7 @@
 
 namespace Engine::Sdl {
 
+#ifndef __EMSCRIPTEN__
 namespace {
 // A file: address of a folder, with everything but unreserved characters and '/' escaped.
 std::string FileAddress(std::string_view path) {
@@ -30,6 +31,7 @@ std::string FileAddress(std::string_view path) {
     return out;
 }
 }  // namespace
+#endif
 
 SdlContext::SdlContext(const Options& options) : _headless(options.headless) {
     if (_headless) {
