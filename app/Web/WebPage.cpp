@@ -17,6 +17,7 @@
 #include "engine/Render/Rect.h"
 #include "engine/Render/Screen.h"
 #include "engine/Scenes/SceneManager.h"
+#include "engine/UI/CanvasGroup.h"
 #include "engine/UI/RectTransform.h"
 #include "game/Core/Score/GoodsType.h"
 #include "game/Core/Score/ScoreController.h"
@@ -61,12 +62,25 @@ void Frame(void*) {
         g_frameMs.push_back(emscripten_get_now() - start);
 }
 
+// The active object of that name in the scene on screen (the next scene is built while the
+// loading scene still shows).
 Engine::GameObject* FindActive(const std::string& name) {
-    for (Engine::Scene* scene : g_session->runtime.scenes())
-        for (Engine::GameObject* go : scene->AllObjects())
-            if (go->name == name && go->activeInHierarchy())
-                return go;
+    Engine::Scene* shown = g_session->runtime.Get<Engine::SceneManager>().activeScene();
+    if (!shown)
+        return nullptr;
+    for (Engine::GameObject* go : shown->AllObjects())
+        if (go->name == name && go->activeInHierarchy())
+            return go;
     return nullptr;
+}
+
+// Whether a player can see and tap it: no group above it is faded out or lets taps through.
+bool Tappable(Engine::GameObject* go) {
+    for (; go; go = go->parentObject())
+        if (auto* group = go->GetComponent<Engine::CanvasGroup>())
+            if (group->alpha <= 0.01f || !group->blocksRaycasts || !group->interactable)
+                return false;
+    return true;
 }
 
 const char* Answer(const nlohmann::json& json) {
@@ -118,13 +132,13 @@ EMSCRIPTEN_KEEPALIVE const char* parcel_state_json() {
     return App::Answer(state);
 }
 
-// {x, y, w, h} in the page's CSS pixels of the active object with that name, or null.
+// {x, y, w, h} in the page's CSS pixels of the shown, tappable object with that name, or null.
 EMSCRIPTEN_KEEPALIVE const char* parcel_locate_json(const char* name) {
     App::GameSession* s = App::g_session;
     if (!s || !name)
         return App::Answer(nullptr);
     Engine::GameObject* go = App::FindActive(name);
-    auto* rt = go ? go->GetComponent<Engine::RectTransform>() : nullptr;
+    auto* rt = go && App::Tappable(go) ? go->GetComponent<Engine::RectTransform>() : nullptr;
     if (!rt)
         return App::Answer(nullptr);
     const Engine::Rect r = rt->GetScreenRect();

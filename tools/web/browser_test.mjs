@@ -1,0 +1,621 @@
+// Plays the web build in a real headless Chromium the way a phone would: touches, a pinch, the tab
+// going to the background, a reload, and storage that refuses to work. Prints one line per check.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { parseArgs } from 'node:util';
+import { PNG } from 'pngjs';
+import puppeteer from 'puppeteer-core';
+import { createServer } from './serve.mjs';
+
+const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+const usage = `usage: node tools/web/browser_test.mjs [--site DIR] [--out DIR] [--chromium PATH]
+       [--play-seconds N | --measure] [--phase all|flow|storage|content] [--timeout SECONDS]`;
+const phone = { width: 412, height: 915, deviceScaleFactor: 2.6, isMobile: true, hasTouch: true };
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+function options() {
+  const { values } = parseArgs({
+    options: {
+      site: { type: 'string', default: path.join(repo, 'build/web/site') },
+      out: { type: 'string', default: path.join(repo, 'build/web/browser-test') },
+      chromium: { type: 'string', default: process.env.CHROMIUM },
+      'play-seconds': { type: 'string' },
+      measure: { type: 'boolean', default: false },
+      phase: { type: 'string', default: 'all' },
+      timeout: { type: 'string' },
+      help: { type: 'boolean', short: 'h' },
+    },
+  });
+  if (values.help) {
+    console.log(usage);
+    process.exit(0);
+  }
+  const seconds = (name, value) => {
+    const n = Number(value);
+    if (!(n > 0)) throw new Error(`--${name} wants a number of seconds above 0, not '${value}'`);
+    return n;
+  };
+  const play = values['play-seconds'] ? seconds('play-seconds', values['play-seconds']) : values.measure ? 120 : 20;
+  if (!['all', 'flow', 'storage', 'content'].includes(values.phase)) throw new Error(`--phase is all, flow, storage or content, not '${values.phase}'`);
+  return {
+    site: path.resolve(values.site),
+    out: path.resolve(values.out),
+    chromium: values.chromium,
+    play,
+    phases: values.phase === 'all' ? ['flow', 'storage', 'content'] : [values.phase],
+    timeout: values.timeout ? seconds('timeout', values.timeout) : 160 + play,
+  };
+}
+
+function findChromium(given) {
+  if (given) {
+    try {
+      fs.accessSync(given, fs.constants.X_OK);
+      return given;
+    } catch {
+      return null;
+    }
+  }
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome-stable', 'google-chrome']) {
+    for (const dir of (process.env.PATH ?? '').split(path.delimiter)) {
+      const file = path.join(dir, name);
+      try {
+        fs.accessSync(file, fs.constants.X_OK);
+        return file;
+      } catch {}
+    }
+  }
+  return null;
+}
+
+function chromiumArgs(profile) {
+  return [
+    '--headless=new',
+    // No GPU on these machines: WebGL runs on SwiftShader, and saying so keeps it from hinging on
+    // the browser's automatic software fallback.
+    '--use-angle=swiftshader',
+    '--enable-unsafe-swiftshader',
+    '--disable-quic',
+    '--no-first-run',
+    '--no-default-browser-check',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    '--disable-extensions',
+    '--autoplay-policy=user-gesture-required',
+    `--user-data-dir=${profile}`,
+    ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
+    'about:blank',
+  ];
+}
+
+// Runs before any script of the page: notes whether #progress was on screen before the first frame.
+function watchProgress() {
+  const seen = { element: false, shown: false };
+  window.__progressSeen = seen;
+  const timer = setInterval(() => {
+    const el = document.getElementById('progress');
+    if (el) {
+      seen.element = true;
+      const box = el.getBoundingClientRect();
+      if (box.width > 0 && box.height > 0 && getComputedStyle(el).visibility !== 'hidden') seen.shown = true;
+    }
+    if (window.parcelCity?.state?.()) clearInterval(timer);
+  }, 10);
+}
+
+// Storage that fails the way a private window or a full disk does: every IndexedDB open errors.
+function breakIndexedDB() {
+  window.__idbOpens = 0;
+  IDBFactory.prototype.open = function () {
+    window.__idbOpens++;
+    const request = new EventTarget();
+    Object.assign(request, { result: undefined, error: null, readyState: 'pending', onsuccess: null, onerror: null, onupgradeneeded: null, onblocked: null });
+    setTimeout(() => {
+      request.readyState = 'done';
+      request.error = new DOMException('The test blocks IndexedDB', 'UnknownError');
+      const event = new Event('error', { cancelable: true });
+      request.dispatchEvent(event);
+      request.onerror?.call(request, event);
+    });
+    return request;
+  };
+}
+
+class Stop extends Error {}
+
+class Checks {
+  passed = 0;
+  failed = 0;
+  current = 'starting';
+  closed = false; // once the run is over, checks still in flight say nothing more
+
+  // A failed blocking check ends its phase: what follows would only fail for the same reason.
+  async run(name, body, { blocking = true } = {}) {
+    if (this.closed) throw new Stop(name);
+    this.current = name;
+    try {
+      const detail = await body();
+      if (this.closed) throw new Stop(name);
+      this.passed++;
+      console.log(`ok   ${name}${detail ? ` (${detail})` : ''}`);
+    } catch (err) {
+      if (this.closed) throw new Stop(name);
+      this.failed++;
+      console.log(`FAIL ${name}: ${err.message}`);
+      if (blocking) throw new Stop(name);
+    }
+  }
+
+  skip(name, why) {
+    if (!this.closed) console.log(`skip ${name}: ${why}`);
+  }
+}
+
+// This Chromium starts every AudioContext running, where a phone's browser holds sound back until
+// the player touches the page. The stand-in holds it the same way, so only the page's own unlock
+// can start the sound.
+function holdAudioUntilTouched() {
+  const Real = window.AudioContext;
+  if (!Real) return;
+  window.AudioContext = window.webkitAudioContext = class extends Real {
+    constructor(...args) {
+      super(...args);
+      super.suspend();
+    }
+    resume() {
+      return navigator.userActivation.hasBeenActive ? super.resume() : Promise.resolve();
+    }
+  };
+}
+
+// One Chromium with a fresh profile and one phone-sized tab, its console collected.
+async function openPhone(opts, cleanups, initScripts) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'parcel-city-chromium-'));
+  let browser;
+  cleanups.push(async () => {
+    if (browser) {
+      await Promise.race([browser.close().catch(() => {}), sleep(5000)]);
+      browser.process()?.kill('SIGKILL');
+    }
+    fs.rmSync(profile, { recursive: true, force: true });
+  });
+  browser = await puppeteer.launch({
+    executablePath: opts.chromium,
+    pipe: true,
+    ignoreDefaultArgs: true,
+    args: chromiumArgs(profile),
+    handleSIGINT: false,
+    handleSIGTERM: false,
+    handleSIGHUP: false,
+    protocolTimeout: 60_000,
+  });
+  const [page] = await browser.pages();
+  const messages = [];
+  page.on('console', (m) => {
+    const where = m.location()?.url;
+    messages.push({ type: m.type(), text: where && !m.text().includes(where) ? `${m.text()} [${where}]` : m.text() });
+  });
+  page.on('pageerror', (err) => messages.push({ type: 'pageerror', text: err.message }));
+  await page.setViewport(phone);
+  const version = (await browser.version()).split('/')[1];
+  await page.setUserAgent(`Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/${version} Mobile Safari/537.36`);
+  const webgl = await page.evaluate(() => {
+    const gl = document.createElement('canvas').getContext('webgl2');
+    const info = gl?.getExtension('WEBGL_debug_renderer_info');
+    return gl ? `WebGL 2, ${gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER)}` : 'no WebGL 2';
+  });
+  console.log(`--   Chromium ${version}, ${webgl}`);
+  for (const script of initScripts) await page.evaluateOnNewDocument(script);
+  const cdp = await page.createCDPSession();
+  return { browser, page, messages, game: new Game(page, cdp) };
+}
+
+class Game {
+  constructor(page, cdp) {
+    this.page = page;
+    this.cdp = cdp;
+  }
+
+  // The page's contract in one round trip; undefined while a navigation swaps the document.
+  async look(...names) {
+    try {
+      return await this.page.evaluate((names) => {
+        const pc = window.parcelCity;
+        if (!pc) return { error: null, state: null, at: {} };
+        return { error: pc.error, state: pc.state(), firstFrameMs: pc.firstFrameMs, at: Object.fromEntries(names.map((n) => [n, pc.locate(n)])) };
+      }, names);
+    } catch (err) {
+      if (/context was destroyed|Cannot find context|detached/i.test(err.message)) return undefined;
+      throw err;
+    }
+  }
+
+  // Polls until `done(look)` holds; the game's own error ends the wait at once.
+  async until(what, done, seconds, ...names) {
+    const end = Date.now() + seconds * 1000;
+    let last;
+    for (;;) {
+      last = (await this.look(...names)) ?? last;
+      if (last?.error) throw new Error(`the game stopped: ${last.error}`);
+      if (last && done(last)) return last;
+      if (Date.now() > end) throw new Error(`${what} did not happen within ${seconds} s (last state ${JSON.stringify(last?.state)})`);
+      await sleep(100);
+    }
+  }
+
+  state() {
+    return this.page.evaluate(() => window.parcelCity.state());
+  }
+
+  async touch(type, points) {
+    await this.cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map(([x, y], id) => ({ x, y, id })) });
+  }
+
+  // A finger held for a few frames, so the game sees the press and the release in different frames.
+  async tap(name) {
+    const box = (await this.look(name))?.at[name];
+    if (!box) throw new Error(`${name} is not on screen`);
+    const centre = [box.x + box.w / 2, box.y + box.h / 2];
+    await this.touch('touchStart', [centre]);
+    await sleep(120);
+    await this.touch('touchEnd', []);
+    return centre;
+  }
+
+  // Waits until the object stands still on screen: buttons slide in, and a tap mid-slide can miss.
+  async settled(name, seconds) {
+    let before = null;
+    await this.until(`${name} on screen`, (l) => {
+      const box = l.at[name];
+      const still = box && before && ['x', 'y', 'w', 'h'].every((k) => Math.abs(box[k] - before[k]) < 0.5);
+      before = box;
+      return still;
+    }, seconds, name);
+  }
+
+  async pinchOut(centre, from, to, steps = 10) {
+    const at = (d) => [[centre[0] - d / 2, centre[1]], [centre[0] + d / 2, centre[1]]];
+    await this.touch('touchStart', at(from));
+    for (let i = 1; i <= steps; i++) {
+      await sleep(60);
+      await this.touch('touchMove', at(from + ((to - from) * i) / steps));
+    }
+    await sleep(60);
+    await this.touch('touchEnd', []);
+  }
+}
+
+function changedPixels(a, b) {
+  const [x, y] = [PNG.sync.read(Buffer.from(a)), PNG.sync.read(Buffer.from(b))];
+  if (x.width !== y.width || x.height !== y.height) return x.width * x.height;
+  let changed = 0;
+  for (let i = 0; i < x.data.length; i += 4) {
+    if (Math.abs(x.data[i] - y.data[i]) + Math.abs(x.data[i + 1] - y.data[i + 1]) + Math.abs(x.data[i + 2] - y.data[i + 2]) > 24) changed++;
+  }
+  return changed;
+}
+
+function printConsole(messages) {
+  for (const m of messages.filter((m) => m.type !== 'log' && m.type !== 'info' && m.type !== 'debug')) {
+    console.log(`--   console ${m.type}: ${m.text}`);
+  }
+}
+
+const troubles = (messages) => messages.filter((m) => m.type === 'error' || m.type === 'pageerror');
+
+async function flow(opts, url, checks, cleanups) {
+  const { browser, page, messages, game } = await openPhone(opts, cleanups, [watchProgress, holdAudioUntilTouched]);
+  const sound = () => page.evaluate(() => window.Module?.SDL2?.audioContext?.state ?? 'none');
+  const figures = { playSeconds: opts.play };
+  const shot = async (name) => {
+    const png = await page.screenshot({ type: 'png' });
+    fs.writeFileSync(path.join(opts.out, name), png);
+    return png;
+  };
+  try {
+    await page.goto(url, { waitUntil: 'domcontentloaded' });
+    await checks.run('first start: the first frame arrives without parcelCity.error', async () => {
+      const l = await game.until('the first frame', (l) => l.state && typeof l.firstFrameMs === 'number', 60);
+      figures.firstFrameMs = l.firstFrameMs;
+      return `${Math.round(l.firstFrameMs)} ms after navigation start`;
+    });
+    const progress = await page.evaluate(() => window.__progressSeen);
+    if (!progress.element) checks.skip('first start: #progress shows while downloading', 'the page has no #progress');
+    else {
+      await checks.run('first start: #progress shows while downloading', async () => {
+        if (!progress.shown) throw new Error('#progress was never on screen before the first frame');
+      }, { blocking: false });
+    }
+    await checks.run('first start: the consent page shows', async () => {
+      const l = await game.until('the consent page', (l) => l.at.Consent && l.at.PlayButton, 40, 'Consent', 'PlayButton');
+      await game.settled('Consent', 5);
+      await shot('01-consent.png');
+      const { state } = await game.look();
+      if (state.scene !== 'Loading' || state.window !== null) throw new Error(`the consent page should be scene Loading with no window, state is ${JSON.stringify(state)}`);
+      return `at ${l.state.time.toFixed(1)} s of game time`;
+    });
+    await checks.run('sound: held until the first touch', async () => {
+      const before = await sound();
+      if (before !== 'suspended') throw new Error(`the sound was ${before} before any touch`);
+    }, { blocking: false });
+    await checks.run('consent: PlayButton does nothing while the box is unticked', async () => {
+      await game.tap('PlayButton');
+      await sleep(1000);
+      const l = await game.look('Consent');
+      if (l.state.scene !== 'Loading' || l.state.window || !l.at.Consent) throw new Error(`left the consent page: ${JSON.stringify(l.state)}`);
+    });
+    await checks.run('sound: the first touch lets it play', async () => {
+      const after = await sound();
+      if (after !== 'running') throw new Error(`the sound is ${after} after the first touch`);
+    }, { blocking: false });
+    await checks.run('consent: ticking Consent, then PlayButton, opens the world map', async () => {
+      await game.tap('Consent');
+      await sleep(300);
+      await game.tap('PlayButton');
+      await game.until('the world map', (l) => l.state.scene === 'Map' && l.state.window === 'GlobalMapWindow', 15);
+      await game.settled('PlayButton', 10);
+      await shot('02-worldmap.png');
+    });
+    let city;
+    await checks.run('world map: PlayButton closes the window and shows the city', async () => {
+      await game.tap('PlayButton');
+      const l = await game.until('the city', (l) => l.state.scene === 'Map' && l.state.window === null, 10);
+      if (typeof l.state.balance !== 'number' || typeof l.state.zoom !== 'number') throw new Error(`the city shows no balance or zoom: ${JSON.stringify(l.state)}`);
+      await sleep(3000); // the clouds part over the city first
+      city = await shot('03-city.png');
+    });
+    await checks.run('city: the picture moves on its own', async () => {
+      await sleep(4000);
+      const changed = changedPixels(city, await shot('04-city-later.png'));
+      if (changed <= 200) throw new Error(`only ${changed} pixels differ between 03 and 04 after 4 s`);
+      return `${changed} pixels changed in 4 s`;
+    }, { blocking: false });
+    await checks.run('city: spreading two fingers zooms in', async () => {
+      const before = (await game.state()).zoom;
+      await game.pinchOut([phone.width / 2, phone.height / 2], 80, 260);
+      await sleep(500);
+      const after = (await game.state()).zoom;
+      await shot('05-pinched.png');
+      if (!(after < before)) throw new Error(`camera size went from ${before} to ${after}; it should shrink`);
+      return `camera size ${before.toFixed(2)} -> ${after.toFixed(2)}`;
+    }, { blocking: false });
+    await checks.run(`city: plays ${opts.play} s without error`, async () => {
+      await page.evaluate(() => window.parcelCity.timings());
+      const start = await game.state();
+      const end = Date.now() + opts.play * 1000;
+      while (Date.now() < end) {
+        await sleep(Math.min(1000, end - Date.now()));
+        const l = await game.look();
+        if (l.error) throw new Error(`the game stopped: ${l.error}`);
+      }
+      const last = await game.state();
+      const t = await page.evaluate(() => window.parcelCity.timings());
+      Object.assign(figures, { frames: t.frames, fps: t.frames / opts.play, p50: t.p50, p95: t.p95, max: t.max, balanceFrom: start.balance, balanceTo: last.balance });
+      if (!(t.frames > 0) || last.frame <= start.frame) throw new Error(`no frames ran: ${JSON.stringify(t)}`);
+      console.log(`--   script ms per frame p50 ${t.p50.toFixed(2)} / p95 ${t.p95.toFixed(2)} / max ${t.max.toFixed(2)} over ${t.frames} frames (${figures.fps.toFixed(1)} a second), firstFrameMs ${Math.round(figures.firstFrameMs)}`);
+      const money = (n) => (n === null ? 'null' : +n.toFixed(2));
+      return `balance ${money(start.balance)} -> ${money(last.balance)}`;
+    }, { blocking: false });
+
+    let hidden;
+    await checks.run('hidden page: balance and time stand still', async () => {
+      hidden = await hide(browser, page);
+      const first = await game.state();
+      hidden.at = first;
+      await sleep(4000);
+      const later = await game.state();
+      if (!first.hidden) throw new Error('state().hidden is false while the page is hidden');
+      if (later.time !== first.time || later.balance !== first.balance) {
+        throw new Error(`time ${first.time} -> ${later.time}, balance ${first.balance} -> ${later.balance} in 4 s hidden`);
+      }
+      const quiet = await sound();
+      if (quiet !== 'suspended') throw new Error(`the sound is ${quiet} while the page is hidden`);
+      return `hidden by ${hidden.method}`;
+    }, { blocking: false });
+    if (hidden) {
+      await checks.run('hidden page: the game goes on once shown, without catching up', async () => {
+        const shownAt = Date.now();
+        await hidden.show();
+        const l = await game.until('game time moving again', (l) => l.state.time > hidden.at.time && !l.state.hidden, 5);
+        const wall = (Date.now() - shownAt) / 1000;
+        const back = await sound();
+        if (back !== 'running') throw new Error(`the sound is ${back} after the page came back`);
+        if (l.state.time - hidden.at.time > wall + 1) throw new Error(`game time jumped ${(l.state.time - hidden.at.time).toFixed(1)} s in ${wall.toFixed(1)} s`);
+      }, { blocking: false });
+    }
+    await checks.run('reload: the consent page is skipped', async () => {
+      await page.reload({ waitUntil: 'domcontentloaded' });
+      let started = false;
+      const l = await game.until('the world map or the city after the reload', (l) => {
+        if (!l.state) return false;
+        if (!started && !l.state.firstStartDone) throw new Error('state().firstStartDone was false on the first frame');
+        started = true;
+        if (l.at.Consent) throw new Error(`the consent page showed again (at ${l.state.time.toFixed(1)} s of game time)`);
+        return l.state.scene === 'Map' && (l.state.window === 'GlobalMapWindow' || l.state.window === null);
+      }, 25, 'Consent');
+      figures.firstFrameMsReload = l.firstFrameMs;
+      return `first frame ${Math.round(l.firstFrameMs)} ms after navigation start`;
+    });
+  } catch (err) {
+    if (!(err instanceof Stop)) throw err;
+    console.log('--   the rest of this phase did not run');
+  } finally {
+    const rounded = (key, n) => (typeof n === 'number' ? +n.toFixed(2) : n);
+    fs.writeFileSync(path.join(opts.out, 'timings.json'), JSON.stringify(figures, rounded, 2) + '\n');
+    printConsole(messages);
+  }
+  await checks.run('console: no error and no page error', async () => {
+    const bad = troubles(messages);
+    if (bad.length) throw new Error(`${bad.length} error(s), listed above`);
+    return `${messages.filter((m) => m.type === 'warn').length} warning(s)`;
+  }, { blocking: false });
+}
+
+// Hides the game's tab for real when the browser lets it; the page-side override is the fallback.
+async function hide(browser, page) {
+  const cover = await browser.newPage();
+  await cover.bringToFront();
+  const state = () => page.evaluate(() => document.visibilityState);
+  for (const end = Date.now() + 2000; Date.now() < end && (await state()) !== 'hidden'; ) await sleep(100);
+  const showTab = async () => {
+    await page.bringToFront();
+    await cover.close();
+  };
+  if ((await state()) === 'hidden') return { method: 'a second tab brought to the front', show: showTab };
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  return {
+    method: 'an override of document.visibilityState',
+    show: async () => {
+      await showTab();
+      await page.evaluate(() => {
+        delete document.visibilityState;
+        delete document.hidden;
+        document.dispatchEvent(new Event('visibilitychange'));
+      });
+    },
+  };
+}
+
+async function storageFault(opts, url, checks, cleanups) {
+  const { page, messages, game } = await openPhone(opts, cleanups, [breakIndexedDB]);
+  try {
+    await page.goto(url, { waitUntil: 'domcontentloaded' });
+    await checks.run('storage fault: the consent page shows while IndexedDB fails', async () => {
+      await game.until('the consent page', (l) => l.at.Consent && l.at.PlayButton, 60, 'Consent', 'PlayButton');
+      await game.settled('Consent', 5);
+      if (!(await page.evaluate(() => window.__idbOpens))) throw new Error('the game never opened IndexedDB, so nothing failed');
+    });
+    await checks.run('storage fault: consent still opens the world map', async () => {
+      await game.tap('Consent');
+      await sleep(300);
+      await game.tap('PlayButton');
+      await game.until('the world map', (l) => l.state.scene === 'Map' && l.state.window === 'GlobalMapWindow', 15);
+      await sleep(1000);
+    });
+  } catch (err) {
+    if (!(err instanceof Stop)) throw err;
+  } finally {
+    printConsole(messages);
+  }
+  await checks.run('storage fault: a warning tells of storage, and nothing is an error', async () => {
+    const bad = troubles(messages);
+    if (bad.length) throw new Error(`${bad.length} error(s), listed above`);
+    const told = messages.filter((m) => m.type === 'warn' && /storage|indexeddb|idbfs|sav(e|ing)/i.test(m.text));
+    if (!told.length) throw new Error('no console warning mentions storage');
+    return `${told.length} warning(s)`;
+  }, { blocking: false });
+}
+
+// The shipped content with one value put out of range, at the same length so the pack's table of
+// offsets still holds: the page must show the loader's problem line, and the game go on.
+function brokenPack(site) {
+  const js = fs.readFileSync(path.join(site, 'parcel-city.js'), 'utf8');
+  const entry = /"filename":"\/content\/Configs\/SFX\.json","start":(\d+),"end":(\d+)/.exec(js);
+  if (!entry) throw new Error('parcel-city.js does not list /content/Configs/SFX.json');
+  const data = fs.readFileSync(path.join(site, 'parcel-city.data'));
+  const [start, end] = [Number(entry[1]), Number(entry[2])];
+  const volume = /"volume": *([0-9.]+)/.exec(data.subarray(start, end).toString('latin1'));
+  if (!volume) throw new Error('SFX.json has no volume to break');
+  data.write('9'.repeat(volume[1].length), start + volume.index + volume[0].length - volume[1].length, 'latin1');
+  return data;
+}
+
+async function brokenContent(opts, url, checks, cleanups) {
+  const { page, messages, game } = await openPhone(opts, cleanups, []);
+  const data = brokenPack(opts.site);
+  await page.setRequestInterception(true);
+  page.on('request', (r) => {
+    if (new URL(r.url()).pathname.endsWith('/parcel-city.data')) r.respond({ status: 200, contentType: 'application/octet-stream', body: data });
+    else r.continue();
+  });
+  try {
+    await page.goto(url, { waitUntil: 'domcontentloaded' });
+    await checks.run('broken content: the page shows the problem and the game goes on', async () => {
+      await game.until('the first frame', (l) => l.state, 60);
+      const shown = await page.waitForFunction(() => {
+        const box = document.getElementById('problems');
+        return box && getComputedStyle(box).display !== 'none' && box.textContent;
+      }, { timeout: 10_000 }).then((h) => h.jsonValue());
+      await sleep(500);
+      fs.writeFileSync(path.join(opts.out, '06-content-problem.png'), await page.screenshot({ type: 'png' }));
+      if (!/Configs\/SFX\.json: .*volume: must be a number from 0 to 1/.test(shown)) throw new Error(`the page shows: ${shown}`);
+      const l = await game.until('the consent page', (l) => l.at.Consent, 40, 'Consent');
+      return `"${shown.trim().split('\n').pop()}", consent page at ${l.state.time.toFixed(1)} s`;
+    });
+  } catch (err) {
+    if (!(err instanceof Stop)) throw err;
+  } finally {
+    printConsole(messages);
+  }
+  await checks.run('broken content: its problem is the only console error', async () => {
+    const bad = troubles(messages).filter((m) => !/Configs\/SFX\.json: /.test(m.text));
+    if (bad.length) throw new Error(`${bad.length} other error(s), listed above`);
+  }, { blocking: false });
+}
+
+async function main() {
+  let opts;
+  try {
+    opts = options();
+  } catch (err) {
+    console.error(`browser_test: ${err.message}\n${usage}`);
+    process.exit(2);
+  }
+  const chromium = findChromium(opts.chromium);
+  if (!chromium) {
+    console.error(`browser_test: ${opts.chromium ? `${opts.chromium} is not a program` : 'no Chromium found'}: apt-get install -y --no-install-recommends chromium, or pass --chromium PATH`);
+    process.exit(2);
+  }
+  opts.chromium = chromium;
+  if (!fs.existsSync(path.join(opts.site, 'index.html'))) {
+    console.error(`browser_test: no index.html in ${opts.site}: build the web site first, or pass --site DIR`);
+    process.exit(2);
+  }
+  fs.mkdirSync(opts.out, { recursive: true });
+
+  const checks = new Checks();
+  const cleanups = [];
+  const finish = async (code) => {
+    if (checks.closed) return;
+    checks.closed = true;
+    for (const cleanup of cleanups.reverse()) await cleanup().catch(() => {});
+    console.log(`browser: ${checks.passed} passed, ${checks.failed} failed`);
+    process.exit(code);
+  };
+  setTimeout(() => {
+    checks.failed++;
+    console.log(`FAIL the whole run took over ${opts.timeout} s; it hung in: ${checks.current}`);
+    finish(1);
+  }, opts.timeout * 1000);
+  for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => finish(130));
+
+  try {
+    const server = createServer({ root: opts.site });
+    await new Promise((done, fail) => server.once('error', fail).listen(0, '127.0.0.1', done));
+    cleanups.push(async () => {
+      server.closeAllConnections();
+      server.close();
+    });
+    const url = `http://127.0.0.1:${server.address().port}/`;
+    console.log(`--   serving ${opts.site} at ${url}, screenshots in ${opts.out}`);
+    for (const phase of opts.phases) {
+      await { flow, storage: storageFault, content: brokenContent }[phase](opts, url, checks, cleanups);
+      await cleanups.pop()(); // this phase's browser
+    }
+  } catch (err) {
+    if (!checks.closed) {
+      checks.failed++;
+      console.log(`FAIL ${checks.current}: the test itself broke: ${err.stack}`);
+    }
+  }
+  await finish(checks.failed ? 1 : 0);
+}
+
+main();
