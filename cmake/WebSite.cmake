@@ -68,17 +68,38 @@ endforeach()
 
 add_custom_target(web_stage DEPENDS ${PARCEL_WEB_STAGED})
 
-# The page and the documents the consent page links to sit beside the game's files.
+# The page, its manifest, and the documents the consent page links to sit beside the game's files.
 set(PARCEL_WEB_PAGE_OUTPUTS "")
 file(GLOB web_docs CONFIGURE_DEPENDS "${PARCEL_CONTENT_DIR}/Pages/*.html")
-foreach(source "${PARCEL_WEB_PAGE_DIR}/index.html" ${web_docs})
+foreach(source "${PARCEL_WEB_PAGE_DIR}/index.html" "${PARCEL_WEB_PAGE_DIR}/manifest.webmanifest" ${web_docs})
   get_filename_component(name "${source}" NAME)
   set(out "${PARCEL_WEB_SITE}/${name}")
-  if(NOT name STREQUAL "index.html")
+  if(source IN_LIST web_docs)
     set(out "${PARCEL_WEB_SITE}/Pages/${name}")
   endif()
   add_custom_command(OUTPUT "${out}" COMMAND "${CMAKE_COMMAND}" -E copy "${source}" "${out}"
                      DEPENDS "${source}" VERBATIM)
+  list(APPEND PARCEL_WEB_PAGE_OUTPUTS "${out}")
+endforeach()
+
+# The home-screen icons, drawn from the loading screen's logo: the wrappers place it (and give
+# the maskable and Apple icons their full background) beside a copy of the logo they point at.
+set(web_logo "${PARCEL_CONTENT_DIR}/Sprites/Loading/Logo.svg")
+set(web_icon_src "${CMAKE_SOURCE_DIR}/app/Web/icons")
+set(web_icon_work "${CMAKE_BINARY_DIR}/web-icons")
+foreach(icon "icon 192 icon-192" "icon 512 icon-512" "icon-maskable 512 icon-maskable-512"
+             "apple-touch-icon 180 apple-touch-icon")
+  separate_arguments(icon)
+  list(GET icon 0 svg)
+  list(GET icon 1 px)
+  list(GET icon 2 png)
+  set(out "${PARCEL_WEB_SITE}/icons/${png}.png")
+  add_custom_command(OUTPUT "${out}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${web_icon_work}" "${PARCEL_WEB_SITE}/icons"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${web_logo}" "${web_icon_src}/${svg}.svg" "${web_icon_work}"
+    COMMAND "${PARCEL_RSVG_CONVERT}" --width ${px} --height ${px} --format png --output "${out}"
+            "${web_icon_work}/${svg}.svg"
+    DEPENDS "${web_logo}" "${web_icon_src}/${svg}.svg" VERBATIM)
   list(APPEND PARCEL_WEB_PAGE_OUTPUTS "${out}")
 endforeach()
 
@@ -101,15 +122,14 @@ function(parcel_web_site target)
     -sINITIAL_MEMORY=33554432
     -sENVIRONMENT=web
     -sEXIT_RUNTIME=0
-    -lidbfs.js
     "-sEXPORTED_FUNCTIONS=['_main','_parcel_state_json','_parcel_locate_json','_parcel_set_hidden','_parcel_timings_json']"
     "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','addRunDependency','removeRunDependency']"
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PARCEL_WEB_RUNTIME_FUNCS}")
-  # Every file is kept gzipped beside itself, so a static host (and our own server) can send the
-  # small one without compressing on each request; build.json names the build for the page.
+  # build.json names the build for the page, sw.js keeps it for offline play, and every file is
+  # kept gzipped beside itself, so a static host (and our own server) can send the small one.
   add_custom_target(web_site ALL
     COMMAND "${CMAKE_COMMAND}" -DSITE=${PARCEL_WEB_SITE} -DGZIP=${PARCEL_GZIP}
-            -P "${CMAKE_SOURCE_DIR}/cmake/WebFinish.cmake"
-    DEPENDS ${target} ${PARCEL_WEB_PAGE_OUTPUTS}
+            -DWORKER=${PARCEL_WEB_PAGE_DIR}/sw.js -P "${CMAKE_SOURCE_DIR}/cmake/WebFinish.cmake"
+    DEPENDS ${target} ${PARCEL_WEB_PAGE_OUTPUTS} "${PARCEL_WEB_PAGE_DIR}/sw.js"
     COMMENT "Finishing the site in ${PARCEL_WEB_SITE}" VERBATIM)
 endfunction()

@@ -1,5 +1,6 @@
 // Plays the web build in a real headless Chromium the way a phone would: touches, a pinch, the tab
 // going to the background, a reload, and storage that refuses to work. Prints one line per check.
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -11,7 +12,7 @@ import { createServer } from './serve.mjs';
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const usage = `usage: node tools/web/browser_test.mjs [--site DIR] [--out DIR] [--chromium PATH]
-       [--play-seconds N | --measure] [--phase all|flow|storage|content] [--timeout SECONDS]`;
+       [--play-seconds N | --measure] [--phase all|flow|storage|content|install] [--timeout SECONDS]`;
 const phone = { width: 412, height: 915, deviceScaleFactor: 2.6, isMobile: true, hasTouch: true };
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
@@ -38,13 +39,13 @@ function options() {
     return n;
   };
   const play = values['play-seconds'] ? seconds('play-seconds', values['play-seconds']) : values.measure ? 120 : 20;
-  if (!['all', 'flow', 'storage', 'content'].includes(values.phase)) throw new Error(`--phase is all, flow, storage or content, not '${values.phase}'`);
+  if (!['all', 'flow', 'storage', 'content', 'install'].includes(values.phase)) throw new Error(`--phase is all, flow, storage, content or install, not '${values.phase}'`);
   return {
     site: path.resolve(values.site),
     out: path.resolve(values.out),
     chromium: values.chromium,
     play,
-    phases: values.phase === 'all' ? ['flow', 'storage', 'content'] : [values.phase],
+    phases: values.phase === 'all' ? ['flow', 'storage', 'content', 'install'] : [values.phase],
     timeout: values.timeout ? seconds('timeout', values.timeout) : 160 + play,
   };
 }
@@ -106,21 +107,12 @@ function watchProgress() {
   }, 10);
 }
 
-// Storage that fails the way a private window or a full disk does: every IndexedDB open errors.
-function breakIndexedDB() {
-  window.__idbOpens = 0;
-  IDBFactory.prototype.open = function () {
-    window.__idbOpens++;
-    const request = new EventTarget();
-    Object.assign(request, { result: undefined, error: null, readyState: 'pending', onsuccess: null, onerror: null, onupgradeneeded: null, onblocked: null });
-    setTimeout(() => {
-      request.readyState = 'done';
-      request.error = new DOMException('The test blocks IndexedDB', 'UnknownError');
-      const event = new Event('error', { cancelable: true });
-      request.dispatchEvent(event);
-      request.onerror?.call(request, event);
-    });
-    return request;
+// The browser's storage refusing every write, as a full quota or a private window does.
+function breakStorage() {
+  window.__storageWrites = 0;
+  Storage.prototype.setItem = function () {
+    window.__storageWrites++;
+    throw new DOMException('The test refuses to store anything', 'QuotaExceededError');
   };
 }
 
@@ -400,6 +392,11 @@ async function flow(opts, url, checks, cleanups) {
       return `balance ${money(start.balance)} -> ${money(last.balance)}`;
     }, { blocking: false });
 
+    await checks.run('city: the screen is kept awake where the browser has the means', async () => {
+      const lock = await page.evaluate(() => ({ api: 'wakeLock' in navigator, awake: window.parcelCity.awake }));
+      if (lock.api && !lock.awake) throw new Error('the browser has Screen Wake Lock, but the page holds none in the city');
+      return lock.api ? 'held' : 'this browser has no Screen Wake Lock';
+    }, { blocking: false });
     let hidden;
     await checks.run('hidden page: balance and time stand still', async () => {
       hidden = await hide(browser, page);
@@ -408,6 +405,7 @@ async function flow(opts, url, checks, cleanups) {
       await sleep(4000);
       const later = await game.state();
       if (!first.hidden) throw new Error('state().hidden is false while the page is hidden');
+      if (await page.evaluate(() => window.parcelCity.awake)) throw new Error('the screen is still kept awake while hidden');
       if (later.time !== first.time || later.balance !== first.balance) {
         throw new Error(`time ${first.time} -> ${later.time}, balance ${first.balance} -> ${later.balance} in 4 s hidden`);
       }
@@ -484,20 +482,21 @@ async function hide(browser, page) {
 }
 
 async function storageFault(opts, url, checks, cleanups) {
-  const { page, messages, game } = await openPhone(opts, cleanups, [breakIndexedDB]);
+  const { page, messages, game } = await openPhone(opts, cleanups, [breakStorage]);
   try {
     await page.goto(url, { waitUntil: 'domcontentloaded' });
-    await checks.run('storage fault: the consent page shows while IndexedDB fails', async () => {
+    await checks.run('storage fault: consent still opens the world map while nothing can be stored', async () => {
       await game.until('the consent page', (l) => l.at.Consent && l.at.PlayButton, 60, 'Consent', 'PlayButton');
       await game.settled('Consent', 5);
-      if (!(await page.evaluate(() => window.__idbOpens))) throw new Error('the game never opened IndexedDB, so nothing failed');
-    });
-    await checks.run('storage fault: consent still opens the world map', async () => {
       await game.tap('Consent');
       await sleep(300);
       await game.tap('PlayButton');
       await game.until('the world map', (l) => l.state.scene === 'Map' && l.state.window === 'GlobalMapWindow', 15);
-      await sleep(1000);
+      if (!(await page.evaluate(() => window.__storageWrites))) throw new Error('the game never tried to store its first-start mark');
+    });
+    await checks.run('storage fault: the next start shows the consent page again', async () => {
+      await page.reload({ waitUntil: 'domcontentloaded' });
+      await game.until('the consent page', (l) => l.at.Consent, 60, 'Consent');
     });
   } catch (err) {
     if (!(err instanceof Stop)) throw err;
@@ -507,7 +506,7 @@ async function storageFault(opts, url, checks, cleanups) {
   await checks.run('storage fault: a warning tells of storage, and nothing is an error', async () => {
     const bad = troubles(messages);
     if (bad.length) throw new Error(`${bad.length} error(s), listed above`);
-    const told = messages.filter((m) => m.type === 'warn' && /storage|indexeddb|idbfs|sav(e|ing)/i.test(m.text));
+    const told = messages.filter((m) => m.type === 'warn' && /saved data/i.test(m.text));
     if (!told.length) throw new Error('no console warning mentions storage');
     return `${told.length} warning(s)`;
   }, { blocking: false });
@@ -560,6 +559,134 @@ async function brokenContent(opts, url, checks, cleanups) {
   }, { blocking: false });
 }
 
+// Serves a site on one port that stays the same while the site behind it changes, as a web host's
+// does when a new build is put in place of the old one.
+async function serveOnePort(root, port = 0) {
+  const server = createServer({ root });
+  await new Promise((done, fail) => server.once('error', fail).listen(port, '127.0.0.1', done));
+  return {
+    port: server.address().port,
+    close: () => new Promise((done) => { server.closeAllConnections(); server.close(done); }),
+  };
+}
+
+// A second build: the same site with its script changed, finished by the build's own last step,
+// so it gets an id, a worker and a file list of its own.
+function secondBuild(site, marker) {
+  const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'parcel-city-site-'));
+  fs.cpSync(site, copy, { recursive: true });
+  for (const file of fs.readdirSync(copy)) if (file.endsWith('.gz')) fs.rmSync(path.join(copy, file));
+  fs.appendFileSync(path.join(copy, 'parcel-city.js'), `\n// ${marker}\n`);
+  execFileSync('cmake', [`-DSITE=${copy}`, '-DGZIP=gzip', `-DWORKER=${path.join(repo, 'app/Web/site/sw.js')}`,
+    '-P', path.join(repo, 'cmake/WebFinish.cmake')], { stdio: 'inherit' });
+  return copy;
+}
+
+function pngSize(bytes) {
+  const png = PNG.sync.read(Buffer.from(bytes));
+  return `${png.width}x${png.height}`;
+}
+
+async function install(opts, _url, checks, cleanups) {
+  const { page, messages, game } = await openPhone(opts, cleanups, []);
+  const marker = 'the second build';
+  const second = secondBuild(opts.site, marker);
+  let server = await serveOnePort(opts.site);
+  const port = server.port;
+  const url = `http://127.0.0.1:${port}/`;
+  cleanups.push(async () => {
+    await server?.close();
+    fs.rmSync(second, { recursive: true, force: true });
+  });
+  const pageBuild = () => page.evaluate(async () => ({
+    id: window.parcelCity.buildId,
+    script: (await (await fetch('parcel-city.js')).text()).slice(-40),
+    caches: await caches.keys(),
+    controlled: !!navigator.serviceWorker.controller,
+  }));
+  try {
+    await page.goto(url, { waitUntil: 'domcontentloaded' });
+    await checks.run('install: the manifest names the game and its icons, which have their sizes', async () => {
+      const found = await page.evaluate(async () => {
+        const link = document.querySelector('link[rel=manifest]');
+        const manifest = await (await fetch(link.href)).json();
+        const touch = document.querySelector('link[rel=apple-touch-icon]').href;
+        return { base: link.href, manifest, touch };
+      });
+      const m = found.manifest;
+      if (m.name !== 'Parcel City' || m.display !== 'fullscreen' || m.orientation !== 'portrait' || !m.short_name || !m.start_url)
+        throw new Error(`the manifest says ${JSON.stringify(m)}`);
+      const icons = [...m.icons.map((i) => ({ url: new URL(i.src, found.base).href, sizes: i.sizes, purpose: i.purpose })),
+        { url: found.touch, sizes: '180x180', purpose: 'apple-touch-icon' }];
+      for (const icon of icons) {
+        const response = await fetch(icon.url);
+        if (!response.ok) throw new Error(`${icon.url}: ${response.status}`);
+        const size = pngSize(await response.arrayBuffer());
+        if (size !== icon.sizes) throw new Error(`${icon.url} is ${size}, the manifest says ${icon.sizes}`);
+      }
+      if (!m.icons.some((i) => i.purpose === 'maskable')) throw new Error('no maskable icon');
+      return icons.map((i) => `${i.purpose} ${i.sizes}`).join(', ');
+    });
+    let first;
+    await checks.run('install: the service worker registers and controls the page after a reload', async () => {
+      await game.until('the first frame', (l) => l.state, 60);
+      await page.evaluate(() => navigator.serviceWorker.ready);
+      await page.reload({ waitUntil: 'domcontentloaded' });
+      await game.until('the first frame after the reload', (l) => l.state, 60);
+      first = await pageBuild();
+      if (!first.controlled) throw new Error('no service worker controls the page');
+      return `build ${first.id}, caches ${first.caches.join(', ')}`;
+    });
+    await checks.run('install: the first start is saved (consent ticked, world map shown)', async () => {
+      await game.until('the consent page', (l) => l.at.Consent && l.at.PlayButton, 40, 'Consent', 'PlayButton');
+      await game.settled('Consent', 5);
+      await game.tap('Consent');
+      await sleep(300);
+      await game.tap('PlayButton');
+      await game.until('the world map', (l) => l.state.scene === 'Map' && l.state.window === 'GlobalMapWindow', 15);
+    });
+    await checks.run('offline: with the server gone, a reload starts the game and reaches the city', async () => {
+      await server.close();
+      server = null;
+      await page.reload({ waitUntil: 'domcontentloaded' });
+      const l = await game.until('the world map, offline', (l) => l.state?.scene === 'Map' && l.state.window === 'GlobalMapWindow', 40);
+      if (!l.state.firstStartDone) throw new Error('the saved mark is gone: the consent page would show again');
+      await game.settled('PlayButton', 10);
+      await game.tap('PlayButton');
+      await game.until('the city, offline', (l) => l.state.scene === 'Map' && l.state.window === null, 10);
+      await sleep(2500);
+      fs.writeFileSync(path.join(opts.out, '07-offline-city.png'), await page.screenshot({ type: 'png' }));
+    });
+    let next;
+    await checks.run('update: with a new build on the server, the next start still runs the old one whole', async () => {
+      server = await serveOnePort(second, port);
+      await page.reload({ waitUntil: 'domcontentloaded' });
+      await game.until('the first frame', (l) => l.state, 60);
+      const now = await pageBuild();
+      if (now.id !== first.id || now.script.includes(marker)) throw new Error(`mixed builds: page ${now.id}, script ${JSON.stringify(now.script)}`);
+      next = JSON.parse(fs.readFileSync(path.join(second, 'build.json'), 'utf8')).id;
+      await page.waitForFunction(() => getComputedStyle(document.getElementById('update')).display !== 'none', { timeout: 30_000 });
+      return `build ${now.id}; the note offers ${next}`;
+    });
+    await checks.run('update: the start after that runs the new build, and only it', async () => {
+      await page.reload({ waitUntil: 'domcontentloaded' });
+      await game.until('the first frame of the new build', (l) => l.state, 60);
+      const now = await pageBuild();
+      if (now.id !== next || !now.script.includes(marker) || now.caches.join() !== `parcel-city-${next}`)
+        throw new Error(`page ${now.id}, caches ${now.caches.join(', ')}, script ${JSON.stringify(now.script)}`);
+      return `build ${now.id}`;
+    });
+  } catch (err) {
+    if (!(err instanceof Stop)) throw err;
+  } finally {
+    printConsole(messages);
+  }
+  await checks.run('install: no error in the console', async () => {
+    const bad = troubles(messages).filter((m) => !/ERR_CONNECTION_REFUSED/.test(m.text));
+    if (bad.length) throw new Error(`${bad.length} error(s), listed above`);
+  }, { blocking: false });
+}
+
 async function main() {
   let opts;
   try {
@@ -606,7 +733,7 @@ async function main() {
     const url = `http://127.0.0.1:${server.address().port}/`;
     console.log(`--   serving ${opts.site} at ${url}, screenshots in ${opts.out}`);
     for (const phase of opts.phases) {
-      await { flow, storage: storageFault, content: brokenContent }[phase](opts, url, checks, cleanups);
+      await { flow, storage: storageFault, content: brokenContent, install }[phase](opts, url, checks, cleanups);
       await cleanups.pop()(); // this phase's browser
     }
   } catch (err) {
