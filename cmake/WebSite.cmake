@@ -70,7 +70,7 @@ add_custom_target(web_stage DEPENDS ${PARCEL_WEB_STAGED})
 
 # The page, its manifest, and the documents the consent page links to sit beside the game's files.
 set(PARCEL_WEB_PAGE_OUTPUTS "")
-file(GLOB web_docs CONFIGURE_DEPENDS "${PARCEL_CONTENT_DIR}/Pages/*.html")
+file(GLOB web_docs CONFIGURE_DEPENDS "${PARCEL_CONTENT_DIR}/Pages/*.html" "${PARCEL_CONTENT_DIR}/Pages/*.css")
 foreach(source "${PARCEL_WEB_PAGE_DIR}/index.html" "${PARCEL_WEB_PAGE_DIR}/manifest.webmanifest" ${web_docs})
   get_filename_component(name "${source}" NAME)
   set(out "${PARCEL_WEB_SITE}/${name}")

@@ -294,23 +294,16 @@ std::shared_ptr<AudioClip> Resources::LoadAudioClip(std::string_view path) {
     std::string name(path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1));
     if (file.empty()) {
         Log::Warning("Resources: no sound \"" + std::string(path) + "\" in " + FolderList());
-    } else if (file.extension() == ".wav") {
-        int64_t frames = 0;
-        int channels = 0, frequency = 0;
-        if (WavInfo(file, frames, channels, frequency)) {
-            clip = AudioClip::Create(std::move(name), frames, channels, frequency);
-        } else {
-            Log::Warning("Resources: " + file.string() + " is not a PCM WAV file; its length is unknown");
-            clip = AudioClip::Create(std::move(name), 0, 2, 44100);
-        }
-        clip->path = file.string();
     } else {
+        const bool wav = file.extension() == ".wav";
         int64_t frames = 0;
         int channels = 0, frequency = 0;
-        if (OggInfo(file, frames, channels, frequency)) {
+        if (wav ? WavInfo(file, frames, channels, frequency) : OggInfo(file, frames, channels, frequency)) {
             clip = AudioClip::Create(std::move(name), frames, channels, frequency);
         } else {
-            Log::Warning("Resources: " + file.string() + " is not an Ogg Vorbis file; its length is unknown");
+            Log::Warning("Resources: " + file.string() +
+                         (wav ? " is not a PCM WAV file" : " is not an Ogg Vorbis file") +
+                         "; its length is unknown");
             clip = AudioClip::Create(std::move(name), 0, 2, 44100);
         }
         clip->path = file.string();

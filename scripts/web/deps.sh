@@ -19,6 +19,9 @@
 # library these builds and the game's link use.
 # Quiet when all is well (logs in <cache>/logs); a failed step names itself and shows its log's end.
 set -euo pipefail
+# step NAME COMMAND...: the project's quiet runner (its log is shown only on failure), here with
+# the logs kept in the cache beside what they built.
+source "$(dirname "${BASH_SOURCE[0]}")/../common.sh"
 
 # Bump whenever the recipe below changes what lands in the prefix: it names a new cache folder.
 RECIPE=1
@@ -100,17 +103,6 @@ if [ -f "$PREFIX/$STAMP" ]; then
   exit 0
 fi
 
-step() {
-  # step NAME COMMAND...: runs the command with its output in a log, shown only on failure.
-  local name="$1"; shift
-  local log="$LOG_DIR/${name// /-}.log"
-  if ! "$@" >"$log" 2>&1; then
-    echo "FAILED: scripts/web/deps.sh: $name ($1)" >&2
-    tail -n 60 "$log" >&2
-    echo "(full log: $log)" >&2
-    exit 1
-  fi
-}
 
 # With the lock held, any temporary folder left is from a build that was killed outright.
 rm -rf "$CACHE_ROOT"/.deps-*.tmp-*

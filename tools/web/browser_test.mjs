@@ -343,6 +343,17 @@ async function flow(opts, url, checks, cleanups) {
       const after = await sound();
       if (after !== 'running') throw new Error(`the sound is ${after} after the first touch`);
     }, { blocking: false });
+    await checks.run('consent: the policy link opens the privacy policy shipped with the site', async () => {
+      const opened = browser.waitForTarget((t) => t.url().endsWith('/Pages/privacy.html'), { timeout: 10_000 });
+      await game.tap('PolicyLink');
+      const policy = await (await opened).page();
+      await policy.waitForFunction(() => document.readyState === 'complete', { timeout: 10_000 });
+      const title = await policy.title();
+      await policy.close();
+      await page.bringToFront();
+      if (!/Privacy Policy/.test(title)) throw new Error(`the page opened is titled "${title}"`);
+      return title;
+    }, { blocking: false });
     await checks.run('consent: ticking Consent, then PlayButton, opens the world map', async () => {
       await game.tap('Consent');
       await sleep(300);
