@@ -581,9 +581,9 @@ async function serveOnePort(root, port = 0) {
   };
 }
 
-// A second build: the same site with its script changed, finished by the build's own last step,
+// Another build: the same site with its script changed, finished by the build's own last step,
 // so it gets an id, a worker and a file list of its own.
-function secondBuild(site, marker) {
+function anotherBuild(site, marker) {
   const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'parcel-city-site-'));
   fs.cpSync(site, copy, { recursive: true });
   for (const file of fs.readdirSync(copy)) if (file.endsWith('.gz')) fs.rmSync(path.join(copy, file));
@@ -593,6 +593,8 @@ function secondBuild(site, marker) {
   return copy;
 }
 
+const buildId = (site) => JSON.parse(fs.readFileSync(path.join(site, 'build.json'), 'utf8')).id;
+
 function pngSize(bytes) {
   const png = PNG.sync.read(Buffer.from(bytes));
   return `${png.width}x${png.height}`;
@@ -601,13 +603,14 @@ function pngSize(bytes) {
 async function install(opts, _url, checks, cleanups) {
   const { page, messages, game } = await openPhone(opts, cleanups, []);
   const marker = 'the second build';
-  const second = secondBuild(opts.site, marker);
+  const second = anotherBuild(opts.site, marker);
+  const third = anotherBuild(opts.site, 'the third build');
   let server = await serveOnePort(opts.site);
   const port = server.port;
   const url = `http://127.0.0.1:${port}/`;
   cleanups.push(async () => {
     await server?.close();
-    fs.rmSync(second, { recursive: true, force: true });
+    for (const site of [second, third]) fs.rmSync(site, { recursive: true, force: true });
   });
   const pageBuild = () => page.evaluate(async () => ({
     id: window.parcelCity.buildId,
@@ -668,24 +671,31 @@ async function install(opts, _url, checks, cleanups) {
       await sleep(2500);
       fs.writeFileSync(path.join(opts.out, '07-offline-city.png'), await page.screenshot({ type: 'png' }));
     });
-    let next;
-    await checks.run('update: with a new build on the server, the next start still runs the old one whole', async () => {
+    await checks.run('update: with a new build on the server, the next start runs it, and only it', async () => {
       server = await serveOnePort(second, port);
       await page.reload({ waitUntil: 'domcontentloaded' });
       await game.until('the first frame', (l) => l.state, 60);
       const now = await pageBuild();
-      if (now.id !== first.id || now.script.includes(marker)) throw new Error(`mixed builds: page ${now.id}, script ${JSON.stringify(now.script)}`);
-      next = JSON.parse(fs.readFileSync(path.join(second, 'build.json'), 'utf8')).id;
-      await page.waitForFunction(() => getComputedStyle(document.getElementById('update')).display !== 'none', { timeout: 30_000 });
-      return `build ${now.id}; the note offers ${next}`;
-    });
-    await checks.run('update: the start after that runs the new build, and only it', async () => {
-      await page.reload({ waitUntil: 'domcontentloaded' });
-      await game.until('the first frame of the new build', (l) => l.state, 60);
-      const now = await pageBuild();
-      if (now.id !== next || !now.script.includes(marker) || now.caches.join() !== `parcel-city-${next}`)
+      const id = buildId(second);
+      if (now.id !== id || !now.script.includes(marker) || now.caches.join() !== `parcel-city-${id}`)
         throw new Error(`page ${now.id}, caches ${now.caches.join(', ')}, script ${JSON.stringify(now.script)}`);
-      return `build ${now.id}`;
+      return `build ${first.id} -> ${now.id}`;
+    });
+    await checks.run('update: one that arrives during play waits for the tap on the note', async () => {
+      await server.close();
+      server = await serveOnePort(third, port);
+      const before = await pageBuild();
+      await page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+      await page.waitForFunction(() => getComputedStyle(document.getElementById('update')).display !== 'none', { timeout: 30_000 });
+      const still = await pageBuild();
+      if (still.id !== before.id) throw new Error(`the build changed under the player: ${before.id} -> ${still.id}`);
+      const note = await page.$('#update');
+      const box = await note.boundingBox();
+      await Promise.all([page.waitForNavigation({ waitUntil: 'domcontentloaded' }), game.touch('touchStart', [[box.x + box.width / 2, box.y + box.height / 2]]).then(() => game.touch('touchEnd', []))]);
+      await game.until('the first frame of the newest build', (l) => l.state, 60);
+      const now = await pageBuild();
+      if (now.id !== buildId(third)) throw new Error(`after the tap the page runs ${now.id}`);
+      return `build ${before.id} -> ${now.id} after the tap`;
     });
   } catch (err) {
     if (!(err instanceof Stop)) throw err;
