@@ -28,6 +28,11 @@ using namespace Olvan::Map::Task;
 
 TaskInstaller::Parts TaskInstaller::Build(Engine::Scene& scene, Engine::Transform* parent) {
     nlohmann::json doc = LoadContentJson(kGeneratorFile).value_or(nlohmann::json::object());
+    if (!doc.is_object()) {
+        // Read as it is, every value would silently fall back to its default.
+        Engine::Log::Error(std::string(kGeneratorFile) + ": top level: must be an object");
+        doc = nlohmann::json::object();
+    }
     const TemplateValues v(doc, kGeneratorFile);
     Parts parts;
     Engine::GameObject* generator = scene.CreateGameObject("TaskGenerator", parent);

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/Animation/AnimatorController.h"
+#include "engine/Core/Runtime.h"
+#include "engine/Core/Scene.h"
 #include "engine/Log/Log.h"
 #include "engine/Resources/Resources.h"
 #include "game/Configs/District/DistrictConfig.h"
@@ -19,6 +21,7 @@
 #include "game/Configs/Task/TaskListConfig.h"
 #include "game/Configs/Tips/TipsConfig.h"
 #include "game/DI/CoreTemplates.h"
+#include "game/DI/TaskInstaller.h"
 #include "game/Map/Graphs/RoadNetworkContent.h"
 #include "game/Map/Player/Config/PlayerConfig.h"
 
@@ -50,6 +53,12 @@ const std::vector<Loader>& Loaders() {
         {"Map/RoadNetwork.json",
          [](const fs::path& root) { (void)RoadNetworkContent::LoadFile(root / "Map/RoadNetwork.json"); }},
         {"Templates/Vehicle.json", [](const fs::path&) { (void)DI::CoreTemplates::LoadValues("Vehicle"); }},
+        {"Configs/Task/TaskGenerator.json",
+         [](const fs::path&) {
+             Runtime runtime;
+             Scene scene(runtime, "Map");
+             (void)DI::TaskInstaller::Build(scene);
+         }},
         {"Animators/Test.json",
          [](const fs::path& root) { (void)AnimatorController::Load(root / "Animators/Test.json"); }},
     };
