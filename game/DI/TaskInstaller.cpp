@@ -26,6 +26,10 @@ namespace DI {
 using namespace Olvan::Map;
 using namespace Olvan::Map::Task;
 
+namespace {
+constexpr float kMaxGenerationWait = 600.0f;
+}  // namespace
+
 TaskInstaller::Parts TaskInstaller::Build(Engine::Scene& scene, Engine::Transform* parent) {
     nlohmann::json doc = LoadContentJson(kGeneratorFile).value_or(nlohmann::json::object());
     if (!doc.is_object()) {
@@ -38,12 +42,15 @@ TaskInstaller::Parts TaskInstaller::Build(Engine::Scene& scene, Engine::Transfor
     Engine::GameObject* generator = scene.CreateGameObject("TaskGenerator", parent);
     parts.generator = generator->AddComponent<TaskGenerator>();
     Engine::Vector2 range = v.Vec2("taskGenerationRange", parts.generator->_taskGenerationRange);
-    if (!(range.x >= 0.0f) || range.x > range.y) {
-        v.Report("taskGenerationRange", "must be [shortest, longest] with 0 <= shortest <= longest");
+    // Orders that come less than once in ten minutes, or never at all, leave nothing to play;
+    // a map with no room for an order the same.
+    if (!(range.x >= 0.0f) || range.x > range.y || range.y > kMaxGenerationWait) {
+        v.Report("taskGenerationRange",
+                 "must be [shortest, longest] seconds with 0 <= shortest <= longest <= 600");
         range = parts.generator->_taskGenerationRange;
     }
     parts.generator->_taskGenerationRange = range;
-    parts.generator->_maxTaskAmount = v.Int("maxTaskAmount", parts.generator->_maxTaskAmount, 0, 1000);
+    parts.generator->_maxTaskAmount = v.Int("maxTaskAmount", parts.generator->_maxTaskAmount, 1, 100);
     parts.generator->AutoStart = v.Bool("autoStart", true);
     parts.globalManager =
         scene.CreateGameObject("TaskGlobalManager", parent)->AddComponent<TaskGlobalManager>();
