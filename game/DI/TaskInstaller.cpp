@@ -42,15 +42,15 @@ TaskInstaller::Parts TaskInstaller::Build(Engine::Scene& scene, Engine::Transfor
     Engine::GameObject* generator = scene.CreateGameObject("TaskGenerator", parent);
     parts.generator = generator->AddComponent<TaskGenerator>();
     Engine::Vector2 range = v.Vec2("taskGenerationRange", parts.generator->_taskGenerationRange);
-    // Orders that come less than once in ten minutes, or never at all, leave nothing to play;
-    // a map with no room for an order the same.
+    // Orders that come less than once in ten minutes, or never at all, leave nothing to play.
     if (!(range.x >= 0.0f) || range.x > range.y || range.y > kMaxGenerationWait) {
         v.Report("taskGenerationRange",
                  "must be [shortest, longest] seconds with 0 <= shortest <= longest <= 600");
         range = parts.generator->_taskGenerationRange;
     }
     parts.generator->_taskGenerationRange = range;
-    parts.generator->_maxTaskAmount = v.Int("maxTaskAmount", parts.generator->_maxTaskAmount, 1, 100);
+    // With no room for an order none comes, so there is never the pay for a van that adds room.
+    parts.generator->_maxTaskAmount = v.Int("maxTaskAmount", parts.generator->_maxTaskAmount, 1, 1000);
     parts.generator->AutoStart = v.Bool("autoStart", true);
     parts.globalManager =
         scene.CreateGameObject("TaskGlobalManager", parent)->AddComponent<TaskGlobalManager>();

@@ -217,7 +217,7 @@ TEST_F(ContentBadFiles, ValuesThatCannotBePlayedAreRefusedWithTheirRange) {
          "shortest <= longest <= 600"},
         {"Configs/Task/TaskGenerator.json", "/taskGenerationRange", {0, 600}, ""},
         {"Configs/Task/TaskGenerator.json", "/maxTaskAmount", 0,
-         "Configs/Task/TaskGenerator.json: maxTaskAmount: expected a whole number from 1 to 100"},
+         "Configs/Task/TaskGenerator.json: maxTaskAmount: expected a whole number from 1 to 1000"},
         {"Scenes/MapCore.json", "/defaultScore/0/value", -20,
          "Scenes/MapCore.json: defaultScore[0].value: must be a whole number from 0 to 1000000"},
         {"Scenes/MapCore.json", "/defaultScore/1/value", 2147483647,
