@@ -167,6 +167,9 @@ int SimProgram::Run(const std::vector<std::string>& args, std::FILE* out, std::F
         report.violations.push_back(
             {sim.frames(), sim.gameSeconds(), "map_scene_gone", "the map scene was unloaded during play"});
 
+    report.logWarnings = log.warnings;
+    report.logErrors = log.errors;
+
     if (logging && !eventLog.Close()) {
         std::fprintf(err, "parcel-city-sim: %s\n", eventLog.error().c_str());
         return kBadInput;
@@ -184,9 +187,9 @@ int SimProgram::Run(const std::vector<std::string>& args, std::FILE* out, std::F
         std::snprintf(memory, sizeof memory, "peak memory: %.1f MB; live components at most %zu",
                       static_cast<double>(PeakRssKb()) / 1024.0, checker.peakComponents());
         std::vector<std::string> extra = {speed, memory};
-        if (log.warnings || log.errors)
-            extra.push_back("log: " + std::to_string(log.warnings) + " warnings, " +
-                            std::to_string(log.errors) + " errors");
+        if (report.logWarnings || report.logErrors)
+            extra.push_back("log: " + std::to_string(report.logWarnings) + " warnings, " +
+                            std::to_string(report.logErrors) + " errors");
         if (checker.violatingFrames() > 0)
             extra.push_back(std::to_string(checker.violatingFrames()) + " frames broke a check");
         std::fputs(report.ToText(PlayerName(options.player), extra).c_str(), out);

@@ -26,6 +26,8 @@ std::string SimReport::ToJson() const {
     for (const auto& v : violations)
         j["violations"].push_back(
             {{"frame", v.frame}, {"game_seconds", v.gameSeconds}, {"check", v.check}, {"detail", v.detail}});
+    j["log_warnings"] = logWarnings;
+    j["log_errors"] = logErrors;
     j["wall_seconds"] = wallSeconds;
     // Content text (order ids, names) is ours, but never let odd bytes stop the report.
     return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);

@@ -24,6 +24,10 @@ struct SimReport {
     int64_t vehicles = 0;
     int64_t districtsOpen = 0;
     std::vector<InvariantChecker::Violation> violations;
+    // Warning and error lines logged during the run, loading included: content the game
+    // complains about plays on, and a script must still see that the run was not clean.
+    int64_t logWarnings = 0;
+    int64_t logErrors = 0;
     double wallSeconds = 0.0;
 
     // One JSON object on one line, fields in the order above.

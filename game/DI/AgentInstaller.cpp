@@ -106,6 +106,11 @@ std::vector<std::shared_ptr<Engine::Sprite>> BodySprites(const TemplateValues& v
     return sprites;
 }
 
+// Slower than this a van crosses the city in minutes and every order runs out first; a turn
+// rate below 1 takes seconds for one corner.
+constexpr float kMinVehicleSpeed = 0.5f;
+constexpr float kMinVehicleRotationSpeed = 1.0f;
+
 }  // namespace
 
 AgentInstaller::Parts AgentInstaller::Build(Engine::Scene& scene, Engine::Transform* parent) {
@@ -167,9 +172,10 @@ AgentInstaller::Templates AgentInstaller::ContentTemplates() {
 Engine::Template AgentInstaller::Vehicle(const nlohmann::json& values, const std::string& source) {
     const TemplateValues v(values, source);
     // Read once, so a broken value is reported once rather than for every vehicle.
-    const float speed = v.Float("speed", 3.0f, 0.0f, 1000.0f);
+    // A vehicle that does not drive or cannot turn never delivers anything.
+    const float speed = v.Float("speed", 3.0f, kMinVehicleSpeed, 1000.0f);
     const float movementAccuracy = v.Float("movementAccuracy", 0.05f, 0.0f, 100.0f);
-    const float rotationSpeed = v.Float("rotationSpeed", 8.0f, 0.0f, 1000.0f);
+    const float rotationSpeed = v.Float("rotationSpeed", 8.0f, kMinVehicleRotationSpeed, 1000.0f);
     const float rotationAccuracy = v.Float("rotationAccuracy", 1.0f, 0.0f, 180.0f);
     const float rotationThreshold = v.Float("rotationThreshold", 20.0f, 0.0f, 180.0f);
     const Engine::Vector2 size = v.Vec2("size", {1.2f, 0.62f});

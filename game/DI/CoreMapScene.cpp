@@ -80,6 +80,8 @@ Olvan::Core::Score::ScoreCounter* BuildCounter(Engine::Scene& scene, Engine::Tra
     return counter;
 }
 
+constexpr int32_t kMaxStartingBalance = 1000000;
+
 std::vector<GoodsRewardVO> ReadDefaultScore(const TemplateValues& v) {
     std::vector<GoodsRewardVO> out{{GoodsType::STANDART_CURRENCY, 100}};
     if (!v.Has("defaultScore"))
@@ -95,6 +97,13 @@ std::vector<GoodsRewardVO> ReadDefaultScore(const TemplateValues& v) {
         std::string problem;
         if (!GoodsRewardVO::TryParse(list[i], entry, problem)) {
             v.Report("defaultScore[" + std::to_string(i) + "]", problem);
+            return out;
+        }
+        // A player who starts in debt can never buy anything; one who starts a millionaire has
+        // nothing left to play for.
+        if (entry.value < 0 || entry.value > kMaxStartingBalance) {
+            v.Report("defaultScore[" + std::to_string(i) + "].value",
+                     "must be a whole number from 0 to " + std::to_string(kMaxStartingBalance));
             return out;
         }
         read.push_back(entry);

@@ -26,19 +26,31 @@ namespace DI {
 using namespace Olvan::Map;
 using namespace Olvan::Map::Task;
 
+namespace {
+constexpr float kMaxGenerationWait = 600.0f;
+}  // namespace
+
 TaskInstaller::Parts TaskInstaller::Build(Engine::Scene& scene, Engine::Transform* parent) {
     nlohmann::json doc = LoadContentJson(kGeneratorFile).value_or(nlohmann::json::object());
+    if (!doc.is_object()) {
+        // Read as it is, every value would silently fall back to its default.
+        Engine::Log::Error(std::string(kGeneratorFile) + ": top level: must be an object");
+        doc = nlohmann::json::object();
+    }
     const TemplateValues v(doc, kGeneratorFile);
     Parts parts;
     Engine::GameObject* generator = scene.CreateGameObject("TaskGenerator", parent);
     parts.generator = generator->AddComponent<TaskGenerator>();
     Engine::Vector2 range = v.Vec2("taskGenerationRange", parts.generator->_taskGenerationRange);
-    if (!(range.x >= 0.0f) || range.x > range.y) {
-        v.Report("taskGenerationRange", "must be [shortest, longest] with 0 <= shortest <= longest");
+    // Orders that come less than once in ten minutes, or never at all, leave nothing to play.
+    if (!(range.x >= 0.0f) || range.x > range.y || range.y > kMaxGenerationWait) {
+        v.Report("taskGenerationRange",
+                 "must be [shortest, longest] seconds with 0 <= shortest <= longest <= 600");
         range = parts.generator->_taskGenerationRange;
     }
     parts.generator->_taskGenerationRange = range;
-    parts.generator->_maxTaskAmount = v.Int("maxTaskAmount", parts.generator->_maxTaskAmount, 0, 1000);
+    // With no room for an order none comes, so there is never the pay for a van that adds room.
+    parts.generator->_maxTaskAmount = v.Int("maxTaskAmount", parts.generator->_maxTaskAmount, 1, 1000);
     parts.generator->AutoStart = v.Bool("autoStart", true);
     parts.globalManager =
         scene.CreateGameObject("TaskGlobalManager", parent)->AddComponent<TaskGlobalManager>();

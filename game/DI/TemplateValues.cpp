@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/Animation/AnimatorController.h"
 #include "engine/Log/Log.h"
@@ -13,6 +14,13 @@ namespace {
 // A finite number that a float can hold; converting a larger double to float is undefined.
 bool IsFloat(const nlohmann::json& v) {
     return v.is_number() && std::isfinite(v.get<double>()) && std::fabs(v.get<double>()) <= FLT_MAX;
+}
+
+// A bound as a designer writes it: "0.5", "1000", "1e+38".
+std::string Bound(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
 }
 }  // namespace
 
@@ -43,7 +51,7 @@ float TemplateValues::Float(const std::string& field, float fallback, float min,
     if (!v)
         return fallback;
     if (!IsFloat(*v) || v->get<double>() < min || v->get<double>() > max) {
-        Report(field, "expected a number from " + std::to_string(min) + " to " + std::to_string(max));
+        Report(field, "expected a number from " + Bound(min) + " to " + Bound(max));
         return fallback;
     }
     return v->get<float>();
@@ -83,7 +91,7 @@ std::string TemplateValues::String(const std::string& field, const std::string& 
 }
 
 std::shared_ptr<Engine::Sprite> TemplateValues::Sprite(const std::string& field,
-                                                      const std::string& fallback) const {
+                                                       const std::string& fallback) const {
     const std::string path = String(field, fallback);
     return path.empty() ? nullptr : Engine::Resources::LoadSprite(path);
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <set>
 #include <sstream>
 
 #include "engine/Core/GameObject.h"
@@ -738,31 +737,22 @@ std::optional<std::vector<Engine::Vector3>> RoadEditor::RoutePreview(const Engin
 }
 
 std::vector<std::string> RoadEditor::UnreachableRoads() {
-    Map::WPManager* wp = PreviewManager();
-    if (!wp)
+    if (!_loaded)
         return {"(editor): nothing is open"};
-    const Map::Graph& graph = wp->graph();
-    const Map::Edge* spawn = graph.GetSpawnEdge();
-    if (!spawn)
+    // The same rule the game's loader warns with, on what the game would build.
+    const Map::RoadNetworkContent::Data data = ToData();
+    const auto links = Map::RoadNetworkContent::UnreachableLinks(data);
+    if (!links)
         return {"links: there is no spawn road, so there is no base to drive from"};
-    // From the base a vehicle drives on to the spawn road's end, or back to its start when the
-    // road is two-way.
-    std::set<const Map::Node*> reached;
-    std::vector<const Map::Node*> open{spawn->endNode};
-    if (spawn->endNode->HasEdgeTo(spawn->startNode))
-        open.push_back(spawn->startNode);
-    while (!open.empty()) {
-        const Map::Node* n = open.back();
-        open.pop_back();
-        if (!reached.insert(n).second)
-            continue;
-        for (const Map::Edge* e : n->edgeList)
-            open.push_back(e->endNode);
-    }
     std::vector<std::string> out;
-    for (const Map::Edge* e : graph.GetEdges())
-        if (!reached.count(e->startNode))
-            out.push_back(e->startNode->gameObject()->name + " -> " + e->endNode->gameObject()->name);
+    for (size_t i : *links) {
+        const auto& road = data.links[i];
+        const std::string& a = data.waypoints[road.node1].name;
+        const std::string& b = data.waypoints[road.node2].name;
+        out.push_back(a + " -> " + b);
+        if (road.dir == Map::Link::Direction::BI)
+            out.push_back(b + " -> " + a);
+    }
     return out;
 }
 

@@ -56,7 +56,7 @@ TEST(AgentPlayerRecordsTest, LoaderReportsEachProblemAndKeepsEveryKindPurchasabl
     })");
     const PlayerConfig::LoadResult r = PlayerConfig::Parse(doc, "Player.json");
     EXPECT_EQ(r.errors, (std::vector<std::string>{
-                            "Player.json: baseUpgradePrice: must be a whole number from 0 up",
+                            "Player.json: baseUpgradePrice: must be a whole number from 1 to 1000000",
                             "Player.json: upgradeConfig[1].type: must be one of VEHICLE, INCOME, SPEED",
                             "Player.json: upgradeConfig[2].upgradeStep: must be a finite number",
                             "Player.json: upgradeConfig: no entry for INCOME; using step 0.5, price step 0.1",

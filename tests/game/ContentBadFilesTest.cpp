@@ -4,11 +4,15 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
 #include "engine/Animation/AnimatorController.h"
+#include "engine/Core/Runtime.h"
+#include "engine/Core/Scene.h"
 #include "engine/Log/Log.h"
 #include "engine/Resources/Resources.h"
 #include "game/Configs/District/DistrictConfig.h"
@@ -18,7 +22,10 @@
 #include "game/Configs/SFX/SFXConfig.h"
 #include "game/Configs/Task/TaskListConfig.h"
 #include "game/Configs/Tips/TipsConfig.h"
+#include "game/DI/AgentInstaller.h"
+#include "game/DI/CoreMapScene.h"
 #include "game/DI/CoreTemplates.h"
+#include "game/DI/TaskInstaller.h"
 #include "game/Map/Graphs/RoadNetworkContent.h"
 #include "game/Map/Player/Config/PlayerConfig.h"
 
@@ -50,6 +57,12 @@ const std::vector<Loader>& Loaders() {
         {"Map/RoadNetwork.json",
          [](const fs::path& root) { (void)RoadNetworkContent::LoadFile(root / "Map/RoadNetwork.json"); }},
         {"Templates/Vehicle.json", [](const fs::path&) { (void)DI::CoreTemplates::LoadValues("Vehicle"); }},
+        {"Configs/Task/TaskGenerator.json",
+         [](const fs::path&) {
+             Runtime runtime;
+             Scene scene(runtime, "Map");
+             (void)DI::TaskInstaller::Build(scene);
+         }},
         {"Animators/Test.json",
          [](const fs::path& root) { (void)AnimatorController::Load(root / "Animators/Test.json"); }},
     };
@@ -150,6 +163,87 @@ TEST_F(ContentBadFiles, DeeplyNestedFilesAreRefusedByName) {
         ASSERT_GE(log.Count(LogLevel::Error), 1u);
         EXPECT_NE(log.Lines(LogLevel::Error).front().find("nested deeper"), std::string::npos)
             << log.Lines(LogLevel::Error).front();
+    }
+}
+
+// Values that read well but leave nothing to play: each is refused with its field and the
+// range, and the loader goes on as it does for any bad value; the edges of each range load.
+TEST_F(ContentBadFiles, ValuesThatCannotBePlayedAreRefusedWithTheirRange) {
+    using Olvan::Map::Player::PlayerConfig;
+    const std::map<std::string, std::function<void()>> loaders = {
+        {"Configs/Player/PlayerConfig.json", [] { (void)PlayerConfig::Load(); }},
+        {"Configs/Task/TaskGenerator.json",
+         [] {
+             Runtime runtime;
+             Scene scene(runtime, "Map");
+             (void)DI::TaskInstaller::Build(scene);
+         }},
+        {"Scenes/MapCore.json",
+         [] {
+             Runtime runtime;
+             Scene scene(runtime, "Map");
+             (void)DI::CoreMapScene::Build(scene, nullptr);
+         }},
+        {"Templates/Vehicle.json",
+         [] {
+             (void)DI::AgentInstaller::Vehicle(DI::CoreTemplates::LoadValues("Vehicle"),
+                                               "Templates/Vehicle.json");
+         }},
+    };
+    struct Case {
+        const char* path;
+        const char* pointer;  // into the shipped file
+        nlohmann::json value;
+        const char* error;  // empty: loads without a word
+    };
+    const Case cases[] = {
+        {"Configs/Player/PlayerConfig.json", "/upgradeConfig/0/pricePowerStep", -3,
+         "Configs/Player/PlayerConfig.json: upgradeConfig[0].pricePowerStep: must be from 0.1 to 10"},
+        {"Configs/Player/PlayerConfig.json", "/upgradeConfig/0/pricePowerStep", 0,
+         "Configs/Player/PlayerConfig.json: upgradeConfig[0].pricePowerStep: must be from 0.1 to 10"},
+        {"Configs/Player/PlayerConfig.json", "/upgradeConfig/1/pricePowerStep", 10, ""},
+        {"Configs/Player/PlayerConfig.json", "/upgradeConfig/2/upgradeStep", -0.2,
+         "Configs/Player/PlayerConfig.json: upgradeConfig[2].upgradeStep: must be from 0 to 10"},
+        {"Configs/Player/PlayerConfig.json", "/upgradeConfig/0/upgradeStep", 1e6,
+         "Configs/Player/PlayerConfig.json: upgradeConfig[0].upgradeStep: must be from 0 to 10"},
+        {"Configs/Player/PlayerConfig.json", "/upgradeConfig/0/upgradeStep", 0, ""},
+        {"Configs/Player/PlayerConfig.json", "/baseUpgradePrice", 0,
+         "Configs/Player/PlayerConfig.json: baseUpgradePrice: must be a whole number from 1 to 1000000"},
+        {"Configs/Task/TaskGenerator.json",
+         "/taskGenerationRange",
+         {3, 1e30},
+         "Configs/Task/TaskGenerator.json: taskGenerationRange: must be [shortest, longest] seconds with 0 "
+         "<= "
+         "shortest <= longest <= 600"},
+        {"Configs/Task/TaskGenerator.json", "/taskGenerationRange", {0, 600}, ""},
+        {"Configs/Task/TaskGenerator.json", "/maxTaskAmount", 0,
+         "Configs/Task/TaskGenerator.json: maxTaskAmount: expected a whole number from 1 to 1000"},
+        {"Scenes/MapCore.json", "/defaultScore/0/value", -20,
+         "Scenes/MapCore.json: defaultScore[0].value: must be a whole number from 0 to 1000000"},
+        {"Scenes/MapCore.json", "/defaultScore/1/value", 2147483647,
+         "Scenes/MapCore.json: defaultScore[1].value: must be a whole number from 0 to 1000000"},
+        {"Scenes/MapCore.json", "/defaultScore/0/value", 0, ""},
+        {"Templates/Vehicle.json", "/speed", 0,
+         "Templates/Vehicle.json: speed: expected a number from 0.5 to 1000"},
+        {"Templates/Vehicle.json", "/rotationSpeed", 0,
+         "Templates/Vehicle.json: rotationSpeed: expected a number from 1 to 1000"},
+        {"Templates/Vehicle.json", "/speed", 0.5, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + c.pointer + " = " + c.value.dump());
+        nlohmann::json doc = nlohmann::json::parse(Shipped(c.path));
+        doc[nlohmann::json::json_pointer(c.pointer)] = c.value;
+        Put(c.path, doc.dump());
+        LogCapture log;
+        loaders.at(c.path)();
+        std::vector<std::string> aboutTheFile;
+        for (const std::string& line : log.Lines(LogLevel::Error))
+            if (line.rfind(c.path, 0) == 0)
+                aboutTheFile.push_back(line);
+        if (*c.error)
+            EXPECT_EQ(aboutTheFile, std::vector<std::string>{c.error});
+        else
+            EXPECT_TRUE(aboutTheFile.empty()) << aboutTheFile.front();
     }
 }
 

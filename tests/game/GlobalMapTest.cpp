@@ -131,7 +131,8 @@ TEST(RegionConfigTest, ReadsStatesByNameOrNumberAndReportsBrokenEntries) {
         {"id": 2, "type": 2},
         {"id": 3, "state": "OPEN"},
         {"state": "LOCKED"},
-        {"id": 5, "state": 9}
+        {"id": 5, "state": 9},
+        {"id": 1, "state": "LOCKED"}
     ]})");
     const RegionConfig cfg = RegionConfig::FromJson(json, "RegionConfig.json");
     ASSERT_EQ(cfg.config.size(), 3u);
@@ -142,6 +143,7 @@ TEST(RegionConfigTest, ReadsStatesByNameOrNumberAndReportsBrokenEntries) {
     EXPECT_TRUE(
         log.Contains("RegionConfig.json: config[2].state: must be LOCKED, ACTIVE, COMPLETED or a number"));
     EXPECT_TRUE(log.Contains("RegionConfig.json: config[3].id: must be a whole number"));
+    EXPECT_TRUE(log.Contains("RegionConfig.json: config[5].id: 1 is already the id of config[0]"));
 
     EXPECT_TRUE(RegionConfig::FromJson(nlohmann::json::array(), "x.json").config.empty());
     EXPECT_TRUE(log.Contains("x.json: top level: must be an object"));

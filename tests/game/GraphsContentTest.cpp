@@ -107,6 +107,19 @@ TEST(GraphsContent, EveryProblemIsNamedWithFileAndField) {
          "RoadNetwork.json: districts[1].type: \"FIRST\" is already the type of districts[0]"},
         {"a polygon of two points", Replace(v, "[[-1, -1], [5, -1], [5, 5]]", "[[-1, -1], [5, -1]]"),
          "RoadNetwork.json: districts[0].polygon: has 2 points; an outline needs at least 3"},
+        {"a polygon on one line",
+         Replace(v, "[[-1, -1], [5, -1], [5, 5]]", "[[0, 0], [2, 2], [5, 5], [1, 1]]"),
+         "RoadNetwork.json: districts[0].polygon: encloses no area: its points lie on one line"},
+        {"a polygon of one point thrice",
+         Replace(v, "[[-1, -1], [5, -1], [5, 5]]", "[[3, 3], [3, 3], [3, 3]]"),
+         "RoadNetwork.json: districts[0].polygon: encloses no area: its points lie on one line"},
+        {"a link twice",
+         Replace(v, "\"dir\": \"UNI\"}", "\"dir\": \"UNI\"}, {\"node1\": \"a\", \"node2\": \"b\"}"),
+         "RoadNetwork.json: links[2]: joins \"a\" and \"b\" like links[0]; one link per pair of waypoints"},
+        {"a link twice the other way round",
+         Replace(v, "\"dir\": \"UNI\"}",
+                 "\"dir\": \"UNI\"}, {\"node1\": \"c\", \"node2\": \"b\", \"dir\": \"UNI\"}"),
+         "RoadNetwork.json: links[2]: joins \"c\" and \"b\" like links[1]; one link per pair of waypoints"},
         {"a polygon point of three numbers", Replace(v, "[5, 5]]", "[5, 5, 5]]"),
          "RoadNetwork.json: districts[0].polygon[2]: must be [x, y] with two numbers"},
     };
@@ -124,12 +137,70 @@ TEST(GraphsContent, EveryProblemIsNamedWithFileAndField) {
 
 TEST(GraphsContent, SeveralSpawnRoadsWarnThatTheLastIsUsed) {
     const auto result = RoadNetworkContent::Parse(
-        Replace(kValid, "\"dir\": \"UNI\"}",
-                "\"dir\": \"UNI\"}, {\"node1\": \"b\", \"node2\": \"a\", \"isSpawn\": true}"));
+        Replace(Replace(kValid, "\"dir\": \"UNI\"}",
+                        "\"dir\": \"UNI\"}, {\"node1\": \"b\", \"node2\": \"d\", \"isSpawn\": true}"),
+                "\"active\": false}", "\"active\": false}, {\"name\": \"d\", \"position\": [8, 0]}"));
     ASSERT_TRUE(result.errors.empty()) << result.errors.front();
     EXPECT_EQ(result.warnings,
               std::vector<std::string>{
                   "RoadNetwork.json: links: 2 links are spawn roads; the last one, links[2], is used"});
+}
+
+// A vehicle sent to a road it cannot reach drives straight over the grass, so the loader warns
+// once for the whole network; the network still loads.
+TEST(GraphsContent, RoadsOutOfReachOfTheSpawnRoadAreWarnedAbout) {
+    // The switched-off waypoint's road is closed, not out of reach.
+    EXPECT_TRUE(RoadNetworkContent::Parse(kValid).warnings.empty());
+
+    const std::string island = Replace(kValid, "{\"name\": \"c\", \"position\": [4, 4], \"active\": false}",
+                                       "{\"name\": \"c\", \"position\": [4, 4], \"active\": false},"
+                                       "{\"name\": \"d\", \"position\": [8, 0]},"
+                                       "{\"name\": \"e\", \"position\": [8, 4]}");
+    struct Case {
+        const char* name;
+        std::string links;  // added after the valid file's links
+        std::vector<std::string> warnings;
+    };
+    const std::string prefix = "RoadNetwork.json: links: ";
+    const std::string offRoad =
+        " cannot be reached from the spawn road, so vehicles sent there drive off the road: ";
+    const std::vector<Case> cases = {
+        {"a two-way island",
+         R"({"node1": "d", "node2": "e"})",
+         {prefix + "1 road" + offRoad + "links[2] (d -> e)"}},
+        {"one-way roads that only lead away",
+         R"({"node1": "b", "node2": "d", "dir": "UNI"}, {"node1": "d", "node2": "e", "dir": "UNI"})",
+         {}},
+        {"one-way roads that only lead in",
+         R"({"node1": "d", "node2": "a", "dir": "UNI"}, {"node1": "e", "node2": "d", "dir": "UNI"})",
+         {prefix + "2 roads" + offRoad + "links[2] (d -> a), links[3] (e -> d)"}},
+        {"a two-way road out of a one-way street",
+         R"({"node1": "a", "node2": "d", "dir": "UNI"}, {"node1": "d", "node2": "e"})",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto result =
+            RoadNetworkContent::Parse(Replace(island, "\"dir\": \"UNI\"}", "\"dir\": \"UNI\"}, " + c.links));
+        ASSERT_TRUE(result.data.has_value()) << result.errors.front();
+        EXPECT_EQ(result.warnings, c.warnings);
+    }
+
+    // A district cut off by one missing link has dozens of roads: the first few are named.
+    std::string ring =
+        R"({"waypoints": [{"name": "a", "position": [0, 0]}, {"name": "b", "position": [1, 0]})";
+    std::string links = R"({"node1": "a", "node2": "b", "isSpawn": true})";
+    for (int i = 0; i < 8; ++i) {
+        ring += ", {\"name\": \"w" + std::to_string(i) + "\", \"position\": [" + std::to_string(i) + ", 5]}";
+        links += ", {\"node1\": \"w" + std::to_string(i) + "\", \"node2\": \"w" +
+                 std::to_string((i + 1) % 8) + "\"}";
+    }
+    ring += "], \"links\": [" + links + "], \"districts\": []}";
+    const auto cutOff = RoadNetworkContent::Parse(ring);
+    ASSERT_EQ(cutOff.warnings.size(), 1u);
+    EXPECT_EQ(cutOff.warnings[0], prefix + "8 roads" + offRoad +
+                                      "links[1] (w0 -> w1), links[2] (w1 -> w2), links[3] (w2 -> w3), "
+                                      "links[4] (w3 -> w4), links[5] (w4 -> w5) and 3 more");
 }
 
 TEST(GraphsContent, MissingFileIsAnErrorInTheLog) {

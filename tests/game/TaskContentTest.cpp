@@ -61,7 +61,26 @@ TEST(TaskContentTest, NamesEachProblemOfAnOrderList) {
          "\"AWAIT\""},
         {"{\"taskList\": [{\"actions\": [{\"actionType\": \"AWAIT\", \"time\": -1}, {\"actionType\": "
          "\"DELIVER\"}], KIND}]}",
-         "T.json: taskList[0].actions[0].time: must be 0 or more seconds"},
+         "T.json: taskList[0].actions[0].time: must be from 0 to 600 seconds"},
+        {"{\"taskList\": [{\"actions\": [{\"actionType\": \"AWAIT\", \"time\": 1e30}, {\"actionType\": "
+         "\"DELIVER\"}], KIND}]}",
+         "T.json: taskList[0].actions[0].time: must be from 0 to 600 seconds"},
+        {"{\"taskList\": [{\"actions\": [STEPS21], KIND}]}",
+         "T.json: taskList[0].actions: has 21 steps; an order takes 1 to 20"},
+        {R"({"taskList": [{"actions": [{"actionType": "DELIVER"}], "lifespanRange": [20, 1e9],
+            "reward": {"type": "STANDART_CURRENCY", "value": 10}, "distanceUnit": 1}]})",
+         "T.json: taskList[0].lifespanRange: must be [shortest, longest] seconds with 0 < shortest <= "
+         "longest "
+         "<= 3600"},
+        {R"({"taskList": [{"actions": [{"actionType": "DELIVER"}], "lifespanRange": [20, 30],
+            "reward": {"type": "STANDART_CURRENCY", "value": 2147483647}, "distanceUnit": 1}]})",
+         "T.json: taskList[0].reward.value: must be a whole number from 0 to 10000"},
+        {R"({"taskList": [{"actions": [{"actionType": "DELIVER"}], "lifespanRange": [20, 30],
+            "reward": {"type": "STANDART_CURRENCY", "value": -5}, "distanceUnit": 1}]})",
+         "T.json: taskList[0].reward.value: must be a whole number from 0 to 10000"},
+        {R"({"taskList": [{"actions": [{"actionType": "DELIVER"}], "lifespanRange": [20, 30],
+            "reward": {"type": "STANDART_CURRENCY", "value": 10}, "distanceUnit": 1, "distanceBonus": -1}]})",
+         "T.json: taskList[0].distanceBonus: must be from 0 to 10"},
         {R"({"taskList": [{"actions": [{"actionType": "DELIVER"}], "lifespanRange": [20, 30],
             "reward": {"type": "STANDART_CURRENCY", "value": 10}, "distanceUnit": 0}]})",
          "T.json: taskList[0].distanceUnit: must be above 0"},
@@ -73,7 +92,9 @@ TEST(TaskContentTest, NamesEachProblemOfAnOrderList) {
          "T.json: taskList[0].distanceUnit: missing"},
         {R"({"taskList": [{"actions": [{"actionType": "DELIVER"}], "lifespanRange": [30, 20],
             "reward": {"type": "STANDART_CURRENCY", "value": 10}, "distanceUnit": 1}]})",
-         "T.json: taskList[0].lifespanRange: must be [shortest, longest] with 0 < shortest <= longest"},
+         "T.json: taskList[0].lifespanRange: must be [shortest, longest] seconds with 0 < shortest <= "
+         "longest "
+         "<= 3600"},
         {R"({"taskList": [{"actions": [{"actionType": "DELIVER"}], "lifespanRange": [20, 30],
             "reward": {"type": "GOLD", "value": 10}, "distanceUnit": 1}]})",
          "T.json: taskList[0].reward: type: unknown currency \"GOLD\""},
@@ -81,15 +102,34 @@ TEST(TaskContentTest, NamesEachProblemOfAnOrderList) {
             "reward": {"type": "STANDART_CURRENCY", "value": 10}, "distanceUnit": 1, "distanceBonus": "x"}]})",
          "T.json: taskList[0].distanceBonus: must be a finite number"},
     };
+    std::string steps21;
+    for (int i = 0; i < 21; ++i)
+        steps21 += std::string(i ? ", " : "") + R"({"actionType": "DELIVER"})";
     for (const BadCase& c : cases) {
         std::string doc = c.doc;
         if (auto at = doc.find("KIND"); at != std::string::npos)
             doc.replace(at, 4, kind);
+        if (auto at = doc.find("STEPS21"); at != std::string::npos)
+            doc.replace(at, 7, steps21);
         auto result = TaskListConfig::Parse(std::string_view(doc), "T.json");
         EXPECT_FALSE(result.config) << doc;
         ASSERT_FALSE(result.errors.empty()) << doc;
         EXPECT_EQ(result.errors[0], c.line) << doc;
     }
+}
+
+// The playable ranges end where they say: their edges load.
+TEST(TaskContentTest, TheEdgesOfEachPlayableRangeLoad) {
+    std::string steps = R"({"actionType": "AWAIT", "time": 600})";
+    for (int i = 1; i < 20; ++i)
+        steps += R"(, {"actionType": "DELIVER"})";
+    const std::string doc = R"({"taskList": [{"actions": [)" + steps +
+                            R"(], "lifespanRange": [3600, 3600], "distanceBonus": 10, "distanceUnit": 1,
+        "reward": {"type": "STANDART_CURRENCY", "value": 10000}}, {"actions": [{"actionType": "DELIVER"}],
+        "lifespanRange": [0.5, 1], "distanceUnit": 1, "reward": {"type": "STANDART_CURRENCY", "value": 0}}]})";
+    auto result = TaskListConfig::Parse(std::string_view(doc), "T.json");
+    ASSERT_TRUE(result.config) << result.errors.front();
+    EXPECT_EQ(result.config->taskList[0].actions.size(), 20u);
 }
 
 TEST(TaskContentTest, ReportsEveryBrokenKindAndLogsOnLoad) {

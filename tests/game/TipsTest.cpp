@@ -136,13 +136,17 @@ TEST(Tips, NoTipAfterTheManagerIsGone) {
 
 TEST(TipsConfig, LoaderNamesBrokenValues) {
     auto result = Olvan::Map::Configs::TipsConfig::Parse(nlohmann::json::parse(R"({
-        "probability": 2, "timeSpawnRange": [3, 1], "actionList": [{"weight": 0, "value": 5}]})"),
+        "probability": 2, "timeSpawnRange": [3, 1],
+        "actionList": [{"weight": 0, "value": 5}, {"weight": 0, "value": 2147483647}, {"weight": 0, "value": -1},
+                       {"weight": 0, "value": 10000}]})"),
                                                          "T.json");
     EXPECT_EQ(
         result.errors,
         (std::vector<std::string>{
             "T.json: probability: must be a number from 0 to 1",
             "T.json: timeSpawnRange: must be [lower, upper] seconds with 0 <= lower <= upper",
+            "T.json: actionList[1].value: must be a whole number from 0 to 10000",
+            "T.json: actionList[2].value: must be a whole number from 0 to 10000",
             "T.json: actionList: needs at least one reward with a weight above 0, or no tip can appear"}));
 }
 

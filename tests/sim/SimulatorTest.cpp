@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -12,6 +15,7 @@
 #include "app/sim/SimProgram.h"
 #include "app/sim/Simulation.h"
 #include "engine/DI/Container.h"
+#include "engine/Resources/Resources.h"
 #include "game/Core/Events/CustomEventArgs.h"
 #include "game/Core/Score/ScoreController.h"
 #include "game/Map/Districts/DistrictType.h"
@@ -76,6 +80,8 @@ TEST_P(TenMinutesOfAutoplay, DeliversBuysEveryUpgradeAndADistrictWithoutViolatio
     EXPECT_GE(report["districts_open"].get<int>(), 2) << "no district was bought";
     EXPECT_GE(report["balance"]["STANDART_CURRENCY"].get<int>(), 0);
     EXPECT_TRUE(report["violations"].empty()) << report["violations"].dump();
+    EXPECT_EQ(report["log_warnings"], 0) << run.err;
+    EXPECT_EQ(report["log_errors"], 0) << run.err;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, TenMinutesOfAutoplay, ::testing::Values(1, 2));
@@ -90,10 +96,10 @@ TEST(SimulatorReport, SameSeedGivesTheSameReportApartFromWallTime) {
         std::vector<std::string> keys;
         for (auto it = first.begin(); it != first.end(); ++it)
             keys.push_back(it.key());
-        EXPECT_EQ(keys,
-                  (std::vector<std::string>{"seed", "game_seconds", "frames", "orders_created", "delivered",
-                                            "expired", "tips_tapped", "balance", "levels", "vehicles",
-                                            "districts_open", "violations", "wall_seconds"}));
+        EXPECT_EQ(keys, (std::vector<std::string>{"seed", "game_seconds", "frames", "orders_created",
+                                                  "delivered", "expired", "tips_tapped", "balance", "levels",
+                                                  "vehicles", "districts_open", "violations", "log_warnings",
+                                                  "log_errors", "wall_seconds"}));
         first.erase("wall_seconds");
         second.erase("wall_seconds");
         EXPECT_EQ(first, second) << player;
@@ -108,6 +114,38 @@ TEST(SimulatorReport, WithoutAutoplayNothingIsBoughtAndTheOrdersStillRun) {
     EXPECT_EQ(report["tips_tapped"], 0);
     for (const char* kind : {"VEHICLE", "INCOME", "SPEED"})
         EXPECT_EQ(report["levels"][kind], 1) << kind;
+}
+
+// Content the game warns about but plays on (a road nobody can reach) still runs, and the
+// report counts the complaints so a script sees that the run was not clean.
+TEST(SimulatorReport, CountsTheWarningsOfAnUncleanRun) {
+    namespace fs = std::filesystem;
+    const fs::path shipped = Engine::Resources::contentRoot();
+    std::string folder = (fs::temp_directory_path() / "parcel-sim-content-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const fs::path content = fs::path(folder) / "content";
+    fs::copy(shipped, content, fs::copy_options::recursive);
+    {
+        std::ifstream in(content / "Map/RoadNetwork.json");
+        nlohmann::json network = nlohmann::json::parse(in);
+        network["waypoints"].push_back({{"name", "island"}, {"position", {30, 30}}});
+        network["waypoints"].push_back({{"name", "shore"}, {"position", {32, 30}}});
+        network["links"].push_back({{"node1", "island"}, {"node2", "shore"}});
+        std::ofstream(content / "Map/RoadNetwork.json") << network.dump();
+    }
+    const RunResult run =
+        RunSim({"--seed", "2", "--minutes", "0.5", "--json", "--content", content.string()});
+    Engine::Resources::SetContentRoot(shipped);
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const nlohmann::ordered_json report = Report(run);
+    EXPECT_EQ(report["log_warnings"], 1) << run.err;
+    EXPECT_EQ(report["log_errors"], 0) << run.err;
+    EXPECT_NE(run.err.find("warning: RoadNetwork.json: links: 1 road cannot be reached from the spawn road"),
+              std::string::npos)
+        << run.err;
 }
 
 TEST(SimulatorReport, HumanSummaryNamesTheRunAndItsChecks) {

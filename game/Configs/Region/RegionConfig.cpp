@@ -1,6 +1,7 @@
 #include "game/Configs/Region/RegionConfig.h"
 
 #include <limits>
+#include <map>
 
 #include <nlohmann/json.hpp>
 
@@ -60,6 +61,7 @@ RegionConfig RegionConfig::FromJson(const nlohmann::json& json, const std::strin
         Report(source, "config", "must be a list of regions");
         return out;
     }
+    std::map<int32_t, size_t> entryOfId;
     for (size_t i = 0; i < list->size(); ++i) {
         const nlohmann::json& entry = (*list)[i];
         const std::string at = "config[" + std::to_string(i) + "]";
@@ -76,6 +78,13 @@ RegionConfig RegionConfig::FromJson(const nlohmann::json& json, const std::strin
             continue;
         }
         info.id = static_cast<int32_t>(id->get<int64_t>());
+        // The map looks regions up by id and finds the first, so a second entry would never show.
+        if (auto [first, added] = entryOfId.try_emplace(info.id, i); !added) {
+            Report(source, at + ".id",
+                   std::to_string(info.id) + " is already the id of config[" + std::to_string(first->second) +
+                       "]");
+            continue;
+        }
         const char* field = entry.contains("state") ? "state" : "type";
         auto state = entry.find(field);
         if (state == entry.end()) {

@@ -40,6 +40,11 @@ std::optional<SFXConfig> SFXConfig::FromJson(const nlohmann::json& doc, const st
         auto parsed = ParseSFXType(type->get<std::string>());
         if (!parsed)
             return fail(at + ".type: unknown sound \"" + type->get<std::string>() + "\"");
+        // The manager plays the first entry of a type, so a second one would never be heard.
+        for (size_t j = 0; j < out.config.size(); ++j)
+            if (out.config[j].type == *parsed)
+                return fail(at + ".type: \"" + type->get<std::string>() +
+                            "\" is already the sound of config[" + std::to_string(j) + "]");
         data.type = *parsed;
 
         if (auto v = e.find("volume"); v != e.end()) {

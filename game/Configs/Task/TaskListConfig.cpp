@@ -12,6 +12,16 @@ namespace {
 using Json = nlohmann::json;
 using Task::TaskActionType;
 
+// What keeps an order deliverable and its pay a game. A vehicle waits out an AWAIT step, so an
+// endless one loses the vehicle; a list of hundreds of stops never ends within a lifespan; pay
+// in the millions buys the whole upgrade bar with one delivery, and negative pay takes money
+// for the work.
+constexpr size_t kMaxSteps = 20;
+constexpr float kMaxStepTime = 600.0f;
+constexpr float kMaxLifespan = 3600.0f;
+constexpr int32_t kMaxReward = 10000;
+constexpr float kMaxDistanceBonus = 10.0f;
+
 bool ReadActionType(const Json& value, const std::string& field, TaskActionType& out,
                     ConfigProblems& problems) {
     if (value.is_string()) {
@@ -37,6 +47,11 @@ bool ReadActions(const Json& kind, const std::string& field, TaskConfig& out, Co
         problems.Error(field, "must be a list of steps");
         return false;
     }
+    if (it->size() > kMaxSteps) {
+        problems.Error(field, "has " + std::to_string(it->size()) + " steps; an order takes 1 to " +
+                                  std::to_string(kMaxSteps));
+        return false;
+    }
     bool ok = true;
     bool hasDeliver = false;
     for (size_t i = 0; i < it->size(); ++i) {
@@ -57,8 +72,8 @@ bool ReadActions(const Json& kind, const std::string& field, TaskConfig& out, Co
         }
         if (!ConfigJson::ReadFloat(step, "time", stepField + ".time", action.time, problems))
             ok = false;
-        else if (action.time < 0.0f) {
-            problems.Error(stepField + ".time", "must be 0 or more seconds");
+        else if (action.time < 0.0f || action.time > kMaxStepTime) {
+            problems.Error(stepField + ".time", "must be from 0 to 600 seconds");
             ok = false;
         }
         hasDeliver = hasDeliver || action.actionType == TaskActionType::DELIVER;
@@ -82,9 +97,10 @@ bool ReadKind(const Json& kind, const std::string& field, TaskConfig& out, Confi
     ok &= ConfigJson::ReadBool(kind, "editName", field + ".editName", out.editName, problems);
     if (ConfigJson::ReadVector2(kind, "lifespanRange", field + ".lifespanRange", out.lifespanRange, problems,
                                 true)) {
-        if (!(out.lifespanRange.x > 0.0f) || out.lifespanRange.x > out.lifespanRange.y) {
+        if (!(out.lifespanRange.x > 0.0f) || out.lifespanRange.x > out.lifespanRange.y ||
+            out.lifespanRange.y > kMaxLifespan) {
             problems.Error(field + ".lifespanRange",
-                           "must be [shortest, longest] with 0 < shortest <= longest");
+                           "must be [shortest, longest] seconds with 0 < shortest <= longest <= 3600");
             ok = false;
         }
     } else {
@@ -100,9 +116,20 @@ bool ReadKind(const Json& kind, const std::string& field, TaskConfig& out, Confi
         if (!Core::Score::GoodsRewardVO::TryParse(*reward, out.reward, problem)) {
             problems.Error(field + ".reward", problem);
             ok = false;
+        } else if (out.reward.value < 0 || out.reward.value > kMaxReward) {
+            problems.Error(field + ".reward.value",
+                           "must be a whole number from 0 to " + std::to_string(kMaxReward));
+            ok = false;
         }
     }
-    ok &= ConfigJson::ReadFloat(kind, "distanceBonus", field + ".distanceBonus", out.distanceBonus, problems);
+    if (!ConfigJson::ReadFloat(kind, "distanceBonus", field + ".distanceBonus", out.distanceBonus,
+                               problems)) {
+        ok = false;
+    } else if (out.distanceBonus < 0.0f || out.distanceBonus > kMaxDistanceBonus) {
+        // Below 0 a long drive pays less than nothing.
+        problems.Error(field + ".distanceBonus", "must be from 0 to 10");
+        ok = false;
+    }
     if (ConfigJson::ReadInt(kind, "distanceUnit", field + ".distanceUnit", out.distanceUnit, problems,
                             true)) {
         // The bonus divides by it.

@@ -32,14 +32,16 @@ struct Reader {
         out = it->get<float>();
         return true;
     }
-    bool Int(const nlohmann::json& obj, const char* key, const std::string& field, int32_t& out,
-             int32_t min) const {
+    bool Int(const nlohmann::json& obj, const char* key, const std::string& field, int32_t& out, int32_t min,
+             int32_t max = std::numeric_limits<int32_t>::max()) const {
         auto it = obj.find(key);
         if (it == obj.end())
             return false;
-        if (!it->is_number_integer() || it->get<int64_t>() < min ||
-            it->get<int64_t>() > std::numeric_limits<int32_t>::max()) {
-            Report(field, "must be a whole number from " + std::to_string(min) + " up");
+        if (!it->is_number_integer() || it->get<int64_t>() < min || it->get<int64_t>() > max) {
+            Report(field,
+                   max == std::numeric_limits<int32_t>::max()
+                       ? "must be a whole number from " + std::to_string(min) + " up"
+                       : "must be a whole number from " + std::to_string(min) + " to " + std::to_string(max));
             return false;
         }
         out = static_cast<int32_t>(it->get<int64_t>());
@@ -55,6 +57,8 @@ struct Reader {
 };
 
 constexpr float kBig = 1.0e6f;
+// A tip worth millions buys the whole upgrade bar with one tap.
+constexpr int32_t kMaxTipValue = 10000;
 
 }  // namespace
 
@@ -107,7 +111,7 @@ TipsConfig::LoadResult TipsConfig::Parse(const nlohmann::json& doc, std::string_
                 r.Report(field + ".usePriceMultiplier", "must be true or false");
         }
         r.Float(item, "multiplier", field + ".multiplier", entry.multiplier, 0.0f, kBig);
-        r.Int(item, "value", field + ".value", entry.value, 0);
+        r.Int(item, "value", field + ".value", entry.value, 0, kMaxTipValue);
         totalWeight += entry._weight;
         config.actionList.push_back(entry);
     }

@@ -1,7 +1,9 @@
 #include "game/Map/Graphs/RoadNetworkContent.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <unordered_map>
@@ -60,6 +62,21 @@ std::optional<Engine::Vector2> ReadPoint(const Json& value, const std::string& f
     }
     return Engine::Vector2{static_cast<float>(x), static_cast<float>(y)};
 }
+
+// The outline's signed area (the shoelace sum), positive when the points go anticlockwise;
+// summed in doubles so an outline far from the origin keeps its small area.
+double ShoelaceArea(const std::vector<Engine::Vector2>& polygon) {
+    double twice = 0.0;
+    for (size_t i = 0; i < polygon.size(); ++i) {
+        const Engine::Vector2& a = polygon[i];
+        const Engine::Vector2& b = polygon[(i + 1) % polygon.size()];
+        twice += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+    }
+    return twice / 2.0;
+}
+
+// Square world units; a road is about a unit wide, so anything smaller is a slip of the hand.
+constexpr double kMinDistrictArea = 0.01;
 
 void ReadWaypoints(const Json& doc, RoadNetworkContent::Data& data,
                    std::unordered_map<std::string, size_t>& byName, Problems& problems) {
@@ -135,6 +152,7 @@ void ReadLinks(const Json& doc, RoadNetworkContent::Data& data,
         return;
     }
     std::vector<size_t> spawnLinks;
+    std::map<std::pair<size_t, size_t>, size_t> linkOfPair;
     for (size_t i = 0; i < it->size(); ++i) {
         const Json& l = (*it)[i];
         const std::string field = Indexed("links", i);
@@ -187,6 +205,15 @@ void ReadLinks(const Json& doc, RoadNetworkContent::Data& data,
         }
         if (!ok)
             continue;
+        // One road per pair of waypoints, whatever its direction: a second one would double
+        // the graph's edges between them, and the editor keeps one link per pair.
+        const auto pair = std::minmax(road.node1, road.node2);
+        if (auto [first, added] = linkOfPair.try_emplace(pair, i); !added) {
+            problems.Error(field, "joins " + Quoted(data.waypoints[road.node1].name) + " and " +
+                                      Quoted(data.waypoints[road.node2].name) + " like " +
+                                      Indexed("links", first->second) + "; one link per pair of waypoints");
+            continue;
+        }
         if (road.isSpawn) {
             if (!data.waypoints[road.node1].active || !data.waypoints[road.node2].active)
                 problems.Error(field + ".isSpawn", "the spawn road must join two active waypoints");
@@ -258,13 +285,84 @@ void ReadDistricts(const Json& doc, RoadNetworkContent::Data& data, Problems& pr
                 else
                     ok = false;
             }
+            // An outline with no inside holds no road, so the district could be bought and
+            // never give an order.
+            if (ok && polygon->size() >= 3 &&
+                !(std::fabs(ShoelaceArea(district.polygon)) > kMinDistrictArea)) {
+                problems.Error(field + ".polygon", "encloses no area: its points lie on one line");
+                ok = false;
+            }
         }
         if (ok)
             data.districts.push_back(std::move(district));
     }
 }
 
+// One line for the whole network: a district cut off by one missing link has dozens of roads.
+void WarnUnreachable(const RoadNetworkContent::Data& data, Problems& problems) {
+    const auto unreachable = RoadNetworkContent::UnreachableLinks(data);
+    if (!unreachable || unreachable->empty())
+        return;
+    constexpr size_t kNamed = 5;
+    std::string list;
+    for (size_t i = 0; i < unreachable->size() && i < kNamed; ++i) {
+        const RoadNetworkContent::Road& road = data.links[(*unreachable)[i]];
+        list += (i ? ", " : "") + Indexed("links", (*unreachable)[i]) + " (" +
+                data.waypoints[road.node1].name + " -> " + data.waypoints[road.node2].name + ")";
+    }
+    if (unreachable->size() > kNamed)
+        list += " and " + std::to_string(unreachable->size() - kNamed) + " more";
+    problems.Warning("links", std::to_string(unreachable->size()) +
+                                  (unreachable->size() == 1 ? " road" : " roads") +
+                                  " cannot be reached from the spawn road, so vehicles sent there "
+                                  "drive off the road: " +
+                                  list);
+}
+
 }  // namespace
+
+std::optional<std::vector<size_t>> RoadNetworkContent::UnreachableLinks(const Data& data) {
+    auto open = [&](const Road& road) {
+        return data.waypoints[road.node1].active && data.waypoints[road.node2].active;
+    };
+    // The game's base is on the last open spawn road; a vehicle leaves it towards node2, or
+    // either way when the road is two-way.
+    const Road* spawn = nullptr;
+    for (const Road& road : data.links)
+        if (road.isSpawn && open(road))
+            spawn = &road;
+    if (!spawn)
+        return std::nullopt;
+    std::vector<std::vector<size_t>> next(data.waypoints.size());
+    for (const Road& road : data.links) {
+        if (!open(road))
+            continue;
+        next[road.node1].push_back(road.node2);
+        if (road.dir == Link::Direction::BI)
+            next[road.node2].push_back(road.node1);
+    }
+    std::vector<bool> reached(data.waypoints.size(), false);
+    std::vector<size_t> pending{spawn->node2};
+    if (spawn->dir == Link::Direction::BI)
+        pending.push_back(spawn->node1);
+    while (!pending.empty()) {
+        const size_t n = pending.back();
+        pending.pop_back();
+        if (reached[n])
+            continue;
+        reached[n] = true;
+        for (size_t to : next[n])
+            pending.push_back(to);
+    }
+    // A two-way road is reached from either end; a one-way road only at its start.
+    std::vector<size_t> out;
+    for (size_t i = 0; i < data.links.size(); ++i) {
+        const Road& road = data.links[i];
+        if (open(road) && !reached[road.node1] && !(road.dir == Link::Direction::BI && reached[road.node2]))
+            out.push_back(i);
+    }
+    return out;
+}
 
 const RoadNetworkContent::District* RoadNetworkContent::Data::FindDistrict(
     Districts::DistrictType type) const {
@@ -323,6 +421,8 @@ RoadNetworkContent::LoadResult RoadNetworkContent::Parse(std::string_view text, 
     ReadWaypoints(doc, data, byName, problems);
     ReadLinks(doc, data, byName, problems);
     ReadDistricts(doc, data, problems);
+    if (problems.errors.empty())
+        WarnUnreachable(data, problems);
     result.errors = std::move(problems.errors);
     result.warnings = std::move(problems.warnings);
     if (result.errors.empty())

@@ -62,6 +62,12 @@ class RoadNetworkContent {
     // manager build its graph; a RoadNetworkView on it draws the city. Answers the manager.
     static WPManager* Build(const Data& data, Engine::Scene& scene, Engine::Transform* parent = nullptr);
 
+    // The links a vehicle cannot drive onto from its base, by index in `data.links`: open roads
+    // (both waypoints active) that no route from the spawn road leads to. Closed roads are not
+    // driven and are never listed. None when no open road is the spawn road, since then there
+    // is no base to drive from. The loader warns about these and the road editor lists them.
+    static std::optional<std::vector<size_t>> UnreachableLinks(const Data& data);
+
     static std::string_view DistrictName(Districts::DistrictType type);
     static std::optional<Districts::DistrictType> ParseDistrictName(std::string_view name);
 };

@@ -148,8 +148,10 @@ TEST(SFXConfigTest, ReadsContentAndNamesTheBadField) {
     } bad[] = {
         {R"([])", "SFX.json: top level: must be an object"},
         {R"({"config": [{"type": "BOOM"}]})", "SFX.json: config[0].type: unknown sound \"BOOM\""},
-        {R"({"config": [{"type": "UPGRADE"}, {"type": "UPGRADE", "volume": 2}]})",
+        {R"({"config": [{"type": "UPGRADE"}, {"type": "GAME_MUSIC", "volume": 2}]})",
          "SFX.json: config[1].volume: must be a number from 0 to 1"},
+        {R"({"config": [{"type": "UPGRADE"}, {"type": "GAME_MUSIC"}, {"type": "UPGRADE"}]})",
+         "SFX.json: config[2].type: \"UPGRADE\" is already the sound of config[0]"},
         {R"({"config": [{"type": "UPGRADE", "clip": 5}]})",
          "SFX.json: config[0].clip: must be a path under content/"},
     };

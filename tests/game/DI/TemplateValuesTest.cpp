@@ -26,9 +26,7 @@ TEST(TemplateValues, NumbersBeyondTheFloatRangeFallBackWithAnError) {
     EXPECT_EQ(v.Vec2("fine", {1, 1}), (Vector2{1.5f, -2}));
     EXPECT_EQ(log.Lines(LogLevel::Error),
               (std::vector<std::string>{"Templates/Test.json: big: expected a number",
-                                        "Templates/Test.json: small: expected a number from "
-                                        "-99999996802856924650656260769173209088.000000 to "
-                                        "99999996802856924650656260769173209088.000000",
+                                        "Templates/Test.json: small: expected a number from -1e+38 to 1e+38",
                                         "Templates/Test.json: far: expected [x, y]",
                                         "Templates/Test.json: near: expected [x, y]"}));
 }

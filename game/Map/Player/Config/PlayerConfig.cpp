@@ -1,6 +1,7 @@
 #include "game/Map/Player/Config/PlayerConfig.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +13,14 @@ namespace Olvan::Map::Player {
 
 namespace {
 
+// What keeps the upgrade bar a game. A price that does not grow (or shrinks) lets the player buy
+// vehicles without end: a thousand of them in twelve minutes stall the city. A base price of 0
+// makes every level free. A step beyond ten vehicles or +1000% a purchase is no longer a step.
+constexpr double kMinPriceStep = 0.1;
+constexpr double kMaxPriceStep = 10.0;
+constexpr double kMaxUpgradeStep = 10.0;
+constexpr int64_t kMaxBasePrice = 1000000;
+
 constexpr UI::PlayerUpgradesType kAllKinds[] = {
     UI::PlayerUpgradesType::VEHICLE, UI::PlayerUpgradesType::INCOME, UI::PlayerUpgradesType::SPEED};
 
@@ -22,7 +31,8 @@ struct Reader {
     void Report(const std::string& field, const std::string& problem) const {
         errors.push_back(std::string(file) + ": " + field + ": " + problem);
     }
-    void ReadFloat(const nlohmann::json& obj, const char* key, const std::string& field, float& out) const {
+    void ReadFloat(const nlohmann::json& obj, const char* key, const std::string& field, float& out,
+                   double min, double max) const {
         auto it = obj.find(key);
         if (it == obj.end())
             return;
@@ -31,19 +41,30 @@ struct Reader {
             Report(field, "must be a finite number");
             return;
         }
+        if (it->get<double>() < min || it->get<double>() > max) {
+            Report(field, "must be from " + Bound(min) + " to " + Bound(max));
+            return;
+        }
         out = it->get<float>();
     }
     void ReadInt(const nlohmann::json& obj, const char* key, const std::string& field, int32_t& out,
-                 int32_t min) const {
+                 int64_t min, int64_t max = std::numeric_limits<int32_t>::max()) const {
         auto it = obj.find(key);
         if (it == obj.end())
             return;
-        if (!it->is_number_integer() || it->get<int64_t>() < min ||
-            it->get<int64_t>() > std::numeric_limits<int32_t>::max()) {
-            Report(field, "must be a whole number from " + std::to_string(min) + " up");
+        if (!it->is_number_integer() || it->get<int64_t>() < min || it->get<int64_t>() > max) {
+            Report(field,
+                   max == std::numeric_limits<int32_t>::max()
+                       ? "must be a whole number from " + std::to_string(min) + " up"
+                       : "must be a whole number from " + std::to_string(min) + " to " + std::to_string(max));
             return;
         }
         out = static_cast<int32_t>(it->get<int64_t>());
+    }
+    static std::string Bound(double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", v);
+        return text;
     }
 };
 
@@ -69,7 +90,7 @@ PlayerConfig::LoadResult PlayerConfig::Parse(const nlohmann::json& doc, std::str
     if (!doc.is_object()) {
         r.Report("top level", "must be an object");
     } else {
-        r.ReadInt(doc, "baseUpgradePrice", "baseUpgradePrice", config.baseUpgradePrice, 0);
+        r.ReadInt(doc, "baseUpgradePrice", "baseUpgradePrice", config.baseUpgradePrice, 1, kMaxBasePrice);
         r.ReadInt(doc, "agentLevelTrailActivate", "agentLevelTrailActivate", config.agentLevelTrailActivate,
                   std::numeric_limits<int32_t>::min());
         auto list = doc.find("upgradeConfig");
@@ -93,8 +114,10 @@ PlayerConfig::LoadResult PlayerConfig::Parse(const nlohmann::json& doc, std::str
                 }
                 PlayerUpgradeConfig entry;
                 entry.type = *kind;
-                r.ReadFloat(item, "upgradeStep", field + ".upgradeStep", entry.upgradeStep);
-                r.ReadFloat(item, "pricePowerStep", field + ".pricePowerStep", entry.pricePowerStep);
+                r.ReadFloat(item, "upgradeStep", field + ".upgradeStep", entry.upgradeStep, 0.0,
+                            kMaxUpgradeStep);
+                r.ReadFloat(item, "pricePowerStep", field + ".pricePowerStep", entry.pricePowerStep,
+                            kMinPriceStep, kMaxPriceStep);
                 config.upgradeConfig.push_back(entry);
             }
         }
