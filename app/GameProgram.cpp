@@ -57,16 +57,19 @@ std::string PathOf(Engine::GameObject* go) {
     return path;
 }
 
-void TapNamed(Engine::Runtime& runtime, const std::string& name) {
+// Empty when the object took the tap; otherwise why not. A scripted run that misses a tap
+// would go on to record a different game than the one asked for.
+std::string TapNamed(Engine::Runtime& runtime, const std::string& name) {
+    char when[32];
+    std::snprintf(when, sizeof when, "%.2f", Engine::Time::time());
     for (Engine::Scene* scene : runtime.scenes())
         for (Engine::GameObject* go : scene->AllObjects())
             if (go->name == name && go->activeInHierarchy()) {
                 if (!runtime.Get<Engine::EventSystem>().TapObject(PathOf(go)))
-                    std::fprintf(stderr, "parcel-city: --tap: %s did not take the tap\n", name.c_str());
-                return;
+                    return "--tap: " + name + " did not take the tap at " + when + " s";
+                return {};
             }
-    std::fprintf(stderr, "parcel-city: --tap: no active object named \"%s\" at %.2f s\n", name.c_str(),
-                 Engine::Time::time());
+    return "--tap: no active object named \"" + name + "\" at " + when + " s";
 }
 
 // Steps the game, tapping what --tap asked for on the frames it asked for.
@@ -78,12 +81,15 @@ class ScriptedRun {
                          [](const auto& a, const auto& b) { return a.at < b.at; });
     }
 
-    // False when the window was closed.
+    // False when the window was closed or a tap found nothing to tap (error() says which).
     bool Run(int64_t steps) {
         const int64_t end = _done + steps;
         while (_done < end) {
-            while (_next < _taps.size() && AppOptions::StepsFor(_taps[_next].at) <= _done)
-                TapNamed(_runtime, _taps[_next++].object);
+            while (_next < _taps.size() && AppOptions::StepsFor(_taps[_next].at) <= _done) {
+                _error = TapNamed(_runtime, _taps[_next++].object);
+                if (!_error.empty())
+                    return false;
+            }
             int64_t until = end;
             if (_next < _taps.size())
                 until = std::clamp<int64_t>(AppOptions::StepsFor(_taps[_next].at), _done + 1, end);
@@ -94,12 +100,15 @@ class ScriptedRun {
         return true;
     }
 
+    const std::string& error() const { return _error; }
+
   private:
     Engine::Runtime& _runtime;
     Engine::Sdl::SdlBackend& _backend;
     std::vector<AppOptions::Tap> _taps;
     size_t _next = 0;
     int64_t _done = 0;
+    std::string _error;
 };
 
 size_t CountObjects(Engine::Runtime& runtime) {
@@ -171,7 +180,9 @@ int GameProgram::Run(const AppOptions& options) {
         bool ran = script.Run(steps - 1);
         backend->SetDrawing(true);
         if (!ran || !script.Run(1)) {
-            std::fprintf(stderr, "parcel-city: closed before the screenshot was taken\n");
+            std::fprintf(
+                stderr, "parcel-city: %s\n",
+                script.error().empty() ? "closed before the screenshot was taken" : script.error().c_str());
             return 1;
         }
         if (!backend->SaveScreenshot(options.screenshotPath, error)) {
@@ -199,6 +210,10 @@ int GameProgram::Run(const AppOptions& options) {
             "scenes%s\n",
             static_cast<long long>(Engine::Time::frameCount()), Engine::Time::time(), wall,
             CountObjects(runtime), runtime.scenes().size(), finished ? "" : " (stopped early)");
+        if (!script.error().empty()) {
+            std::fprintf(stderr, "parcel-city: %s\n", script.error().c_str());
+            return 1;
+        }
         return 0;
     }
 

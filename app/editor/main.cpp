@@ -11,6 +11,8 @@
 #include <imgui_impl_sdl.h>
 #include <imgui_impl_sdlrenderer.h>
 
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +24,7 @@
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Scene.h"
 #include "engine/Log/Log.h"
+#include "engine/Platform/CommandLine.h"
 #include "game/Editor/RoadEditor.h"
 
 namespace {
@@ -37,7 +40,8 @@ struct Options {
 const char* kUsage =
     "usage: parcel-city-editor [FILE] [--screenshot OUT.png] [--select NAME] [--route X1 Y1 X2 Y2]\n";
 
-std::optional<Options> Parse(int argc, char** argv) {
+// The options, or none with `error` saying what is wrong.
+std::optional<Options> Parse(int argc, char** argv, std::string& error) {
     Options o;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -47,26 +51,35 @@ std::optional<Options> Parse(int argc, char** argv) {
             std::exit(0);
         } else if (a == "--screenshot") {
             const char* v = next();
-            if (!v)
+            if (!v || !*v) {
+                // An empty name would fall through to the interactive editor, which never
+                // ends where no one is at the screen.
+                error = "--screenshot needs a file name";
                 return std::nullopt;
+            }
             o.screenshot = v;
         } else if (a == "--select") {
             const char* v = next();
-            if (!v)
+            if (!v) {
+                error = "--select needs a waypoint name";
                 return std::nullopt;
+            }
             o.select = v;
         } else if (a == "--route") {
             std::vector<float> r;
             for (int k = 0; k < 4; ++k) {
                 const char* v = next();
-                char* end = nullptr;
-                const float f = v ? std::strtof(v, &end) : 0.0f;
-                if (!v || end == v || *end != '\0')
+                const std::optional<double> f = v ? Engine::CommandLine::Number(v) : std::nullopt;
+                if (!f || std::fabs(*f) > static_cast<double>(FLT_MAX)) {
+                    error = "--route needs four numbers X1 Y1 X2 Y2" +
+                            (v ? std::string(", not \"") + v + "\"" : std::string());
                     return std::nullopt;
-                r.push_back(f);
+                }
+                r.push_back(static_cast<float>(*f));
             }
             o.route = r;
         } else if (!a.empty() && a[0] == '-') {
+            error = "unknown option \"" + a + "\"";
             return std::nullopt;
         } else {
             o.file = a;
@@ -92,9 +105,10 @@ bool SaveScreenshot(SDL_Renderer* renderer, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    auto options = Parse(argc, argv);
+    std::string error;
+    auto options = Parse(argc, argv, error);
     if (!options) {
-        std::fputs(kUsage, stderr);
+        std::fprintf(stderr, "parcel-city-editor: %s\n%s", error.c_str(), kUsage);
         return 2;
     }
     const bool shooting = !options->screenshot.empty();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/Log/Log.h"
 
@@ -54,6 +55,33 @@ TEST(GameProgram, ScreenshotToAnUnwritablePlaceFailsWithAnError) {
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, 1);
     EXPECT_NE(err.find("/nonexistent-folder/shot.png"), std::string::npos) << err;
+}
+
+// A scripted run exists to show one moment of one game: a tap that finds nothing would record
+// another, so the run stops there and says so (and a screenshot is not written).
+TEST(GameProgram, ATapThatFindsNothingFailsTheScriptedRun) {
+    UseTempDataHome();
+    const std::string path = ::testing::TempDir() + "program_missed_tap.png";
+    std::remove(path.c_str());
+    const std::vector<std::string> runs[] = {
+        {"--headless", "1", "--tap", "NoSuchObject@0.5"},
+        {"--screenshot", path, "--at", "1", "--tap", "NoSuchObject@0.5"},
+    };
+    for (const auto& args : runs) {
+        std::string error;
+        auto options = App::AppOptions::Parse(args, error);
+        ASSERT_TRUE(options) << error;
+        options->seed = 2;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int code = App::GameProgram::Run(*options);
+        const std::string err = testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(code, 1) << args[0];
+        EXPECT_NE(err.find("--tap: no active object named \"NoSuchObject\" at 0.50 s"), std::string::npos)
+            << err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(path)) << "no picture of a moment that was not asked for";
 }
 
 // The whole program as a returning player starts it: the first-start mark is already stored, so

@@ -134,6 +134,12 @@ TEST(SimulatorArguments, BadArgumentsExitWithTwoAndSayWhy) {
         {{"--seed", "1", "--minutes", "1", "--step", "-0.1"}, "--step must be"},
         {{"--seed", "1", "--minutes", "1", "--step", "11"}, "--step must be"},
         {{"--seed", "1", "--minutes", "1", "--step", "1e-60"}, "--step must be"},
+        {{"--seed", "1", "--minutes", "1", "--step", "1e-30"}, "--step must be"},  // not a frame count
+        {{"--seed", "1", "--minutes", "1", "--step", "1e-10"}, "--step must be"},  // would never end
+        {{"--seed", "1", "--minutes", "1", "--step", "0x1p-4"}, "--step must be"},
+        {{"--seed", "1", "--minutes", "10080", "--step", "0.001"}, "a run may take"},
+        {{"--seed", " 5", "--minutes", "1"}, "--seed must be a whole number"},
+        {{"--seed", "1", "--minutes", "0x10"}, "--minutes must be"},
         {{"--seed", "1", "--minutes", "0.001", "--step", "10"}, "shorter than one frame"},
         {{"--seed", "1", "--minutes", "1", "--step"}, "--step needs a value"},
         {{"--seed", "1", "--minutes", "1", "--autoplay", "--no-autoplay"}, "conflicts"},
