@@ -25,6 +25,7 @@
 #include "engine/Core/Scene.h"
 #include "engine/Log/Log.h"
 #include "engine/Platform/CommandLine.h"
+#include "engine/backends/sdl/PngFile.h"
 #include "game/Editor/RoadEditor.h"
 
 namespace {
@@ -88,18 +89,22 @@ std::optional<Options> Parse(int argc, char** argv, std::string& error) {
     return o;
 }
 
-bool SaveScreenshot(SDL_Renderer* renderer, const std::string& path) {
+// Empty when the picture is written; otherwise why not.
+std::string SaveScreenshot(SDL_Renderer* renderer, const std::string& path) {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0)
-        return false;
+        return std::string("cannot read the window's size: ") + SDL_GetError();
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
     if (!surface)
-        return false;
-    bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, surface->pixels,
-                                   surface->pitch) == 0 &&
-              IMG_SavePNG(surface, path.c_str()) == 0;
+        return std::string("cannot make the picture: ") + SDL_GetError();
+    std::string problem;
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, surface->pixels, surface->pitch) !=
+        0)
+        problem = std::string("cannot read the frame: ") + SDL_GetError();
+    else
+        problem = Engine::Sdl::PngFile::Write(surface, path);
     SDL_FreeSurface(surface);
-    return ok;
+    return problem;
 }
 
 }  // namespace
@@ -153,9 +158,18 @@ int main(int argc, char** argv) {
         });
         App::EditorView view{editor, renderer};
         viewPtr = &view;
+        bool running = true;
         if (!editor.Load(options->file)) {
             for (const auto& p : editor.problems())
                 std::fprintf(stderr, "%s\n", p.c_str());
+            // At the screen the problems show in the editor; a check without anyone there
+            // must not mistake a picture of the error list for the network.
+            if (shooting) {
+                std::fprintf(stderr, "parcel-city-editor: %s could not be opened; no screenshot written\n",
+                             options->file.string().c_str());
+                status = 1;
+                running = false;
+            }
         }
         if (!options->select.empty())
             view.SelectByName(options->select);
@@ -164,7 +178,6 @@ int main(int argc, char** argv) {
             view.PreviewRoute({r[0], r[1], 0}, {r[2], r[3], 0});
         }
 
-        bool running = true;
         int frames = 0;
         while (running) {
             SDL_Event event;
@@ -190,9 +203,10 @@ int main(int argc, char** argv) {
             ++frames;
             // A few frames let the layout settle before the picture is taken.
             if (shooting && frames >= 4) {
-                if (!SaveScreenshot(renderer, options->screenshot)) {
+                if (const std::string problem = SaveScreenshot(renderer, options->screenshot);
+                    !problem.empty()) {
                     std::fprintf(stderr, "parcel-city-editor: cannot write %s: %s\n",
-                                 options->screenshot.c_str(), SDL_GetError());
+                                 options->screenshot.c_str(), problem.c_str());
                     status = 1;
                 }
                 running = false;

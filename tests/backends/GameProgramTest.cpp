@@ -47,14 +47,20 @@ TEST(GameProgram, HeadlessRunOfTheGameEndsCleanly) {
 
 TEST(GameProgram, ScreenshotToAnUnwritablePlaceFailsWithAnError) {
     UseTempDataHome();
-    App::AppOptions options;
-    options.gallery = true;
-    options.screenshotPath = "/nonexistent-folder/shot.png";
-    testing::internal::CaptureStderr();
-    int code = App::GameProgram::Run(options);
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(code, 1);
-    EXPECT_NE(err.find("/nonexistent-folder/shot.png"), std::string::npos) << err;
+    for (const char* target : {"/nonexistent-folder/shot.png", "/dev/full", "/proc/version"}) {
+        App::AppOptions options;
+        options.gallery = true;
+        options.screenshotPath = target;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        int code = App::GameProgram::Run(options);
+        std::string err = testing::internal::GetCapturedStderr();
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(code, 1) << target;
+        EXPECT_NE(err.find(std::string("Could not write ") + target + ": "), std::string::npos) << err;
+        EXPECT_EQ(out.find("Wrote"), std::string::npos) << out;
+    }
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 
 // A scripted run exists to show one moment of one game: a tap that finds nothing would record

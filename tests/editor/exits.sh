@@ -30,4 +30,25 @@ expect 2 --screenshot ''
 expect 2 --screenshot
 expect 2 --select
 expect 2 --fullscreen
+# Screenshots: written whole, or not at all with exit status 1.
+expect 0 --screenshot "$work/ok.png"
+if ! head -c 8 "$work/ok.png" 2>/dev/null | grep -q PNG; then
+  echo "FAIL: --screenshot $work/ok.png wrote no PNG" >&2
+  failures=$((failures + 1))
+fi
+expect 1 --screenshot /dev/full
+expect 1 --screenshot /proc/version
+expect 1 --screenshot "$work/missing-folder/shot.png"
+if [ ! -c /dev/full ]; then
+  echo "FAIL: /dev/full is no longer a device" >&2
+  failures=$((failures + 1))
+fi
+# A file that cannot be opened gives no picture of the error list.
+echo '{"waypoints": [' >"$work/broken.json"
+expect 1 "$work/broken.json" --screenshot "$work/broken.png"
+expect 1 "$work/no-such-file.json" --screenshot "$work/broken.png"
+if [ -e "$work/broken.png" ]; then
+  echo "FAIL: a screenshot was written of a file that did not open" >&2
+  failures=$((failures + 1))
+fi
 exit $failures
