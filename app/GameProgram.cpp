@@ -19,6 +19,7 @@
 #include "engine/Core/Scene.h"
 #include "engine/Core/Time.h"
 #include "engine/Log/Log.h"
+#include "engine/Platform/Application.h"
 #include "engine/Random/Random.h"
 #include "engine/Render/Camera.h"
 #include "engine/Scenes/SceneManager.h"
@@ -111,6 +112,16 @@ class ScriptedRun {
     std::string _error;
 };
 
+// A game whose content stopped it did not run as asked, however its loop ended afterwards
+// (the window closing, the last headless frame): 1 with the reason on stderr, else 0.
+int StoppedStatus() {
+    const std::string& reason = Engine::Application::stopReason();
+    if (reason.empty())
+        return 0;
+    std::fprintf(stderr, "parcel-city: the game stopped: %s\n", reason.c_str());
+    return 1;
+}
+
 size_t CountObjects(Engine::Runtime& runtime) {
     size_t n = 0;
     for (Engine::Scene* s : runtime.scenes())
@@ -179,7 +190,11 @@ int GameProgram::Run(const AppOptions& options) {
         backend->SetDrawing(false);
         bool ran = script.Run(steps - 1);
         backend->SetDrawing(true);
-        if (!ran || !script.Run(1)) {
+        const bool shot = ran && script.Run(1);
+        // Content that stopped the game, even in the very frame of the picture, gets no picture.
+        if (StoppedStatus() != 0)
+            return 1;
+        if (!shot) {
             std::fprintf(
                 stderr, "parcel-city: %s\n",
                 script.error().empty() ? "closed before the screenshot was taken" : script.error().c_str());
@@ -214,16 +229,17 @@ int GameProgram::Run(const AppOptions& options) {
             std::fprintf(stderr, "parcel-city: %s\n", script.error().c_str());
             return 1;
         }
-        return 0;
+        return StoppedStatus();
     }
 
 #ifdef __EMSCRIPTEN__
     // The browser runs the frames from here on; main returns and the session stays.
     WebPage::Start(std::move(session));
+    return 0;
 #else
     backend->RunRealtime();
+    return StoppedStatus();
 #endif
-    return 0;
 }
 
 }  // namespace App

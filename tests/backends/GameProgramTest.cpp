@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Log/Log.h"
+#include "engine/Resources/Resources.h"
 
 #include "SdlFixture.h"
 #include "app/GameProgram.h"
@@ -88,6 +89,37 @@ TEST(GameProgram, ATapThatFindsNothingFailsTheScriptedRun) {
             << err;
     }
     EXPECT_FALSE(std::filesystem::exists(path)) << "no picture of a moment that was not asked for";
+}
+
+// Content that stops the game (a road network it cannot load) is a failed run whichever way the
+// game was started: exit status 1 and the reason on stderr, not "ran 2 frames" and 0.
+TEST(GameProgram, ContentThatStopsTheGameFailsTheRun) {
+    namespace fs = std::filesystem;
+    UseTempDataHome();
+    const fs::path content = fs::path(::testing::TempDir()) / "parcel-city-broken-roads";
+    fs::remove_all(content);
+    fs::copy(Engine::Resources::contentRoot(), content, fs::copy_options::recursive);
+    std::ofstream(content / "Map" / "RoadNetwork.json") << R"({"waypoints": [], "links": []})";
+    Engine::Resources::SetContentRoot(content);
+    const std::string shot = (content / "shot.png").string();
+    const std::vector<std::string> runs[] = {{"--headless", "2"}, {"--screenshot", shot, "--at", "2"}};
+    for (const auto& args : runs) {
+        std::string error;
+        auto options = App::AppOptions::Parse(args, error);
+        ASSERT_TRUE(options) << error;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int code = App::GameProgram::Run(*options);
+        const std::string err = testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(code, 1) << args[0];
+        EXPECT_NE(err.find("parcel-city: the game stopped: the city's road network could not be loaded"),
+                  std::string::npos)
+            << err;
+    }
+    EXPECT_FALSE(fs::exists(shot));
+    Engine::Resources::SetContentRoot(PARCEL_CONTENT_DIR);
+    fs::remove_all(content);
 }
 
 // The whole program as a returning player starts it: the first-start mark is already stored, so
