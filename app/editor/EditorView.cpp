@@ -1,12 +1,12 @@
 #include "app/editor/EditorView.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <imgui.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/backends/sdl/ImageFile.h"
 #include "game/Core/Utils/DebugUtils.h"
 
 namespace App {
@@ -42,9 +42,15 @@ void Section(const char* title) {
 EditorView::EditorView(Olvan::Editor::RoadEditor& editor, SDL_Renderer* renderer)
     : _editor(editor), _renderer(renderer) {
     const std::string art = std::string(PARCEL_ART_DIR) + "/Sprites/Map/CityBackground.png";
-    _background = IMG_LoadTexture(_renderer, art.c_str());
+    std::string error;
+    if (SDL_Surface* picture = Engine::Sdl::ImageFile::Load(art, error)) {
+        _background = SDL_CreateTextureFromSurface(_renderer, picture);
+        if (!_background)
+            error = art + ": " + SDL_GetError();
+        SDL_FreeSurface(picture);
+    }
     if (!_background)
-        _log.push_back("City art not shown: " + art + ": " + IMG_GetError());
+        _log.push_back("City art not shown: " + error);
 }
 
 EditorView::~EditorView() {
