@@ -86,6 +86,13 @@ void EditorView::Report(bool ok, const std::string& what) {
     _status = ok ? what : what + ": nothing to change";
 }
 
+bool EditorView::Save() {
+    const bool saved = _editor.Save();
+    // A save that failed changed nothing on disk, and the reasons are listed in red above.
+    _status = saved ? "Saved" : "Not saved: see the problems above";
+    return saved;
+}
+
 void EditorView::SelectByName(const std::string& name) {
     if (DebugNode* node = _editor.FindNode(name))
         _editor.Select(node);
@@ -120,7 +127,7 @@ void EditorView::Draw() {
         if (io.KeyCtrl && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Z)))
             Report(_editor.Undo(), "Undone");
         if (io.KeyCtrl && ImGui::IsKeyPressed(SDL_SCANCODE_S))
-            Report(_editor.Save(), "Saved");
+            Save();
     }
     DrawClosePrompt();
 }
@@ -286,7 +293,7 @@ void EditorView::DrawPanel() {
         return;
     }
     if (ImGui::Button("Save file (Ctrl+S)"))
-        Report(_editor.Save(), "Saved");
+        Save();
     ImGui::SameLine();
     ImGui::BeginDisabled(_editor.undoDepth() == 0);
     if (ImGui::Button("Undo (Ctrl+Z)"))
@@ -455,7 +462,7 @@ void EditorView::DrawClosePrompt() {
     if (ImGui::BeginPopupModal("Unsaved changes", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
         ImGui::Text("The road network has changes that are not saved.");
         if (ImGui::Button("Save and quit")) {
-            if (_editor.Save())
+            if (Save())
                 _closeConfirmed = true;
             ImGui::CloseCurrentPopup();
         }

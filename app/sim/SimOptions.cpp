@@ -18,7 +18,8 @@ std::string SimOptions::Usage() {
            "  --step SECONDS   game seconds per frame (default 1/60, from 0.001 to 10)\n"
            "  --events FILE    write every event of the map scene's bus to FILE\n"
            "  --content DIR    play the content in DIR instead of the shipped content\n"
-           "Exit status: 0 when every check held, 1 when one failed, 2 on bad arguments or content.\n";
+           "Exit status: 0 when every check held, 1 when one failed, 2 on bad arguments or content or\n"
+           "when the report cannot be written.\n";
 }
 
 std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args, std::string& error) {

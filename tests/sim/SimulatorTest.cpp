@@ -164,6 +164,26 @@ TEST(SimulatorArguments, BadArgumentsExitWithTwoAndSayWhy) {
     EXPECT_NE(help.out.find("usage: parcel-city-sim"), std::string::npos);
 }
 
+// A script reading the report must not take a report that never arrived for a clean run.
+TEST(SimulatorArguments, AReportThatCannotBeWrittenFailsTheRun) {
+    for (const char* format : {"--json", ""}) {
+        std::vector<std::string> args = {"--seed", "1", "--minutes", "0.05", "--step", "0.05"};
+        if (*format)
+            args.push_back(format);
+        std::FILE* full = std::fopen("/dev/full", "w");
+        ASSERT_NE(full, nullptr);
+        std::FILE* err = std::tmpfile();
+        const int code = Sim::SimProgram::Run(args, full, err);
+        const std::string said = ReadAll(err);
+        std::fclose(full);
+        std::fclose(err);
+        EXPECT_EQ(code, 2) << format;
+        EXPECT_NE(said.find("parcel-city-sim: cannot write the report: No space left on device"),
+                  std::string::npos)
+            << said;
+    }
+}
+
 // A map scene with its checks, for planting faults.
 struct CheckedMap {
     explicit CheckedMap(uint32_t seed) : sim({.seed = seed}) {}
