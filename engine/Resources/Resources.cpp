@@ -95,21 +95,36 @@ std::string TrimBlanks(std::string_view text) {
     return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
-// A length attribute of the root <svg> element in pixels, as the rasteriser reads it (96 dots
-// an inch): 0 when absent or a percentage (then the viewBox decides, as it does for the
-// rasteriser); none when it cannot be read or is in a unit sized by fonts.
-std::optional<double> SvgLength(const std::string& tag, const char* name) {
-    const std::string key = std::string(" ") + name + "=";
-    size_t at = tag.find(key);
-    if (at == std::string::npos)
-        return 0.0;
-    at += key.size();
-    if (at >= tag.size() || (tag[at] != '"' && tag[at] != '\''))
-        return std::nullopt;
-    const size_t close = tag.find(tag[at], at + 1);
-    if (close == std::string::npos)
-        return std::nullopt;
-    const std::string value = TrimBlanks(std::string_view(tag).substr(at + 1, close - at - 1));
+// The attributes of the root <svg> element, read the way the rasteriser reads them: a name,
+// then anything up to a quote, the value up to the same quote; a name given twice counts last.
+std::map<std::string, std::string> SvgAttributes(std::string_view tag) {
+    std::map<std::string, std::string> attributes;
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    size_t at = 4;  // past "<svg"
+    while (at < tag.size()) {
+        while (at < tag.size() && blank(tag[at]))
+            ++at;
+        const size_t name = at;
+        while (at < tag.size() && !blank(tag[at]) && tag[at] != '=')
+            ++at;
+        const std::string key(tag.substr(name, at - name));
+        while (at < tag.size() && tag[at] != '"' && tag[at] != '\'')
+            ++at;
+        if (at >= tag.size())
+            break;
+        const size_t close = tag.find(tag[at], at + 1);
+        if (close == std::string_view::npos)
+            break;
+        attributes[key] = std::string(tag.substr(at + 1, close - at - 1));
+        at = close + 1;
+    }
+    return attributes;
+}
+
+// A length in pixels, as the rasteriser reads it (96 dots an inch): 0 for a percentage (then
+// the viewBox decides, as it does for the rasteriser); none when it cannot be read or is in a
+// unit sized by fonts.
+std::optional<double> SvgLength(const std::string& value) {
     char* rest = nullptr;
     const double number = std::strtod(value.c_str(), &rest);
     if (rest == value.c_str() || !std::isfinite(number))
@@ -155,28 +170,28 @@ void ReadSvgHeader(const std::string& text, Resources::ImageHeader& out) {
         return;
     }
     const size_t close = text.find('>', open);
-    std::string tag = text.substr(open, close == std::string::npos ? std::string::npos : close - open);
-    for (char& c : tag)
-        if (c == '\n' || c == '\t' || c == '\r')
-            c = ' ';
-    const std::optional<double> w = SvgLength(tag, "width"), h = SvgLength(tag, "height");
+    const auto attributes = SvgAttributes(
+        std::string_view(text).substr(open, close == std::string::npos ? std::string::npos : close - open));
+    auto length = [&](const char* name) -> std::optional<double> {
+        auto it = attributes.find(name);
+        return it == attributes.end() ? 0.0 : SvgLength(TrimBlanks(it->second));
+    };
+    const std::optional<double> w = length("width"), h = length("height");
     if (!w || !h) {
         out.problem = "its width or height is not a length in pixels, points, picas, mm, cm or inches";
         return;
     }
     double width = *w, height = *h;
-    if (!(width > 0.0) || !(height > 0.0)) {
-        const size_t vb = tag.find(" viewBox=");
-        if (vb != std::string::npos && vb + 10 < tag.size()) {
-            std::string box = tag.substr(vb + 10);
-            std::replace(box.begin(), box.end(), ',', ' ');
-            double x = 0, y = 0, bw = 0, bh = 0;
-            if (std::sscanf(box.c_str(), "%lf %lf %lf %lf", &x, &y, &bw, &bh) == 4) {
-                if (!(width > 0.0))
-                    width = bw;
-                if (!(height > 0.0))
-                    height = bh;
-            }
+    if (auto box = attributes.find("viewBox");
+        box != attributes.end() && (!(width > 0.0) || !(height > 0.0))) {
+        std::string numbers = box->second;
+        std::replace(numbers.begin(), numbers.end(), ',', ' ');
+        double x = 0, y = 0, bw = 0, bh = 0;
+        if (std::sscanf(numbers.c_str(), "%lf %lf %lf %lf", &x, &y, &bw, &bh) == 4) {
+            if (!(width > 0.0))
+                width = bw;
+            if (!(height > 0.0))
+                height = bh;
         }
     }
     if (!(width > 0.0) || !(height > 0.0) || !std::isfinite(width) || !std::isfinite(height)) {

@@ -168,6 +168,9 @@ TEST_F(ResourcesModel, ImagesBeyondTheGamesLargestArtAreRefusedFromTheirHeader) 
          ""},
         {"svgMm", 0, 0, R"(<svg width="25.4mm" height="72pt"/>)", Type::Svg, 96, 96, ""},
         {"svgEm", 0, 0, R"(<svg width="10em" height="10"/>)", Type::Svg, 0, 0, "not a length"},
+        // Read as the rasteriser reads attributes: blanks around '=', the last of a name counts.
+        {"svgSpaced", 0, 0, "<svg\n  width = \"60000\"\theight='8'>", Type::Svg, 0, 0, "60000x8 px"},
+        {"svgTwice", 0, 0, R"(<svg width="8" height="8" width="60000">)", Type::Svg, 0, 0, "60000x8 px"},
         // The rasteriser takes every <svg> element's size, the last one winning.
         {"svgNested", 0, 0, R"(<svg width="8" height="8"><svg width="60000" height="60000"/></svg>)",
          Type::Svg, 0, 0, "more than one <svg>"},
@@ -244,6 +247,28 @@ TEST(ResourcesContent, BuiltInArtIsFound) {
     auto coin = Resources::LoadSprite("Sprites/Gallery/Coin");
     ASSERT_NE(coin, nullptr);
     EXPECT_GT(coin->pixelWidth, 0);
+}
+
+// Every piece of the game's art passes the size check, and its SVG reads as the size the build
+// rasterised it to: the check refuses broken files, never the art.
+TEST(ResourcesContent, EveryShippedSvgReadsAsTheSizeOfItsBuiltPng) {
+    int svgs = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(Resources::contentRoot() / "Sprites")) {
+        if (entry.path().extension() != ".svg")
+            continue;
+        ++svgs;
+        SCOPED_TRACE(entry.path().string());
+        const Resources::ImageHeader svg = Resources::ReadImageHeader(entry.path());
+        EXPECT_EQ(svg.problem, "");
+        fs::path png = fs::path(PARCEL_ART_DIR) / fs::relative(entry.path(), Resources::contentRoot());
+        png.replace_extension(".png");
+        const Resources::ImageHeader built = Resources::ReadImageHeader(png);
+        EXPECT_EQ(built.problem, "");
+        EXPECT_EQ(built.type, Resources::ImageType::Png);
+        EXPECT_EQ(svg.width, built.width);
+        EXPECT_EQ(svg.height, built.height);
+    }
+    EXPECT_GT(svgs, 50);
 }
 
 }  // namespace
