@@ -1,35 +1,17 @@
 #include "app/AppOptions.h"
 
-#include <cerrno>
 #include <cmath>
-#include <cstdlib>
+
+#include "engine/Platform/CommandLine.h"
 
 namespace App {
 
 namespace {
 bool ParseSeconds(const std::string& text, double& out) {
-    if (text.empty())
+    const std::optional<double> v = Engine::CommandLine::Number(text);
+    if (!v || *v < 0.0 || *v > AppOptions::kMaxSeconds)
         return false;
-    char* end = nullptr;
-    errno = 0;
-    double v = std::strtod(text.c_str(), &end);
-    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v))
-        return false;
-    if (v < 0.0 || v > AppOptions::kMaxSeconds)
-        return false;
-    out = v;
-    return true;
-}
-
-bool ParseSeed(const std::string& text, uint32_t& out) {
-    if (text.empty() || text[0] == '-' || text[0] == '+')
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    unsigned long long v = std::strtoull(text.c_str(), &end, 10);
-    if (errno != 0 || end != text.c_str() + text.size() || v > 0xFFFFFFFFull)
-        return false;
-    out = static_cast<uint32_t>(v);
+    out = *v;
     return true;
 }
 }  // namespace
@@ -80,12 +62,11 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
             const std::string* v = value("a number");
             if (!v)
                 return std::nullopt;
-            uint32_t seed = 0;
-            if (!ParseSeed(*v, seed)) {
+            o.seed = Engine::CommandLine::WholeNumber(*v);
+            if (!o.seed) {
                 error = "--seed: \"" + *v + "\" is not a whole number from 0 to 4294967295";
                 return std::nullopt;
             }
-            o.seed = seed;
         } else if (a == "--headless") {
             const std::string* v = value("a number of seconds");
             if (!v)

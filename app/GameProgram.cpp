@@ -19,6 +19,7 @@
 #include "engine/Core/Scene.h"
 #include "engine/Core/Time.h"
 #include "engine/Log/Log.h"
+#include "engine/Platform/Application.h"
 #include "engine/Random/Random.h"
 #include "engine/Render/Camera.h"
 #include "engine/Scenes/SceneManager.h"
@@ -57,16 +58,19 @@ std::string PathOf(Engine::GameObject* go) {
     return path;
 }
 
-void TapNamed(Engine::Runtime& runtime, const std::string& name) {
+// Empty when the object took the tap; otherwise why not. A scripted run that misses a tap
+// would go on to record a different game than the one asked for.
+std::string TapNamed(Engine::Runtime& runtime, const std::string& name) {
+    char when[32];
+    std::snprintf(when, sizeof when, "%.2f", Engine::Time::time());
     for (Engine::Scene* scene : runtime.scenes())
         for (Engine::GameObject* go : scene->AllObjects())
             if (go->name == name && go->activeInHierarchy()) {
                 if (!runtime.Get<Engine::EventSystem>().TapObject(PathOf(go)))
-                    std::fprintf(stderr, "parcel-city: --tap: %s did not take the tap\n", name.c_str());
-                return;
+                    return "--tap: " + name + " did not take the tap at " + when + " s";
+                return {};
             }
-    std::fprintf(stderr, "parcel-city: --tap: no active object named \"%s\" at %.2f s\n", name.c_str(),
-                 Engine::Time::time());
+    return "--tap: no active object named \"" + name + "\" at " + when + " s";
 }
 
 // Steps the game, tapping what --tap asked for on the frames it asked for.
@@ -78,12 +82,15 @@ class ScriptedRun {
                          [](const auto& a, const auto& b) { return a.at < b.at; });
     }
 
-    // False when the window was closed.
+    // False when the window was closed or a tap found nothing to tap (error() says which).
     bool Run(int64_t steps) {
         const int64_t end = _done + steps;
         while (_done < end) {
-            while (_next < _taps.size() && AppOptions::StepsFor(_taps[_next].at) <= _done)
-                TapNamed(_runtime, _taps[_next++].object);
+            while (_next < _taps.size() && AppOptions::StepsFor(_taps[_next].at) <= _done) {
+                _error = TapNamed(_runtime, _taps[_next++].object);
+                if (!_error.empty())
+                    return false;
+            }
             int64_t until = end;
             if (_next < _taps.size())
                 until = std::clamp<int64_t>(AppOptions::StepsFor(_taps[_next].at), _done + 1, end);
@@ -94,13 +101,26 @@ class ScriptedRun {
         return true;
     }
 
+    const std::string& error() const { return _error; }
+
   private:
     Engine::Runtime& _runtime;
     Engine::Sdl::SdlBackend& _backend;
     std::vector<AppOptions::Tap> _taps;
     size_t _next = 0;
     int64_t _done = 0;
+    std::string _error;
 };
+
+// A game whose content stopped it did not run as asked, however its loop ended afterwards
+// (the window closing, the last headless frame): 1 with the reason on stderr, else 0.
+int StoppedStatus() {
+    const std::string& reason = Engine::Application::stopReason();
+    if (reason.empty())
+        return 0;
+    std::fprintf(stderr, "parcel-city: the game stopped: %s\n", reason.c_str());
+    return 1;
+}
 
 size_t CountObjects(Engine::Runtime& runtime) {
     size_t n = 0;
@@ -170,8 +190,14 @@ int GameProgram::Run(const AppOptions& options) {
         backend->SetDrawing(false);
         bool ran = script.Run(steps - 1);
         backend->SetDrawing(true);
-        if (!ran || !script.Run(1)) {
-            std::fprintf(stderr, "parcel-city: closed before the screenshot was taken\n");
+        const bool shot = ran && script.Run(1);
+        // Content that stopped the game, even in the very frame of the picture, gets no picture.
+        if (StoppedStatus() != 0)
+            return 1;
+        if (!shot) {
+            std::fprintf(
+                stderr, "parcel-city: %s\n",
+                script.error().empty() ? "closed before the screenshot was taken" : script.error().c_str());
             return 1;
         }
         if (!backend->SaveScreenshot(options.screenshotPath, error)) {
@@ -199,16 +225,21 @@ int GameProgram::Run(const AppOptions& options) {
             "scenes%s\n",
             static_cast<long long>(Engine::Time::frameCount()), Engine::Time::time(), wall,
             CountObjects(runtime), runtime.scenes().size(), finished ? "" : " (stopped early)");
-        return 0;
+        if (!script.error().empty()) {
+            std::fprintf(stderr, "parcel-city: %s\n", script.error().c_str());
+            return 1;
+        }
+        return StoppedStatus();
     }
 
 #ifdef __EMSCRIPTEN__
     // The browser runs the frames from here on; main returns and the session stays.
     WebPage::Start(std::move(session));
+    return 0;
 #else
     backend->RunRealtime();
+    return StoppedStatus();
 #endif
-    return 0;
 }
 
 }  // namespace App

@@ -1,12 +1,12 @@
 #include "app/editor/EditorView.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <imgui.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/backends/sdl/ImageFile.h"
 #include "game/Core/Utils/DebugUtils.h"
 
 namespace App {
@@ -42,9 +42,15 @@ void Section(const char* title) {
 EditorView::EditorView(Olvan::Editor::RoadEditor& editor, SDL_Renderer* renderer)
     : _editor(editor), _renderer(renderer) {
     const std::string art = std::string(PARCEL_ART_DIR) + "/Sprites/Map/CityBackground.png";
-    _background = IMG_LoadTexture(_renderer, art.c_str());
+    std::string error;
+    if (SDL_Surface* picture = Engine::Sdl::ImageFile::Load(art, error)) {
+        _background = SDL_CreateTextureFromSurface(_renderer, picture);
+        if (!_background)
+            error = art + ": " + SDL_GetError();
+        SDL_FreeSurface(picture);
+    }
     if (!_background)
-        _log.push_back("City art not shown: " + art + ": " + IMG_GetError());
+        _log.push_back("City art not shown: " + error);
 }
 
 EditorView::~EditorView() {
@@ -78,6 +84,13 @@ DebugNode* EditorView::NodeAt(const Engine::Vector2& screen, float pixels) const
 
 void EditorView::Report(bool ok, const std::string& what) {
     _status = ok ? what : what + ": nothing to change";
+}
+
+bool EditorView::Save() {
+    const bool saved = _editor.Save();
+    // A save that failed changed nothing on disk, and the reasons are listed in red above.
+    _status = saved ? "Saved" : "Not saved: see the problems above";
+    return saved;
 }
 
 void EditorView::SelectByName(const std::string& name) {
@@ -114,7 +127,7 @@ void EditorView::Draw() {
         if (io.KeyCtrl && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Z)))
             Report(_editor.Undo(), "Undone");
         if (io.KeyCtrl && ImGui::IsKeyPressed(SDL_SCANCODE_S))
-            Report(_editor.Save(), "Saved");
+            Save();
     }
     DrawClosePrompt();
 }
@@ -280,7 +293,7 @@ void EditorView::DrawPanel() {
         return;
     }
     if (ImGui::Button("Save file (Ctrl+S)"))
-        Report(_editor.Save(), "Saved");
+        Save();
     ImGui::SameLine();
     ImGui::BeginDisabled(_editor.undoDepth() == 0);
     if (ImGui::Button("Undo (Ctrl+Z)"))
@@ -449,7 +462,7 @@ void EditorView::DrawClosePrompt() {
     if (ImGui::BeginPopupModal("Unsaved changes", nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
         ImGui::Text("The road network has changes that are not saved.");
         if (ImGui::Button("Save and quit")) {
-            if (_editor.Save())
+            if (Save())
                 _closeConfirmed = true;
             ImGui::CloseCurrentPopup();
         }

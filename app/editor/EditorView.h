@@ -30,6 +30,12 @@ class EditorView {
     bool RequestClose();
     bool closeConfirmed() const { return _closeConfirmed; }
 
+    // Writes the file (the Save button, Ctrl+S, "Save and quit"); the status line says how it
+    // went and a failure's reasons are among the editor's problems. Answers whether it saved.
+    bool Save();
+    // The line under the tools saying how the last command went.
+    const std::string& status() const { return _status; }
+
     void AddLogLine(std::string line) { _log.push_back(std::move(line)); }
     // For screenshots and scripted looks: select a waypoint by name, preview a route.
     void SelectByName(const std::string& name);

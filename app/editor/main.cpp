@@ -11,6 +11,8 @@
 #include <imgui_impl_sdl.h>
 #include <imgui_impl_sdlrenderer.h>
 
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +24,8 @@
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Scene.h"
 #include "engine/Log/Log.h"
+#include "engine/Platform/CommandLine.h"
+#include "engine/backends/sdl/PngFile.h"
 #include "game/Editor/RoadEditor.h"
 
 namespace {
@@ -37,7 +41,8 @@ struct Options {
 const char* kUsage =
     "usage: parcel-city-editor [FILE] [--screenshot OUT.png] [--select NAME] [--route X1 Y1 X2 Y2]\n";
 
-std::optional<Options> Parse(int argc, char** argv) {
+// The options, or none with `error` saying what is wrong.
+std::optional<Options> Parse(int argc, char** argv, std::string& error) {
     Options o;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -47,26 +52,35 @@ std::optional<Options> Parse(int argc, char** argv) {
             std::exit(0);
         } else if (a == "--screenshot") {
             const char* v = next();
-            if (!v)
+            if (!v || !*v) {
+                // An empty name would fall through to the interactive editor, which never
+                // ends where no one is at the screen.
+                error = "--screenshot needs a file name";
                 return std::nullopt;
+            }
             o.screenshot = v;
         } else if (a == "--select") {
             const char* v = next();
-            if (!v)
+            if (!v) {
+                error = "--select needs a waypoint name";
                 return std::nullopt;
+            }
             o.select = v;
         } else if (a == "--route") {
             std::vector<float> r;
             for (int k = 0; k < 4; ++k) {
                 const char* v = next();
-                char* end = nullptr;
-                const float f = v ? std::strtof(v, &end) : 0.0f;
-                if (!v || end == v || *end != '\0')
+                const std::optional<double> f = v ? Engine::CommandLine::Number(v) : std::nullopt;
+                if (!f || std::fabs(*f) > static_cast<double>(FLT_MAX)) {
+                    error = "--route needs four numbers X1 Y1 X2 Y2" +
+                            (v ? std::string(", not \"") + v + "\"" : std::string());
                     return std::nullopt;
-                r.push_back(f);
+                }
+                r.push_back(static_cast<float>(*f));
             }
             o.route = r;
         } else if (!a.empty() && a[0] == '-') {
+            error = "unknown option \"" + a + "\"";
             return std::nullopt;
         } else {
             o.file = a;
@@ -75,26 +89,31 @@ std::optional<Options> Parse(int argc, char** argv) {
     return o;
 }
 
-bool SaveScreenshot(SDL_Renderer* renderer, const std::string& path) {
+// Empty when the picture is written; otherwise why not.
+std::string SaveScreenshot(SDL_Renderer* renderer, const std::string& path) {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0)
-        return false;
+        return std::string("cannot read the window's size: ") + SDL_GetError();
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ABGR8888);
     if (!surface)
-        return false;
-    bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, surface->pixels,
-                                   surface->pitch) == 0 &&
-              IMG_SavePNG(surface, path.c_str()) == 0;
+        return std::string("cannot make the picture: ") + SDL_GetError();
+    std::string problem;
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, surface->pixels, surface->pitch) !=
+        0)
+        problem = std::string("cannot read the frame: ") + SDL_GetError();
+    else
+        problem = Engine::Sdl::PngFile::Write(surface, path);
     SDL_FreeSurface(surface);
-    return ok;
+    return problem;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    auto options = Parse(argc, argv);
+    std::string error;
+    auto options = Parse(argc, argv, error);
     if (!options) {
-        std::fputs(kUsage, stderr);
+        std::fprintf(stderr, "parcel-city-editor: %s\n%s", error.c_str(), kUsage);
         return 2;
     }
     const bool shooting = !options->screenshot.empty();
@@ -139,9 +158,18 @@ int main(int argc, char** argv) {
         });
         App::EditorView view{editor, renderer};
         viewPtr = &view;
+        bool running = true;
         if (!editor.Load(options->file)) {
             for (const auto& p : editor.problems())
                 std::fprintf(stderr, "%s\n", p.c_str());
+            // At the screen the problems show in the editor; a check without anyone there
+            // must not mistake a picture of the error list for the network.
+            if (shooting) {
+                std::fprintf(stderr, "parcel-city-editor: %s could not be opened; no screenshot written\n",
+                             options->file.string().c_str());
+                status = 1;
+                running = false;
+            }
         }
         if (!options->select.empty())
             view.SelectByName(options->select);
@@ -150,7 +178,6 @@ int main(int argc, char** argv) {
             view.PreviewRoute({r[0], r[1], 0}, {r[2], r[3], 0});
         }
 
-        bool running = true;
         int frames = 0;
         while (running) {
             SDL_Event event;
@@ -176,9 +203,10 @@ int main(int argc, char** argv) {
             ++frames;
             // A few frames let the layout settle before the picture is taken.
             if (shooting && frames >= 4) {
-                if (!SaveScreenshot(renderer, options->screenshot)) {
+                if (const std::string problem = SaveScreenshot(renderer, options->screenshot);
+                    !problem.empty()) {
                     std::fprintf(stderr, "parcel-city-editor: cannot write %s: %s\n",
-                                 options->screenshot.c_str(), SDL_GetError());
+                                 options->screenshot.c_str(), problem.c_str());
                     status = 1;
                 }
                 running = false;

@@ -1,33 +1,10 @@
 #include "app/sim/SimOptions.h"
 
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <system_error>
+
+#include "engine/Platform/CommandLine.h"
 
 namespace Sim {
-
-namespace {
-
-bool ParseUnsigned(const std::string& text, uint32_t& out) {
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end && !text.empty();
-}
-
-// A plain decimal number: strtod alone would also take "nan", "inf" and hex floats.
-bool ParseNumber(const std::string& text, double& out) {
-    if (text.empty() || text.size() > 32)
-        return false;
-    for (char c : text)
-        if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '-' || c == '+'))
-            return false;
-    char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size() && std::isfinite(out);
-}
-
-}  // namespace
 
 std::string SimOptions::Usage() {
     return "usage: parcel-city-sim --seed N --minutes M [--autoplay | --no-autoplay | --tapper] [--json]\n"
@@ -38,10 +15,11 @@ std::string SimOptions::Usage() {
            "  --no-autoplay    nobody plays: the orders run on their own\n"
            "  --tapper         a random finger taps, drags and presses the debug keys\n"
            "  --json           print the report as one JSON object\n"
-           "  --step SECONDS   game seconds per frame (default 1/60, at most 10)\n"
+           "  --step SECONDS   game seconds per frame (default 1/60, from 0.001 to 10)\n"
            "  --events FILE    write every event of the map scene's bus to FILE\n"
            "  --content DIR    play the content in DIR instead of the shipped content\n"
-           "Exit status: 0 when every check held, 1 when one failed, 2 on bad arguments or content.\n";
+           "Exit status: 0 when every check held, 1 when one failed, 2 on bad arguments or content or\n"
+           "when the report cannot be written.\n";
 }
 
 std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -74,15 +52,18 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
         } else if (a == "--seed") {
             if (!value(v))
                 return std::nullopt;
-            if (!ParseUnsigned(v, o.seed)) {
+            const std::optional<uint32_t> seed = Engine::CommandLine::WholeNumber(v);
+            if (!seed) {
                 error = "--seed must be a whole number from 0 to 4294967295, not '" + v + "'";
                 return std::nullopt;
             }
+            o.seed = *seed;
             haveSeed = true;
         } else if (a == "--minutes") {
             if (!value(v))
                 return std::nullopt;
-            if (!ParseNumber(v, o.minutes) || !(o.minutes > 0.0) || o.minutes > kMaxMinutes) {
+            o.minutes = Engine::CommandLine::Number(v).value_or(0.0);
+            if (!(o.minutes > 0.0) || o.minutes > kMaxMinutes) {
                 error = "--minutes must be a number of game minutes above 0 and at most " +
                         std::to_string(static_cast<int>(kMaxMinutes)) + ", not '" + v + "'";
                 return std::nullopt;
@@ -91,10 +72,9 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
         } else if (a == "--step") {
             if (!value(v))
                 return std::nullopt;
-            double step = 0.0;
-            if (!ParseNumber(v, step) || !(step > 0.0) || step > kMaxStep ||
-                !(static_cast<float>(step) > 0.0f)) {
-                error = "--step must be a number of seconds above 0 and at most 10, not '" + v + "'";
+            const double step = Engine::CommandLine::Number(v).value_or(0.0);
+            if (!(step >= kMinStep) || step > kMaxStep) {
+                error = "--step must be a number of seconds from 0.001 to 10, not '" + v + "'";
                 return std::nullopt;
             }
             o.step = step;
@@ -134,9 +114,18 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
         error = !haveSeed ? "--seed N is required" : "--minutes M is required";
         return std::nullopt;
     }
-    // Whole frames: a run too short for one frame would report nothing.
-    if (std::llround(o.minutes * 60.0 / o.step) < 1) {
+    // Whole frames: a run too short for one frame would report nothing, and one of more
+    // frames than a week at 60 a second would not end in any sensible time. Both bounds on
+    // --step keep the count well within a 64-bit integer.
+    const double frames = std::round(o.minutes * 60.0 / o.step);
+    if (frames < 1.0) {
         error = "--minutes is shorter than one frame of --step";
+        return std::nullopt;
+    }
+    if (frames > static_cast<double>(kMaxFrames)) {
+        error = "--minutes at this --step is " + std::to_string(static_cast<int64_t>(frames)) +
+                " frames, more than the " + std::to_string(kMaxFrames) +
+                " a run may take (a week of game time at 60 frames a second)";
         return std::nullopt;
     }
     return o;

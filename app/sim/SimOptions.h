@@ -23,8 +23,12 @@ struct SimOptions {
     std::string contentRoot;  // empty: the shipped content
     bool help = false;
 
-    // The largest frame step taken: beyond it "a frame" stops meaning anything for the game.
+    // The frame steps taken: beyond 10 s "a frame" stops meaning anything for the game, and a
+    // step under a millisecond (a thousand frames a game second) tells nothing 1/60 does not.
+    static constexpr double kMinStep = 0.001;
     static constexpr double kMaxStep = 10.0;
+    // The most frames one run plays: a week of game time at 60 frames a second.
+    static constexpr int64_t kMaxFrames = 7LL * 24 * 3600 * 60;
     // A week of game time.
     static constexpr double kMaxMinutes = 7.0 * 24.0 * 60.0;
 

@@ -2,7 +2,9 @@
 
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -194,7 +196,14 @@ int SimProgram::Run(const std::vector<std::string>& args, std::FILE* out, std::F
             extra.push_back(std::to_string(checker.violatingFrames()) + " frames broke a check");
         std::fputs(report.ToText(PlayerName(options.player), extra).c_str(), out);
     }
-    std::fflush(out);
+    // A report that did not arrive (a full disk, a closed pipe) is no clean run to a script.
+    const int flushed = std::fflush(out);
+    const int flushError = errno;
+    if (flushed != 0 || std::ferror(out)) {
+        std::fprintf(err, "parcel-city-sim: cannot write the report: %s\n",
+                     flushed != 0 ? std::strerror(flushError) : "an earlier write failed");
+        return kBadInput;
+    }
     return report.violations.empty() ? kOk : kViolation;
 }
 

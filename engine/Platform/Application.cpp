@@ -15,6 +15,7 @@ struct AppState {
     std::string dataPath;
     std::optional<std::string> pagesBase;
     bool quit = false;
+    std::string stopReason;
 };
 AppState& State() {
     static AppState state;
@@ -123,8 +124,17 @@ void Application::Quit() {
 bool Application::quitRequested() {
     return State().quit;
 }
+void Application::Stop(std::string reason) {
+    State().quit = true;
+    if (State().stopReason.empty())
+        State().stopReason = reason.empty() ? std::string("the game stopped") : std::move(reason);
+}
+const std::string& Application::stopReason() {
+    return State().stopReason;
+}
 void Application::ClearQuitRequest() {
     State().quit = false;
+    State().stopReason.clear();
 }
 
 }  // namespace Engine

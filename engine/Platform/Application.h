@@ -50,6 +50,13 @@ class Application {
     // Asks the main loop to end after the current frame.
     static void Quit();
     static bool quitRequested();
+    // Ends the game because it cannot go on (its content is broken): the main loop ends after
+    // the current frame, as with Quit, and the program exits with an error saying `reason`.
+    // The first reason given is kept.
+    static void Stop(std::string reason);
+    // Why the game was stopped; empty when it was not.
+    static const std::string& stopReason();
+    // Forgets a quit request and a stop.
     static void ClearQuitRequest();
 };
 

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -80,63 +83,122 @@ uint16_t LittleEndian16(const unsigned char* p) {
     return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
 
-// Width and height from the IHDR chunk, which a PNG always starts with.
-bool PngSize(const fs::path& file, int& width, int& height) {
-    std::ifstream in(file, std::ios::binary);
-    std::array<unsigned char, 24> h{};
-    if (!in.read(reinterpret_cast<char*>(h.data()), h.size()))
-        return false;
-    static const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (std::memcmp(h.data(), signature, 8) != 0 || std::memcmp(h.data() + 12, "IHDR", 4) != 0)
-        return false;
-    uint32_t w = BigEndian32(h.data() + 16), hh = BigEndian32(h.data() + 20);
-    if (w == 0 || hh == 0 || w > 1u << 16 || hh > 1u << 16)
-        return false;
-    width = static_cast<int>(w);
-    height = static_cast<int>(hh);
-    return true;
+constexpr unsigned char kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+// The game's SVGs are a few kilobytes (the city background, the largest, is 78 KB); one far
+// bigger is not art of ours, and the rasteriser would have to read all of it.
+constexpr std::uintmax_t kMaxSvgBytes = 4u * 1024u * 1024u;
+
+std::string TrimBlanks(std::string_view text) {
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
-// A number attribute of the root <svg> element ("512", "512px"); 0 when absent.
-float SvgNumber(const std::string& tag, const char* name) {
-    std::string key = std::string(" ") + name + "=";
-    size_t at = tag.find(key);
-    if (at == std::string::npos)
-        return 0.0f;
-    at += key.size();
-    if (at >= tag.size() || (tag[at] != '"' && tag[at] != '\''))
-        return 0.0f;
-    return std::strtof(tag.c_str() + at + 1, nullptr);
+// The attributes of the root <svg> element, read the way the rasteriser reads them: a name,
+// then anything up to a quote, the value up to the same quote; a name given twice counts last.
+std::map<std::string, std::string> SvgAttributes(std::string_view tag) {
+    std::map<std::string, std::string> attributes;
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    size_t at = 4;  // past "<svg"
+    while (at < tag.size()) {
+        while (at < tag.size() && blank(tag[at]))
+            ++at;
+        const size_t name = at;
+        while (at < tag.size() && !blank(tag[at]) && tag[at] != '=')
+            ++at;
+        const std::string key(tag.substr(name, at - name));
+        while (at < tag.size() && tag[at] != '"' && tag[at] != '\'')
+            ++at;
+        if (at >= tag.size())
+            break;
+        const size_t close = tag.find(tag[at], at + 1);
+        if (close == std::string_view::npos)
+            break;
+        attributes[key] = std::string(tag.substr(at + 1, close - at - 1));
+        at = close + 1;
+    }
+    return attributes;
 }
 
-// The size an SVG would rasterise to: its width and height, else its viewBox.
-bool SvgSize(const fs::path& file, int& width, int& height) {
-    std::ifstream in(file);
-    std::string head(4096, '\0');
-    in.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<size_t>(in.gcount()));
-    size_t open = head.find("<svg");
-    if (open == std::string::npos)
-        return false;
-    size_t close = head.find('>', open);
-    std::string tag = head.substr(open, close == std::string::npos ? std::string::npos : close - open);
-    for (char& c : tag)
-        if (c == '\n' || c == '\t' || c == '\r')
-            c = ' ';
-    float w = SvgNumber(tag, "width"), h = SvgNumber(tag, "height");
-    if (!(w > 0.0f) || !(h > 0.0f)) {
-        size_t vb = tag.find(" viewBox=");
-        if (vb != std::string::npos && vb + 10 < tag.size()) {
-            float x, y;
-            if (std::sscanf(tag.c_str() + vb + 10, "%f %f %f %f", &x, &y, &w, &h) != 4)
-                w = h = 0.0f;
+// A length in pixels, as the rasteriser reads it (96 dots an inch): 0 for a percentage (then
+// the viewBox decides, as it does for the rasteriser); none when it cannot be read or is in a
+// unit sized by fonts.
+std::optional<double> SvgLength(const std::string& value) {
+    char* rest = nullptr;
+    const double number = std::strtod(value.c_str(), &rest);
+    if (rest == value.c_str() || !std::isfinite(number))
+        return std::nullopt;
+    const std::string unit = TrimBlanks(rest);
+    if (unit == "%")
+        return 0.0;
+    static const struct {
+        const char* unit;
+        double pixels;
+    } kUnits[] = {{"", 1.0},           {"px", 1.0},         {"pt", 96.0 / 72.0}, {"pc", 96.0 / 6.0},
+                  {"mm", 96.0 / 25.4}, {"cm", 96.0 / 2.54}, {"in", 96.0}};
+    for (const auto& u : kUnits)
+        if (unit == u.unit)
+            return number * u.pixels;
+    return std::nullopt;
+}
+
+// Checks a size against the limits; `width` and `height` become the pixels drawn.
+void LimitImage(Resources::ImageHeader& out, double width, double height) {
+    char size[64];
+    std::snprintf(size, sizeof size, "%.0fx%.0f px", std::ceil(width), std::ceil(height));
+    if (width > Resources::kMaxImageSide || height > Resources::kMaxImageSide ||
+        std::ceil(width) * std::ceil(height) > static_cast<double>(Resources::kMaxImagePixels)) {
+        out.problem = std::string(size) + ", larger than any image the game draws (at most " +
+                      std::to_string(Resources::kMaxImageSide) + " px a side and " +
+                      std::to_string(Resources::kMaxImagePixels) + " px in all)";
+        return;
+    }
+    out.width = static_cast<int>(width + 0.5);
+    out.height = static_cast<int>(height + 0.5);
+    if (out.width <= 0 || out.height <= 0)
+        out.problem = std::string(size) + ", too small to draw";
+}
+
+// The size an SVG rasterises to: each side its width or height attribute, else its viewBox's.
+void ReadSvgHeader(const std::string& text, Resources::ImageHeader& out) {
+    const size_t open = text.find("<svg");
+    // The rasteriser takes the size of every <svg> element in turn, the last one winning; a
+    // nested one would escape the check of the first.
+    if (text.find("<svg", open + 4) != std::string::npos) {
+        out.problem = "more than one <svg> element; the game's art has one";
+        return;
+    }
+    const size_t close = text.find('>', open);
+    const auto attributes = SvgAttributes(
+        std::string_view(text).substr(open, close == std::string::npos ? std::string::npos : close - open));
+    auto length = [&](const char* name) -> std::optional<double> {
+        auto it = attributes.find(name);
+        return it == attributes.end() ? 0.0 : SvgLength(TrimBlanks(it->second));
+    };
+    const std::optional<double> w = length("width"), h = length("height");
+    if (!w || !h) {
+        out.problem = "its width or height is not a length in pixels, points, picas, mm, cm or inches";
+        return;
+    }
+    double width = *w, height = *h;
+    if (auto box = attributes.find("viewBox");
+        box != attributes.end() && (!(width > 0.0) || !(height > 0.0))) {
+        std::string numbers = box->second;
+        std::replace(numbers.begin(), numbers.end(), ',', ' ');
+        double x = 0, y = 0, bw = 0, bh = 0;
+        if (std::sscanf(numbers.c_str(), "%lf %lf %lf %lf", &x, &y, &bw, &bh) == 4) {
+            if (!(width > 0.0))
+                width = bw;
+            if (!(height > 0.0))
+                height = bh;
         }
     }
-    if (!(w > 0.0f) || !(h > 0.0f) || w > 65536.0f || h > 65536.0f)
-        return false;
-    width = static_cast<int>(w + 0.5f);
-    height = static_cast<int>(h + 0.5f);
-    return width > 0 && height > 0;
+    if (!(width > 0.0) || !(height > 0.0) || !std::isfinite(width) || !std::isfinite(height)) {
+        out.problem = "its size cannot be read (no width and height above 0, nor a viewBox)";
+        return;
+    }
+    LimitImage(out, width, height);
 }
 
 // Frames, channels and rate from a RIFF/WAVE header; false when it is not a PCM WAV we can read.
@@ -223,6 +285,46 @@ std::string FolderList() {
 
 }  // namespace
 
+Resources::ImageHeader Resources::ReadImageHeader(const fs::path& file) {
+    ImageHeader out;
+    std::ifstream in(file, std::ios::binary);
+    if (!in.is_open()) {
+        out.problem = "cannot be read";
+        return out;
+    }
+    std::array<unsigned char, 24> head{};
+    in.read(reinterpret_cast<char*>(head.data()), head.size());
+    if (in.gcount() >= 8 && std::memcmp(head.data(), kPngSignature, 8) == 0) {
+        // Width and height are in the IHDR chunk, which a PNG always starts with.
+        out.type = ImageType::Png;
+        if (in.gcount() < 24 || std::memcmp(head.data() + 12, "IHDR", 4) != 0) {
+            out.problem = "a PNG without its IHDR header";
+            return out;
+        }
+        LimitImage(out, BigEndian32(head.data() + 16), BigEndian32(head.data() + 20));
+        return out;
+    }
+    std::error_code ec;
+    const std::uintmax_t size = fs::file_size(file, ec);
+    if (ec || size > kMaxSvgBytes) {
+        out.problem =
+            ec ? "cannot be read (" + ec.message() + ")" : "not a PNG, and too large for an SVG of ours";
+        return out;
+    }
+    std::string text(static_cast<size_t>(size), '\0');
+    in.clear();
+    in.seekg(0);
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.find("<svg") == std::string::npos) {
+        out.problem = "not a PNG or SVG image";
+        return out;
+    }
+    out.type = ImageType::Svg;
+    ReadSvgHeader(text, out);
+    return out;
+}
+
 const std::vector<fs::path>& Resources::searchFolders() {
     return S().folders;
 }
@@ -266,15 +368,14 @@ std::shared_ptr<Sprite> Resources::LoadSprite(std::string_view path) {
 
     std::shared_ptr<Sprite> sprite;
     fs::path file = Find(path, {".png", ".svg"});
-    int w = 0, h = 0;
     if (!file.empty()) {
-        bool sized = file.extension() == ".png" ? PngSize(file, w, h) : SvgSize(file, w, h);
-        if (sized) {
+        const ImageHeader image = ReadImageHeader(file);
+        if (image.problem.empty()) {
             std::string name(
                 path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1));
-            sprite = Sprite::Create(std::move(name), file.string(), w, h);
+            sprite = Sprite::Create(std::move(name), file.string(), image.width, image.height);
         } else {
-            Log::Warning("Resources: cannot read the size of " + file.string() + " (not a PNG or SVG?)");
+            Log::Warning(file.string() + ": " + image.problem + "; the sprite is drawn as missing");
         }
     } else {
         Log::Warning("Resources: no sprite \"" + std::string(path) + "\" in " + FolderList());

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -19,9 +21,31 @@ class Sprite;
 // read from its PNG header (or the SVG's width and height), so nothing is decoded here.
 //
 // Missing files answer null and are warned about once per path, not on every call. Paths
-// stay inside the folders: absolute paths and ".." are refused like missing ones.
+// stay inside the folders: absolute paths and ".." are refused like missing ones. So are images
+// too big to be the game's art (see kMaxImageSide), with a "file: problem" warning: the sprite
+// is drawn as missing and the game goes on.
 class Resources {
   public:
+    // The largest image the game lets a decoder see. Its biggest art is the city background,
+    // 1280x2240 px (2.9 Mpx). 4096 px a side is the texture size every phone's GPU takes, nearly
+    // twice the background's height; 8 Mpx is 32 MB of pixels (twice that while SDL converts
+    // them), nearly three times the background. Anything beyond is not art of ours but a broken
+    // or hostile file: a PNG header claiming 65,536 px a side makes the decoder take 17 GB
+    // before failing, and an SVG rasterised at 24,000 px a side crashes it.
+    static constexpr int kMaxImageSide = 4096;
+    static constexpr int64_t kMaxImagePixels = 8 * 1024 * 1024;
+
+    // What an image file's first bytes say (its name is not trusted; neither is it by the
+    // decoder): a PNG's header, or an SVG's size as the rasteriser reads it, in pixels.
+    enum class ImageType { None, Png, Svg };
+    struct ImageHeader {
+        ImageType type = ImageType::None;
+        int width = 0;
+        int height = 0;
+        std::string problem;  // empty when the image may be decoded
+    };
+    static ImageHeader ReadImageHeader(const std::filesystem::path& file);
+
     static std::shared_ptr<Sprite> LoadSprite(std::string_view path);
     // WAV or OGG. A WAV's length comes from its header; an OGG's is left to the backend (0).
     static std::shared_ptr<AudioClip> LoadAudioClip(std::string_view path);

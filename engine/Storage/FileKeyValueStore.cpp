@@ -1,18 +1,15 @@
 #include "engine/Storage/FileKeyValueStore.h"
 
-#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <limits>
 #include <sstream>
 #include <system_error>
 
-#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -33,11 +30,6 @@ constexpr const char* kFormat = "parcel-city-store";
 constexpr int kVersion = 1;
 // Far more than a handful of settings will ever need; a bigger file is not ours.
 constexpr std::uintmax_t kMaxFileSize = 4u * 1024u * 1024u;
-constexpr const char* kTempMarker = ".tmp-";
-
-std::string ErrnoText(int err) {
-    return std::strerror(err);
-}
 
 json EncodeFloat(float f) {
     // JSON has no NaN or infinities; they are kept as words so a save never writes a file
@@ -160,23 +152,8 @@ std::string Encode(const std::map<std::string, MemoryKeyValueStore::Value, std::
 
 }  // namespace
 
-FileKeyValueStore::FileOps FileKeyValueStore::SystemFileOps() {
-    FileOps ops;
-    ops.write = [](int fd, const void* data, size_t size) { return ::write(fd, data, size); };
-    ops.fsync = [](int fd) { return ::fsync(fd); };
-    ops.rename = [](const char* from, const char* to) { return std::rename(from, to); };
-    return ops;
-}
-
 FileKeyValueStore::FileKeyValueStore(fs::path folder, FileOps ops)
     : _folder(std::move(folder)), _ops(std::move(ops)) {
-    FileOps system = SystemFileOps();
-    if (!_ops.write)
-        _ops.write = system.write;
-    if (!_ops.fsync)
-        _ops.fsync = system.fsync;
-    if (!_ops.rename)
-        _ops.rename = system.rename;
     Load();
 }
 
@@ -201,7 +178,7 @@ void FileKeyValueStore::Load() {
         return;  // nothing saved yet
 
     // Temp files left by a save that was cut short hold nothing the real file lacks.
-    const std::string tempPrefix = std::string(kFileName) + kTempMarker;
+    const std::string tempPrefix = std::string(kFileName) + AtomicFile::kTempMarker;
     for (fs::directory_iterator it(_folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string leaf = it->path().filename().string();
         if (leaf.rfind(tempPrefix, 0) == 0) {
@@ -275,47 +252,8 @@ bool FileKeyValueStore::Save() {
     if (ec)
         return fail("cannot make the folder (" + ec.message() + ")");
 
-    const std::string data = Encode(values());
-    std::string tempName = (_folder / (std::string(kFileName) + kTempMarker + "XXXXXX")).string();
-    int fd = ::mkstemp(tempName.data());
-    if (fd < 0)
-        return fail("cannot make a temp file (" + ErrnoText(errno) + ")");
-
-    auto abandon = [&](const std::string& what) {
-        if (fd >= 0)
-            ::close(fd);
-        ::unlink(tempName.c_str());
-        return fail(what);
-    };
-
-    size_t written = 0;
-    while (written < data.size()) {
-        ssize_t n = _ops.write(fd, data.data() + written, data.size() - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return abandon("write failed (" + ErrnoText(n < 0 ? errno : EIO) + ")");
-        written += static_cast<size_t>(n);
-    }
-    if (_ops.fsync(fd) != 0)
-        return abandon("flush failed (" + ErrnoText(errno) + ")");
-    int closing = fd;
-    fd = -1;
-    if (::close(closing) != 0)
-        return abandon("close failed (" + ErrnoText(errno) + ")");
-    if (_ops.rename(tempName.c_str(), path.c_str()) != 0)
-        return abandon("rename failed (" + ErrnoText(errno) + ")");
-
-    // The rename itself lives in the folder; without this a power cut may still undo it.
-    int dir = ::open(_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0)
-        return fail("cannot open the folder to sync it (" + ErrnoText(errno) + ")");
-    int synced = _ops.fsync(dir);
-    int syncError = errno;
-    ::close(dir);
-    // Some file systems cannot sync a folder at all; the file itself is already safe there.
-    if (synced != 0 && syncError != EINVAL && syncError != ENOTSUP)
-        return fail("folder sync failed (" + ErrnoText(syncError) + ")");
+    if (std::string problem = AtomicFile::Write(path, Encode(values()), 0600, _ops); !problem.empty())
+        return fail(problem);
     if (_failureReported)
         Log::Info("Storage: " + path.string() + " saved again");
     _failureReported = false;

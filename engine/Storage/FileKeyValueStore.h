@@ -1,12 +1,9 @@
 #pragma once
 
-#include <cstddef>
 #include <filesystem>
-#include <functional>
 #include <string>
 
-#include <sys/types.h>
-
+#include "engine/Storage/AtomicFile.h"
 #include "engine/Storage/MemoryKeyValueStore.h"
 
 namespace Engine {
@@ -20,13 +17,9 @@ namespace Engine {
 // warning, kept beside it as "<file>.corrupt", and the store starts empty.
 class FileKeyValueStore : public MemoryKeyValueStore {
   public:
-    // The system calls the writer goes through; tests replace one to fail a save midway.
-    struct FileOps {
-        std::function<ssize_t(int fd, const void* data, size_t size)> write;
-        std::function<int(int fd)> fsync;
-        std::function<int(const char* from, const char* to)> rename;
-    };
-    static FileOps SystemFileOps();
+    // The system calls a save goes through; tests replace one to fail a save midway.
+    using FileOps = AtomicFile::Ops;
+    static FileOps SystemFileOps() { return AtomicFile::SystemOps(); }
 
     static constexpr const char* kFileName = "preferences.json";
 

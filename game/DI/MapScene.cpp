@@ -62,7 +62,9 @@ std::optional<Olvan::Map::RoadNetworkContent::Data> BuildRoads(Engine::Scene& sc
                                                            Olvan::Map::RoadNetworkContent::kDefaultPath);
     if (!loaded.data) {
         Engine::Log::Error("The city's road network could not be loaded; the game stops.");
-        Engine::Application::Quit();
+        Engine::Application::Stop("the city's road network could not be loaded (" +
+                                  std::string(Olvan::Map::RoadNetworkContent::kDefaultPath) +
+                                  "; its problems are in the log above)");
         return std::nullopt;
     }
     Olvan::Map::RoadNetworkContent::Build(*loaded.data, scene, city);

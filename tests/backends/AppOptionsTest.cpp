@@ -41,11 +41,16 @@ TEST(AppOptions, RefusesMistakesWithAReason) {
         {"--screenshot", "a.png", "--at", "inf"},    // endless
         {"--screenshot", "a.png", "--at", "1e300"},  // far too long
         {"--screenshot", "a.png", "--at", "2s"},     // trailing junk
+        {"--screenshot", "a.png", "--at", "0x10"},   // hex is not seconds
+        {"--screenshot", "a.png", "--at", " 1"},
         {"--headless", "-5"},
         {"--headless"},
         {"--seed", "-1"},
         {"--seed", "4294967296"},  // past 32 bits
         {"--seed", "12x"},
+        {"--seed", " 5"},
+        {"--seed", "+5"},
+        {"--seed", "0x10"},
         {"--screenshot", "a.png", "--headless", "3"},  // two ways to run at once
         {"--fullscreen"},                              // unknown
         {"--headless", "3", "--tap", "PlayButton"},    // no time
@@ -55,8 +60,8 @@ TEST(AppOptions, RefusesMistakesWithAReason) {
     };
     for (const Args& args : bad) {
         std::string error;
-        EXPECT_FALSE(App::AppOptions::Parse(args, error)) << args[0];
-        EXPECT_FALSE(error.empty()) << args[0];
+        EXPECT_FALSE(App::AppOptions::Parse(args, error)) << args[0] << " " << args.back();
+        EXPECT_FALSE(error.empty()) << args[0] << " " << args.back();
     }
 }
 

@@ -6,8 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/Log/Log.h"
+#include "engine/Resources/Resources.h"
 
 #include "SdlFixture.h"
 #include "app/GameProgram.h"
@@ -46,14 +48,78 @@ TEST(GameProgram, HeadlessRunOfTheGameEndsCleanly) {
 
 TEST(GameProgram, ScreenshotToAnUnwritablePlaceFailsWithAnError) {
     UseTempDataHome();
-    App::AppOptions options;
-    options.gallery = true;
-    options.screenshotPath = "/nonexistent-folder/shot.png";
-    testing::internal::CaptureStderr();
-    int code = App::GameProgram::Run(options);
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(code, 1);
-    EXPECT_NE(err.find("/nonexistent-folder/shot.png"), std::string::npos) << err;
+    for (const char* target : {"/nonexistent-folder/shot.png", "/dev/full", "/proc/version"}) {
+        App::AppOptions options;
+        options.gallery = true;
+        options.screenshotPath = target;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        int code = App::GameProgram::Run(options);
+        std::string err = testing::internal::GetCapturedStderr();
+        std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(code, 1) << target;
+        EXPECT_NE(err.find(std::string("Could not write ") + target + ": "), std::string::npos) << err;
+        EXPECT_EQ(out.find("Wrote"), std::string::npos) << out;
+    }
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+}
+
+// A scripted run exists to show one moment of one game: a tap that finds nothing would record
+// another, so the run stops there and says so (and a screenshot is not written).
+TEST(GameProgram, ATapThatFindsNothingFailsTheScriptedRun) {
+    UseTempDataHome();
+    const std::string path = ::testing::TempDir() + "program_missed_tap.png";
+    std::remove(path.c_str());
+    const std::vector<std::string> runs[] = {
+        {"--headless", "1", "--tap", "NoSuchObject@0.5"},
+        {"--screenshot", path, "--at", "1", "--tap", "NoSuchObject@0.5"},
+    };
+    for (const auto& args : runs) {
+        std::string error;
+        auto options = App::AppOptions::Parse(args, error);
+        ASSERT_TRUE(options) << error;
+        options->seed = 2;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int code = App::GameProgram::Run(*options);
+        const std::string err = testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(code, 1) << args[0];
+        EXPECT_NE(err.find("--tap: no active object named \"NoSuchObject\" at 0.50 s"), std::string::npos)
+            << err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(path)) << "no picture of a moment that was not asked for";
+}
+
+// Content that stops the game (a road network it cannot load) is a failed run whichever way the
+// game was started: exit status 1 and the reason on stderr, not "ran 2 frames" and 0.
+TEST(GameProgram, ContentThatStopsTheGameFailsTheRun) {
+    namespace fs = std::filesystem;
+    UseTempDataHome();
+    const fs::path content = fs::path(::testing::TempDir()) / "parcel-city-broken-roads";
+    fs::remove_all(content);
+    fs::copy(Engine::Resources::contentRoot(), content, fs::copy_options::recursive);
+    std::ofstream(content / "Map" / "RoadNetwork.json") << R"({"waypoints": [], "links": []})";
+    Engine::Resources::SetContentRoot(content);
+    const std::string shot = (content / "shot.png").string();
+    const std::vector<std::string> runs[] = {{"--headless", "2"}, {"--screenshot", shot, "--at", "2"}};
+    for (const auto& args : runs) {
+        std::string error;
+        auto options = App::AppOptions::Parse(args, error);
+        ASSERT_TRUE(options) << error;
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        const int code = App::GameProgram::Run(*options);
+        const std::string err = testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(code, 1) << args[0];
+        EXPECT_NE(err.find("parcel-city: the game stopped: the city's road network could not be loaded"),
+                  std::string::npos)
+            << err;
+    }
+    EXPECT_FALSE(fs::exists(shot));
+    Engine::Resources::SetContentRoot(PARCEL_CONTENT_DIR);
+    fs::remove_all(content);
 }
 
 // The whole program as a returning player starts it: the first-start mark is already stored, so

@@ -164,6 +164,25 @@ TEST_F(SdlFixture, ScreenSizeAndSaveFolderComeFromSdl) {
     EXPECT_EQ(data.rfind(::testing::TempDir(), 0), 0u) << "tests keep out of the player's own folder";
 }
 
+// The XDG rules: an empty or relative XDG_DATA_HOME is ignored, so the saved data never lands
+// under the folder the game happened to be started from.
+TEST(SdlContext, SaveFolderIgnoresARelativeOrEmptyXdgDataHome) {
+    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const fs::path home = fs::path(::testing::TempDir()) / "parcel-city-xdg-home";
+    setenv("HOME", home.c_str(), 1);
+    for (const char* xdg : {"relative/data", "", "."}) {
+        SCOPED_TRACE(xdg);
+        setenv("XDG_DATA_HOME", xdg, 1);
+        EXPECT_EQ(Engine::Sdl::SdlContext::PrefPath(), (home / ".local/share/Olvan/ParcelCity/").string());
+        EXPECT_STREQ(std::getenv("XDG_DATA_HOME"), xdg) << "the variable is left as it was";
+    }
+    const fs::path absolute = home / "xdg";
+    setenv("XDG_DATA_HOME", absolute.c_str(), 1);
+    EXPECT_EQ(Engine::Sdl::SdlContext::PrefPath(), (absolute / "Olvan/ParcelCity/").string());
+    setenv("HOME", savedHome.c_str(), 1);
+    UseTempDataHome();
+}
+
 // ---- audio
 
 TEST(SdlAudio, NoDeviceMeansOneWarningAndSilence) {

@@ -142,6 +142,75 @@ TEST_F(ResourcesModel, MissingAndUnsafePathsAreNoneAndWarnedOnce) {
     EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
 }
 
+// Sizes are read from the header (no decoding) and checked before any decoder sees the file:
+// the PNG cases are 24-byte headers, the SVGs a line of text, whatever size they claim.
+TEST_F(ResourcesModel, ImagesBeyondTheGamesLargestArtAreRefusedFromTheirHeader) {
+    using Type = Resources::ImageType;
+    const struct {
+        const char* name;
+        uint32_t pngWidth, pngHeight;  // a PNG header, when svg is empty
+        const char* svg;
+        Type type;
+        int width, height;  // 0: refused
+        const char* says;   // part of the reason
+    } cases[] = {
+        {"city", 1280, 2240, "", Type::Png, 1280, 2240, ""},
+        {"widest", 4096, 2048, "", Type::Png, 4096, 2048, ""},  // 8 Mpx exactly
+        {"claims65536", 65536, 65536, "", Type::Png, 0, 0, "65536x65536 px, larger than any image"},
+        {"side", 4097, 16, "", Type::Png, 0, 0, "4097x16 px"},
+        {"budget", 4096, 2049, "", Type::Png, 0, 0, "at most 4096 px a side and 8388608 px in all"},
+        {"empty", 0, 10, "", Type::Png, 0, 0, "too small"},
+        {"svg", 0, 0, R"(<svg width="64" height="48"/>)", Type::Svg, 64, 48, ""},
+        {"svgHuge", 0, 0, R"(<svg width="60000" height="60000"/>)", Type::Svg, 0, 0, "60000x60000 px"},
+        {"svgBox", 0, 0, R"(<svg viewBox="0,0,30000,100"/>)", Type::Svg, 0, 0, "30000x100 px"},
+        {"svgInches", 0, 0, R"(<svg width="300in" height="1in"/>)", Type::Svg, 0, 0, "28800x96 px"},
+        {"svgPercent", 0, 0, R"(<svg width="100%" height="100%" viewBox="0 0 64 48"/>)", Type::Svg, 64, 48,
+         ""},
+        {"svgMm", 0, 0, R"(<svg width="25.4mm" height="72pt"/>)", Type::Svg, 96, 96, ""},
+        {"svgEm", 0, 0, R"(<svg width="10em" height="10"/>)", Type::Svg, 0, 0, "not a length"},
+        // Read as the rasteriser reads attributes: blanks around '=', the last of a name counts.
+        {"svgSpaced", 0, 0, "<svg\n  width = \"60000\"\theight='8'>", Type::Svg, 0, 0, "60000x8 px"},
+        {"svgTwice", 0, 0, R"(<svg width="8" height="8" width="60000">)", Type::Svg, 0, 0, "60000x8 px"},
+        // The rasteriser takes every <svg> element's size, the last one winning.
+        {"svgNested", 0, 0, R"(<svg width="8" height="8"><svg width="60000" height="60000"/></svg>)",
+         Type::Svg, 0, 0, "more than one <svg>"},
+        {"svgNoSize", 0, 0, R"(<svg><rect width="10" height="10"/></svg>)", Type::Svg, 0, 0,
+         "size cannot be read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = root / "content/Sprites" / (std::string(c.name) + ".png");
+        if (*c.svg) {
+            fs::create_directories(file.parent_path());
+            std::ofstream(file) << c.svg;
+        } else {
+            WritePngHeader(file, c.pngWidth, c.pngHeight);
+        }
+        const Resources::ImageHeader image = Resources::ReadImageHeader(file);
+        EXPECT_EQ(image.type, c.type) << "told by the bytes, not the name";
+        if (c.width) {
+            EXPECT_EQ(image.problem, "");
+            EXPECT_EQ(image.width, c.width);
+            EXPECT_EQ(image.height, c.height);
+        } else {
+            EXPECT_NE(image.problem.find(c.says), std::string::npos) << image.problem;
+        }
+    }
+    EXPECT_EQ(Resources::ReadImageHeader(root / "none.png").problem, "cannot be read");
+
+    // A sprite of a refused image is missing, with one "file: problem" line.
+    LogCapture log;
+    EXPECT_EQ(Resources::LoadSprite("Sprites/claims65536"), nullptr);
+    EXPECT_EQ(Resources::LoadSprite("Sprites/claims65536"), nullptr);
+    ASSERT_EQ(log.Count(LogLevel::Warning), 1u);
+    EXPECT_EQ(log.entries().front().text.rfind((root / "content/Sprites/claims65536.png").string() +
+                                                   ": 65536x65536 px, larger than any image",
+                                               0),
+              0u)
+        << log.entries().front().text;
+    EXPECT_NE(Resources::LoadSprite("Sprites/city"), nullptr);
+}
+
 TEST_F(ResourcesModel, AudioClipLengthFromTheWavHeader) {
     WriteWav(root / "content/Sounds/Coin.wav", 2, 22050, 11025);
     auto coin = Resources::LoadAudioClip("Sounds/Coin");
@@ -178,6 +247,28 @@ TEST(ResourcesContent, BuiltInArtIsFound) {
     auto coin = Resources::LoadSprite("Sprites/Gallery/Coin");
     ASSERT_NE(coin, nullptr);
     EXPECT_GT(coin->pixelWidth, 0);
+}
+
+// Every piece of the game's art passes the size check, and its SVG reads as the size the build
+// rasterised it to: the check refuses broken files, never the art.
+TEST(ResourcesContent, EveryShippedSvgReadsAsTheSizeOfItsBuiltPng) {
+    int svgs = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(Resources::contentRoot() / "Sprites")) {
+        if (entry.path().extension() != ".svg")
+            continue;
+        ++svgs;
+        SCOPED_TRACE(entry.path().string());
+        const Resources::ImageHeader svg = Resources::ReadImageHeader(entry.path());
+        EXPECT_EQ(svg.problem, "");
+        fs::path png = fs::path(PARCEL_ART_DIR) / fs::relative(entry.path(), Resources::contentRoot());
+        png.replace_extension(".png");
+        const Resources::ImageHeader built = Resources::ReadImageHeader(png);
+        EXPECT_EQ(built.problem, "");
+        EXPECT_EQ(built.type, Resources::ImageType::Png);
+        EXPECT_EQ(svg.width, built.width);
+        EXPECT_EQ(svg.height, built.height);
+    }
+    EXPECT_GT(svgs, 50);
 }
 
 }  // namespace

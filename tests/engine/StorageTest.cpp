@@ -9,9 +9,11 @@
 #include <sstream>
 #include <string>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/Log/Log.h"
+#include "engine/Storage/AtomicFile.h"
 #include "engine/Storage/FileKeyValueStore.h"
 #include "engine/Storage/MemoryKeyValueStore.h"
 
@@ -243,6 +245,77 @@ TEST_F(FileStore, AFolderThatCannotBeWrittenIsReportedOnceUntilSavingWorksAgain)
     EXPECT_FALSE(store.Save());
     EXPECT_EQ(log.Count(LogLevel::Error), 2u) << "a new failure after a success is news";
     EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+}
+
+// ---- files written whole or not at all (saves, screenshots)
+
+int FilesIn(const fs::path& folder) {
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        (void)entry;
+        ++files;
+    }
+    return files;
+}
+
+TEST(AtomicFile, ATargetThatCannotTakeTheFileIsLeftAsItWasWithAReason) {
+    TempFolder temp;
+    fs::create_directory(temp.path / "folder");
+    const struct {
+        fs::path target;
+        const char* says;
+    } cases[] = {
+        {"/dev/full", "not a plain file"},  // renaming over it would replace the device
+        {"/proc/version", "cannot make a temp file"},
+        {temp.path / "folder", "not a plain file"},
+        {temp.path / "missing" / "file.png", "cannot make a temp file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target.string());
+        const bool wasDevice = fs::is_character_file(c.target);
+        EXPECT_NE(AtomicFile::Write(c.target, "new").find(c.says), std::string::npos);
+        EXPECT_EQ(fs::is_character_file(c.target), wasDevice);
+    }
+    EXPECT_NE(ReadFile("/proc/version"), "new");
+    EXPECT_EQ(FilesIn(temp.path), 1) << "no temp file left behind";
+    EXPECT_EQ(FilesIn(temp.path / "folder"), 0);
+}
+
+TEST(AtomicFile, AFullDiskMidwayKeepsTheOldFileWhole) {
+    TempFolder temp;
+    const fs::path target = temp.path / "shot.png";
+    WriteFile(target, "the old picture");
+    AtomicFile::Ops full;
+    full.write = [calls = 0](int fd, const void* data, size_t size) mutable -> ssize_t {
+        if (calls++ == 0)
+            return ::write(fd, data, size / 2);
+        errno = ENOSPC;
+        return -1;
+    };
+    EXPECT_EQ(AtomicFile::Write(target, "a new picture, twice as long", 0666, full),
+              "write failed (No space left on device)");
+    EXPECT_EQ(ReadFile(target), "the old picture");
+    EXPECT_EQ(FilesIn(temp.path), 1);
+}
+
+TEST(AtomicFile, ReplacesTheFileALinkNamesWithTheModeAsked) {
+    TempFolder temp;
+    const fs::path real = temp.path / "real.png", link = temp.path / "link.png";
+    WriteFile(real, "old");
+    fs::create_symlink(real, link);
+    const mode_t mask = ::umask(022);
+    EXPECT_EQ(AtomicFile::Write(link, "new", 0666), "");
+    EXPECT_EQ(AtomicFile::Write(temp.path / "own.json", "mine"), "");
+    ::umask(mask);
+    EXPECT_TRUE(fs::is_symlink(link)) << "the link stays a link";
+    EXPECT_EQ(ReadFile(real), "new");
+    EXPECT_EQ(
+        fs::status(real).permissions() & fs::perms::all,
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(fs::status(temp.path / "own.json").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write)
+        << "saved data stays the player's own by default";
+    EXPECT_EQ(FilesIn(temp.path), 3);
 }
 
 TEST(FileStoreFolder, DefaultFolderFollowsXdgDataHomeThenHome) {

@@ -172,6 +172,12 @@ TEST(SimulatorArguments, BadArgumentsExitWithTwoAndSayWhy) {
         {{"--seed", "1", "--minutes", "1", "--step", "-0.1"}, "--step must be"},
         {{"--seed", "1", "--minutes", "1", "--step", "11"}, "--step must be"},
         {{"--seed", "1", "--minutes", "1", "--step", "1e-60"}, "--step must be"},
+        {{"--seed", "1", "--minutes", "1", "--step", "1e-30"}, "--step must be"},  // not a frame count
+        {{"--seed", "1", "--minutes", "1", "--step", "1e-10"}, "--step must be"},  // would never end
+        {{"--seed", "1", "--minutes", "1", "--step", "0x1p-4"}, "--step must be"},
+        {{"--seed", "1", "--minutes", "10080", "--step", "0.001"}, "a run may take"},
+        {{"--seed", " 5", "--minutes", "1"}, "--seed must be a whole number"},
+        {{"--seed", "1", "--minutes", "0x10"}, "--minutes must be"},
         {{"--seed", "1", "--minutes", "0.001", "--step", "10"}, "shorter than one frame"},
         {{"--seed", "1", "--minutes", "1", "--step"}, "--step needs a value"},
         {{"--seed", "1", "--minutes", "1", "--autoplay", "--no-autoplay"}, "conflicts"},
@@ -194,6 +200,26 @@ TEST(SimulatorArguments, BadArgumentsExitWithTwoAndSayWhy) {
     const RunResult help = RunSim({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("usage: parcel-city-sim"), std::string::npos);
+}
+
+// A script reading the report must not take a report that never arrived for a clean run.
+TEST(SimulatorArguments, AReportThatCannotBeWrittenFailsTheRun) {
+    for (const char* format : {"--json", ""}) {
+        std::vector<std::string> args = {"--seed", "1", "--minutes", "0.05", "--step", "0.05"};
+        if (*format)
+            args.push_back(format);
+        std::FILE* full = std::fopen("/dev/full", "w");
+        ASSERT_NE(full, nullptr);
+        std::FILE* err = std::tmpfile();
+        const int code = Sim::SimProgram::Run(args, full, err);
+        const std::string said = ReadAll(err);
+        std::fclose(full);
+        std::fclose(err);
+        EXPECT_EQ(code, 2) << format;
+        EXPECT_NE(said.find("parcel-city-sim: cannot write the report: No space left on device"),
+                  std::string::npos)
+            << said;
+    }
 }
 
 // A map scene with its checks, for planting faults.

@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "engine/Log/Log.h"
@@ -88,7 +89,22 @@ SdlContext::~SdlContext() {
 }
 
 std::string SdlContext::PrefPath() {
+#ifndef __EMSCRIPTEN__
+    // SDL takes XDG_DATA_HOME as it finds it. The XDG rules say to ignore one that is empty or
+    // relative: followed, it would put the player's data under whatever folder the game was
+    // started from, and the next start from elsewhere would lose it. SDL reads the variable
+    // only here, so it is set aside for the call and put back.
+    std::optional<std::string> ignored;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] != '/') {
+        ignored = xdg;
+        unsetenv("XDG_DATA_HOME");
+    }
     char* raw = SDL_GetPrefPath("Olvan", "ParcelCity");
+    if (ignored)
+        setenv("XDG_DATA_HOME", ignored->c_str(), 1);
+#else
+    char* raw = SDL_GetPrefPath("Olvan", "ParcelCity");
+#endif
     if (!raw) {
         Log::Warning(std::string("No folder for saved data: ") + SDL_GetError());
         return {};

@@ -1,9 +1,10 @@
 #include "engine/backends/sdl/SdlDisplay.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
+
+#include "engine/backends/sdl/PngFile.h"
 
 namespace Engine::Sdl {
 
@@ -112,9 +113,10 @@ bool SdlDisplay::SaveScreenshot(const std::string& path, std::string& error) con
             for (int x = 0; x < shot->w; ++x)
                 row[x] |= 0xFF000000u;
         }
-        ok = IMG_SavePNG(shot, path.c_str()) == 0;
+        const std::string problem = PngFile::Write(shot, path);
+        ok = problem.empty();
         if (!ok)
-            error = "Could not write " + path + ": " + IMG_GetError();
+            error = "Could not write " + path + ": " + problem;
     }
     SDL_FreeSurface(shot);
     return ok;

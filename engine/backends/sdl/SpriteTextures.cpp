@@ -1,10 +1,12 @@
 #include "engine/backends/sdl/SpriteTextures.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
+
+#include <string>
 
 #include "engine/Log/Log.h"
 #include "engine/Render/Sprite.h"
+#include "engine/backends/sdl/ImageFile.h"
 
 namespace Engine::Sdl {
 
@@ -48,10 +50,10 @@ SpriteTextures::Texture SpriteTextures::Load(const Sprite& sprite) {
                                                      sprite.pixelWidth, sprite.pixelHeight, 32,
                                                      sprite.pixelWidth * 4, SDL_PIXELFORMAT_RGBA32);
     } else if (!sprite.texturePath.empty()) {
-        surface = IMG_Load(sprite.texturePath.c_str());
+        std::string error;
+        surface = ImageFile::Load(sprite.texturePath, error);
         if (!surface) {
-            Log::Warning("Could not load the texture " + sprite.texturePath + " of sprite " + sprite.name +
-                         ": " + IMG_GetError());
+            Log::Warning(error + " (the texture of sprite " + sprite.name + ", drawn as missing)");
             return {};
         }
     } else {
