@@ -53,11 +53,19 @@ void Frame(void*) {
     const double start = emscripten_get_now();
     if (!g_session->backend->StepRealtime()) {
         emscripten_cancel_main_loop();
-        EM_ASM({ Module.parcelEnded&& Module.parcelEnded(); });
+        EM_ASM(
+            {
+                if (Module.parcelEnded)
+                    Module.parcelEnded(UTF8ToString($0));
+            },
+            Engine::Application::stopReason().c_str());
         return;
     }
     if (g_frameMs.empty() && Engine::Time::frameCount() == 1)
-        EM_ASM({ Module.parcelFirstFrame&& Module.parcelFirstFrame(); });
+        EM_ASM({
+            if (Module.parcelFirstFrame)
+                Module.parcelFirstFrame();
+        });
     if (g_frameMs.size() < 100000)  // the page reads them every few seconds; bound it anyway
         g_frameMs.push_back(emscripten_get_now() - start);
 }
@@ -94,7 +102,12 @@ void WebPage::Start(std::unique_ptr<GameSession> session) {
     g_session = session.release();  // the page's lifetime is the program's
     Engine::Log::SetSink(LogToPage);
     // The browser keeps saved data in memory until told to write it through to its storage.
-    Engine::Application::SetDataSavedHook([] { EM_ASM({ Module.parcelPersist&& Module.parcelPersist(); }); });
+    Engine::Application::SetDataSavedHook([] {
+        EM_ASM({
+            if (Module.parcelPersist)
+                Module.parcelPersist();
+        });
+    });
     emscripten_set_main_loop_arg(Frame, nullptr, 0, 0);
 }
 
