@@ -64,9 +64,12 @@ std::string AtomicFile::Write(const fs::path& requested, std::string_view data, 
     };
 
     // mkstemp makes the file for its owner alone; the umask can only be read by setting it.
+    // Whatever the mask, the owner keeps reading and writing what it asked for: a mask that took
+    // that away (the browser's file system starts with 0777) would leave a file the game cannot
+    // read back.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    if (::fchmod(fd, mode & ~mask) != 0)
+    if (::fchmod(fd, (mode & ~mask) | (mode & (S_IRUSR | S_IWUSR))) != 0)
         return abandon("cannot set the temp file's permissions (" + SystemErrorText(errno) + ")");
 
     size_t written = 0;

@@ -318,6 +318,16 @@ TEST(AtomicFile, ReplacesTheFileALinkNamesWithTheModeAsked) {
     EXPECT_EQ(FilesIn(temp.path), 3);
 }
 
+TEST(AtomicFile, AMaskThatTakesEverythingStillLeavesTheOwnerItsFile) {
+    TempFolder temp;
+    const mode_t mask = ::umask(0777);  // how the browser build's file system starts
+    EXPECT_EQ(AtomicFile::Write(temp.path / "own.json", "mine"), "");
+    ::umask(mask);
+    EXPECT_EQ(ReadFile(temp.path / "own.json"), "mine");
+    EXPECT_EQ(fs::status(temp.path / "own.json").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST(FileStoreFolder, DefaultFolderFollowsXdgDataHomeThenHome) {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
