@@ -22,6 +22,10 @@ class AbstractPopupContent : public Engine::Component {
     }
 
     virtual void HandlePayload(const std::any& payload) { (void)payload; }
+
+    // Whether the root has started closing; an action that charges or grants checks it, so it
+    // runs once however fast the taps come.
+    bool IsClosing() const { return PopupRoot && PopupRoot->IsClosing(); }
 };
 
 }  // namespace Olvan::Core::Popup
