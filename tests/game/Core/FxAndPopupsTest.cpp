@@ -3,7 +3,10 @@
 #include <vector>
 
 #include "CoreSceneFixture.h"
+#include "engine/Input/InputSystem.h"
+#include "engine/Input/KeyCode.h"
 #include "engine/Log/Log.h"
+#include "engine/Platform/Application.h"
 #include "engine/Pools/Template.h"
 #include "engine/Render/ParticleSystem.h"
 #include "engine/Render/Rect.h"
@@ -175,6 +178,35 @@ TEST_F(FxAndPopups, AClosingPopupTakesNoTapsAndClosesOnce) {
     Steps(10, 0.02f);  // 0.3 s since the first close: past the 0.25 s exit
     EXPECT_EQ(PopupCount(), 0);
     EXPECT_EQ(clicks, 1);
+}
+
+// Back (Escape; the phone's back button arrives as Escape too) closes the top popup as its
+// close button would, one popup per press, and with none open does nothing at all.
+TEST_F(FxAndPopups, BackClosesTheTopPopupAndWithNoneDoesNothing) {
+    BuildScene({{PopupType::District, ContentTemplate()}});
+    auto back = [&] {
+        auto& input = runtime.Get<Engine::InputSystem>();
+        input.PushKey(Engine::KeyCode::Escape, true);
+        input.PushKey(Engine::KeyCode::Escape, false);
+        Steps(1, 0.02f);
+    };
+    Engine::Application::ClearQuitRequest();
+    back();
+    EXPECT_EQ(PopupCount(), 0);
+    EXPECT_FALSE(Engine::Application::quitRequested()) << "back with no popup never quits";
+
+    Popup::PopupRoot* first = parts.popupManager->ShowPopup(PopupType::District, 1);
+    Popup::PopupRoot* second = parts.popupManager->ShowPopup(PopupType::District, 2);
+    Steps(20, 0.02f);
+    back();
+    EXPECT_TRUE(second->IsClosing());
+    EXPECT_FALSE(first->IsClosing());
+    back();  // the top one is on its way out: the next press is for the one below
+    EXPECT_TRUE(first->IsClosing());
+    Steps(20, 0.02f);
+    EXPECT_EQ(PopupCount(), 0);
+    back();
+    EXPECT_FALSE(Engine::Application::quitRequested());
 }
 
 TEST_F(FxAndPopups, UnregisteredPopupTypeShowsNothing) {
