@@ -11,6 +11,8 @@
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Time.h"
 #include "engine/DI/Container.h"
+#include "engine/Input/InputSystem.h"
+#include "engine/Input/KeyCode.h"
 #include "engine/Log/Log.h"
 #include "engine/Platform/Application.h"
 #include "engine/Render/Camera.h"
@@ -175,6 +177,16 @@ EMSCRIPTEN_KEEPALIVE const char* parcel_timings_json() {
     }
     ms.clear();
     return App::Answer(t);
+}
+
+// The browser's or phone's back: a press and release of Escape, as the back button of an
+// installed app arrives, so the game treats both alike (it closes the top popup).
+EMSCRIPTEN_KEEPALIVE void parcel_back() {
+    if (!App::g_session)
+        return;
+    auto& input = App::g_session->runtime.Get<Engine::InputSystem>();
+    input.PushKey(Engine::KeyCode::Escape, true);
+    input.PushKey(Engine::KeyCode::Escape, false);
 }
 
 EMSCRIPTEN_KEEPALIVE void parcel_set_hidden(int hidden) {

@@ -24,13 +24,21 @@ class Graphic : public Component {
     RectTransform* rectTransform() const;
     Canvas* canvas() const;
 
-    // Set by a button or toggle for its pressed and disabled looks.
+    // Set by a button or toggle for its pressed and disabled looks. A tint multiplies the
+    // colour; a replacing one stands in for it (keeping the colour's alpha, so an invisible
+    // hit area stays invisible), which is how a green button turns grey rather than a darker
+    // green.
     Color tint() const { return _tint; }
-    void SetTint(Color tint) { _tint = tint; }
+    bool tintReplacesColor() const { return _tintReplaces; }
+    void SetTint(Color tint, bool replacesColor = false) {
+        _tint = tint;
+        _tintReplaces = replacesColor;
+    }
 
-    // The colour to draw: colour times tint times the alpha of the canvas groups above.
+    // The colour to draw: colour times tint (or the replacing tint) times the alpha of the
+    // canvas groups above.
     Color DrawColor(float groupAlpha) const {
-        Color c = color * _tint;
+        Color c = _tintReplaces ? Color(_tint.r, _tint.g, _tint.b, color.a * _tint.a) : color * _tint;
         c.a *= groupAlpha;
         return c;
     }
@@ -41,6 +49,7 @@ class Graphic : public Component {
   private:
     GraphicKind _kind;
     Color _tint = Color::white();
+    bool _tintReplaces = false;
 };
 
 }  // namespace Engine

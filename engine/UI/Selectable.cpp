@@ -27,7 +27,7 @@ void Selectable::RefreshTint() {
     if (!g)
         return;
     if (!IsInteractable())
-        g->SetTint(colors.disabledColor);
+        g->SetTint(colors.disabledColor, true);
     else if (_pressed)
         g->SetTint(colors.pressedColor);
     else

@@ -10,11 +10,13 @@
 
 namespace Engine {
 
-// The tints a selectable puts on its target graphic.
+// The tints a selectable puts on its target graphic. The pressed and normal ones multiply the
+// graphic's colour; the disabled one replaces it, so whatever colour a button has, it reads as
+// disabled at a glance: the palette's greyed UI by default.
 struct ColorBlock {
     Color normalColor = Color::white();
     Color pressedColor = Color::FromBytes(200, 200, 200);
-    Color disabledColor = Color::FromBytes(200, 200, 200, 128);
+    Color disabledColor = Color::FromBytes(0xB2, 0xBE, 0xC3);
 };
 
 // Base of tappable UI: interactable, tinted while pressed or disabled. Taps arrive through the

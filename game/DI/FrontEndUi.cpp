@@ -61,8 +61,6 @@ Engine::Button* FrontEndUi::AddButton(Engine::Scene& scene, const std::string& n
     Engine::RectTransform* rt = Element(scene, name, parent, anchor, position, size);
     AddImage(rt, art, color, true);
     auto* button = rt->gameObject()->AddComponent<Engine::Button>();
-    // Greyed rather than merely darker while it cannot be pressed.
-    button->colors.disabledColor = Engine::Color(0.72f, 0.76f, 0.78f, 0.75f);
     Engine::RectTransform* labelRt = Fill(scene, "Label", rt);
     AddText(labelRt, label, labelSize, true, Engine::Color::white())
         ->SetOutline(true, Engine::Color(0, 0, 0, 0.25f), 3.0f);

@@ -239,8 +239,9 @@ void BuildDistricts(Districts::DistrictManager& manager,
     }
 }
 
-MapUI::MapBottomUIButton* BuildUpgradeButton(Engine::GameObject& bar, const TemplateValues& v, const char* name,
-                                          MapUI::PlayerUpgradesType type, const std::string& icon, float x) {
+MapUI::MapBottomUIButton* BuildUpgradeButton(Engine::GameObject& bar, const TemplateValues& v,
+                                             const char* name, MapUI::PlayerUpgradesType type,
+                                             const std::string& icon, float x) {
     const Engine::Vector2 size = v.Vec2("buttonSize", {320.0f, 240.0f});
     Engine::GameObject* go = UIChild(bar, name, size, {x, 0.0f});
     Engine::Button* tap = AddButton(go, v.String("buttonSprite", "Sprites/UI/Upgrades/Button"),
@@ -478,7 +479,9 @@ Engine::Template MapGameInstaller::QuestionPopupTemplate(const nlohmann::json& v
     const std::string resultText = v.String("resultText", "Thank you!\nSafe travels.");
     const std::string giftSprite = v.String("giftSprite", "Sprites/Popups/Gift");
     const std::string primarySprite = v.String("primaryButtonSprite", "Sprites/Popups/BuyButton");
-    const std::string secondarySprite = v.String("secondaryButtonSprite", "Sprites/Popups/BuyButtonGray");
+    // Outlined rather than grey: a grey button reads as one that cannot be pressed.
+    const std::string secondarySprite = v.String("secondaryButtonSprite", "Sprites/Popups/SecondaryButton");
+    const Engine::Color secondaryLabel = v.Color("secondaryLabelColor", Engine::Color::FromHex("#2E86DE"));
     const std::string closeSprite = v.String("closeSprite", "Sprites/Popups/Close");
     return Engine::Template(
         "QuestionPopup",
@@ -497,7 +500,7 @@ Engine::Template MapGameInstaller::QuestionPopupTemplate(const nlohmann::json& v
             AddText(UIChild(*gift, "Label", {320.0f, 150.0f}), giftLabel, 60, true, kLightText);
             Engine::GameObject* ignore = UIChild(*asking, "IgnoreButton", {340.0f, 160.0f}, {190.0f, -10.0f});
             Engine::Button* ignoreTap = AddButton(ignore, secondarySprite, "");
-            AddText(UIChild(*ignore, "Label", {320.0f, 150.0f}), ignoreLabel, 60, true, kLightText);
+            AddText(UIChild(*ignore, "Label", {320.0f, 150.0f}), ignoreLabel, 60, true, secondaryLabel);
 
             Engine::GameObject* result = UIChild(root, "Result", {800.0f, 300.0f}, {0.0f, -220.0f});
             auto* resultGroup = result->AddComponent<Engine::CanvasGroup>();

@@ -175,6 +175,25 @@ TEST_F(UIEvents, ButtonTintsAndTapsOnlyWhenInteractable) {
     EXPECT_FALSE(b->isPressed());
 }
 
+// Disabled reads as disabled whatever the button's colour: a green button draws in the greyed
+// UI colour (not a darker green), keeping its own alpha so an invisible hit area stays invisible;
+// pressed still only darkens; enabled again it is green again.
+TEST_F(UIEvents, ADisabledButtonDrawsGreyWhateverItsColour) {
+    int clicks = 0;
+    Button* b = MakeButton("Play", {270, 480}, &clicks);
+    Graphic* g = b->targetGraphic.Get();
+    const Color green = Color::FromHex("#27AE60");
+    g->color = green.WithAlpha(0.5f);
+    Touch(1, {270, 480}, true);
+    EXPECT_EQ(g->DrawColor(1.0f), (green * b->colors.pressedColor).WithAlpha(0.5f));
+    Touch(1, {270, 480}, false);
+
+    b->SetInteractable(false);
+    EXPECT_EQ(g->DrawColor(0.5f), Color::FromHex("#B2BEC3").WithAlpha(0.25f));
+    b->SetInteractable(true);
+    EXPECT_EQ(g->DrawColor(1.0f), green.WithAlpha(0.5f));
+}
+
 TEST_F(UIEvents, TapOnALabelReachesItsButtonAndToggleFlips) {
     int clicks = 0;
     Button* b = MakeButton("Play", {270, 480}, &clicks);

@@ -3,11 +3,14 @@
 #include "MapGameTestScene.h"
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Runtime.h"
+#include "engine/Render/Rect.h"
 #include "engine/Scenes/SceneManager.h"
 #include "engine/UI/EventSystem.h"
 #include "engine/UI/Image.h"
+#include "engine/UI/RectTransform.h"
 #include "game/Configs/District/DistrictConfig.h"
 #include "game/Core/Scene/SceneTypes.h"
+#include "game/Core/Score/ScoreController.h"
 #include "game/DI/GameBoot.h"
 #include "game/DI/MapGameInstaller.h"
 #include "game/Map/Districts/DistrictAreaController.h"
@@ -18,6 +21,7 @@
 #include "game/Map/Districts/DistrictManager.h"
 #include "game/Map/Districts/DistrictView.h"
 #include "game/Map/Districts/IDistrictPrice.h"
+#include "game/Map/Graphs/WPManager.h"
 #include "game/Map/MapGameController.h"
 #include "game/Map/Popup/DistrictPricePopup.h"
 #include "nlohmann/json.hpp"
@@ -190,68 +194,125 @@ TEST(DistrictConfig, LookupDefaultsAndLoaderProblems) {
                   "D.json: config[2].type: must be one of FIRST, SECOND, THIRD, FOURTH"}));
 }
 
-// The shipped map scene, played through its taps: a district button opens its price popup, the
-// popup's buy button pays, the button fades (taking no taps meanwhile), and then the roads open.
-TEST(Districts, BuyingThroughTheButtonAndItsPopupInTheShippedScene) {
-    Engine::Random::InitState(5);
-    Engine::Runtime runtime;
-    DI::BootGame(runtime);
-    auto& scenes = runtime.Get<Engine::SceneManager>();
-    scenes.LoadScene(static_cast<int>(Olvan::Core::SceneTypes::MAIN));
-    for (int i = 0; i < 3; ++i)
-        runtime.loop().Step(1.0f / 60.0f);
-    Engine::Scene* scene = scenes.activeScene();
-    ASSERT_NE(scene, nullptr);
-    DI::Container& container = *scenes.activeContainer();
-    auto& score = container.Resolve<Olvan::Core::Score::ScoreController>();
-    auto& wp = container.Resolve<Olvan::Map::WPManager>();
-    auto path = [](Engine::GameObject* go) {
+// The shipped map scene, loaded the way the game loads it, with a player's way in: taps on
+// objects by path or on screen points.
+struct ShippedMap {
+    ShippedMap() {
+        Engine::Random::InitState(5);
+        DI::BootGame(runtime);
+        auto& scenes = runtime.Get<Engine::SceneManager>();
+        scenes.LoadScene(static_cast<int>(Olvan::Core::SceneTypes::MAIN));
+        Step(3);
+        scene = scenes.activeScene();
+        container = scenes.activeContainer();
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i)
+            runtime.loop().Step(1.0f / 60.0f);
+    }
+    static std::string PathOf(Engine::GameObject* go) {
         std::string out = go->name;
         for (Engine::GameObject* p = go->parentObject(); p; p = p->parentObject())
             out = p->name + "/" + out;
         return out;
-    };
-    auto popups = [&] {
+    }
+    bool TapObject(const std::string& path) { return runtime.Get<Engine::EventSystem>().TapObject(path); }
+    // The world map covers the city at start; its play button takes it away behind the clouds.
+    void CloseWorldMap() {
+        for (Engine::GameObject* go : scene->AllObjects())
+            if (go->name == "PlayButton" && go->activeInHierarchy())
+                TapObject(PathOf(go));
+        Step(180);
+    }
+    // A finger down and up at the middle of the object as it is on screen now.
+    bool TapOnScreen(Engine::GameObject* go) {
+        const Engine::Rect r = go->GetComponent<Engine::RectTransform>()->GetScreenRect();
+        return runtime.Get<Engine::EventSystem>().Tap({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
+    }
+    std::vector<DistrictPricePopup*> Popups() const {
         std::vector<DistrictPricePopup*> out;
         for (Engine::GameObject* go : scene->AllObjects())
             if (auto* p = go->GetComponent<DistrictPricePopup>(); p && go->activeInHierarchy())
                 out.push_back(p);
         return out;
-    };
-    auto openEdges = [&] {
+    }
+    D::DistrictButtonController* Button(DistrictType type) const {
+        for (Engine::GameObject* go : scene->AllObjects())
+            if (auto* b = go->GetComponent<D::DistrictButtonController>(); b && b->Type() == type)
+                return b;
+        return nullptr;
+    }
+    Olvan::Core::Score::ScoreController& Score() const {
+        return container->Resolve<Olvan::Core::Score::ScoreController>();
+    }
+    int32_t Balance() const { return Score().GetGoods(GoodsType::STANDART_CURRENCY); }
+    size_t OpenEdges() const {
+        auto& wp = container->Resolve<Olvan::Map::WPManager>();
         size_t n = 0;
         for (Olvan::Map::Edge* e : wp.graph().GetEdges())
             n += wp.HasAvailableEdge(e->Id);
         return n;
-    };
-    D::DistrictButtonController* button = nullptr;
-    for (Engine::GameObject* go : scene->AllObjects())
-        if (auto* b = go->GetComponent<D::DistrictButtonController>(); b && b->Type() == DistrictType::SECOND)
-            button = b;
+    }
+
+    Engine::Runtime runtime;
+    Engine::Scene* scene = nullptr;
+    DI::Container* container = nullptr;
+};
+
+// Played through its taps: a district button opens its price popup, the popup's buy button
+// pays, the button fades (taking no taps meanwhile), and then the roads open.
+TEST(Districts, BuyingThroughTheButtonAndItsPopupInTheShippedScene) {
+    ShippedMap map;
+    ASSERT_NE(map.scene, nullptr);
+    D::DistrictButtonController* button = map.Button(DistrictType::SECOND);
     ASSERT_NE(button, nullptr);
     Engine::Ref<D::DistrictButtonController> alive(button);
-    const std::string buttonPath = path(button->gameObject());
+    const std::string buttonPath = ShippedMap::PathOf(button->gameObject());
     const int32_t price = button->Price().value;
-    score.AddGoods(Coins(price - score.GetGoods(GoodsType::STANDART_CURRENCY)), false);
+    map.Score().AddGoods(Coins(price - map.Balance()), false);
 
-    ASSERT_TRUE(runtime.Get<Engine::EventSystem>().TapObject(buttonPath));
-    runtime.loop().Step(1.0f / 60.0f);
-    ASSERT_EQ(popups().size(), 1u);
-    DistrictPricePopup* popup = popups()[0];
+    ASSERT_TRUE(map.TapObject(buttonPath));
+    map.Step();
+    ASSERT_EQ(map.Popups().size(), 1u);
+    DistrictPricePopup* popup = map.Popups()[0];
     EXPECT_EQ(popup->Type(), DistrictType::SECOND);
-    const size_t before = openEdges();
-    ASSERT_TRUE(runtime.Get<Engine::EventSystem>().TapObject(path(popup->gameObject()) + "/BuyButton"));
-    EXPECT_EQ(score.GetGoods(GoodsType::STANDART_CURRENCY), 0) << "paid the price exactly";
-    EXPECT_EQ(openEdges(), before) << "the roads wait for the button's fade";
+    const size_t before = map.OpenEdges();
+    ASSERT_TRUE(map.TapObject(ShippedMap::PathOf(popup->gameObject()) + "/BuyButton"));
+    EXPECT_EQ(map.Balance(), 0) << "paid the price exactly";
+    EXPECT_EQ(map.OpenEdges(), before) << "the roads wait for the button's fade";
 
-    for (int i = 0; i < 6; ++i)  // 0.1 s into the fade, and the popup is closing
-        runtime.loop().Step(1.0f / 60.0f);
-    runtime.Get<Engine::EventSystem>().TapObject(buttonPath);
-    for (int i = 0; i < 60; ++i)
-        runtime.loop().Step(1.0f / 60.0f);
-    EXPECT_TRUE(popups().empty()) << "a fading button opens no popup";
+    map.Step(6);  // 0.1 s into the fade, and the popup is closing
+    map.TapObject(buttonPath);
+    map.Step(60);
+    EXPECT_TRUE(map.Popups().empty()) << "a fading button opens no popup";
     EXPECT_FALSE(alive) << "the button is gone";
-    EXPECT_GT(openEdges(), before) << "the district's roads are open";
+    EXPECT_GT(map.OpenEdges(), before) << "the district's roads are open";
+}
+
+// A closing popup takes no more taps: with the price twice over in the wallet, a second tap on
+// buy while the popup plays its exit neither pays again nor reaches the map below.
+TEST(Districts, QuickSecondTapOnBuyPaysOnce) {
+    ShippedMap map;
+    ASSERT_NE(map.scene, nullptr);
+    D::DistrictButtonController* button = map.Button(DistrictType::SECOND);
+    ASSERT_NE(button, nullptr);
+    const int32_t price = button->Price().value;
+    map.CloseWorldMap();
+    map.Score().AddGoods(Coins(2 * price - map.Balance()), false);
+    ASSERT_TRUE(map.TapObject(ShippedMap::PathOf(button->gameObject())));
+    map.Step(30);  // fully shown
+    ASSERT_EQ(map.Popups().size(), 1u);
+    Engine::GameObject* buy = map.Popups()[0]->transform()->Find("BuyButton")->gameObject();
+
+    EXPECT_TRUE(map.TapOnScreen(buy));
+    EXPECT_EQ(map.Balance(), price);
+    map.Step(4);
+    map.TapOnScreen(buy);
+    EXPECT_TRUE(map.TapObject(ShippedMap::PathOf(buy))) << "even a tap delivered to the button itself";
+    EXPECT_EQ(map.Balance(), price) << "charged once";
+    map.Step(60);
+    EXPECT_TRUE(map.Popups().empty());
+    EXPECT_EQ(map.Balance(), price);
 }
 
 }  // namespace

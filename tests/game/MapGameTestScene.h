@@ -48,6 +48,7 @@ class FakePopupRoot : public Olvan::Core::Popup::IPopupRoot {
     bool IsBackdropExitAvailable() const override { return backdrop; }
     void SetBackdropExitAvailable(bool value) override { backdrop = value; }
     void ClosePopup() override { ++closes; }
+    bool IsClosing() const override { return closes > 0; }
     // What the real root does on a backdrop tap.
     void TapBackdrop() {
         if (backdrop)

@@ -385,6 +385,20 @@ async function flow(opts, url, checks, cleanups) {
       if (!(after < before)) throw new Error(`camera size went from ${before} to ${after}; it should shrink`);
       return `camera size ${before.toFixed(2)} -> ${after.toFixed(2)}`;
     }, { blocking: false });
+    await checks.run('city: back closes the top popup and never leaves the game', async () => {
+      const documentId = () => page.evaluate(() => performance.timeOrigin);
+      const before = await documentId();
+      await page.keyboard.press('p'); // the question popup (a debug key of the city)
+      await game.until('the question popup', (l) => l.at.IgnoreButton, 5, 'IgnoreButton');
+      await shot('05b-popup.png');
+      await page.goBack();
+      await game.until('the popup closing', (l) => !l.at.IgnoreButton, 5, 'IgnoreButton');
+      await page.goBack(); // no popup now: nothing happens
+      await sleep(1000);
+      const l = await game.look('IgnoreButton');
+      if ((await documentId()) !== before) throw new Error('back left the game\'s page');
+      if (l.state.scene !== 'Map' || l.state.window !== null) throw new Error(`back changed the game: ${JSON.stringify(l.state)}`);
+    }, { blocking: false });
     await checks.run(`city: plays ${opts.play} s without error`, async () => {
       await page.evaluate(() => window.parcelCity.timings());
       const start = await game.state();

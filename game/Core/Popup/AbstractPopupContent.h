@@ -22,6 +22,17 @@ class AbstractPopupContent : public Engine::Component {
     }
 
     virtual void HandlePayload(const std::any& payload) { (void)payload; }
+
+    // The back button: closes the popup, as the close button of every content so far does. A
+    // content whose close button does more overrides it.
+    virtual void OnBackButton() {
+        if (PopupRoot)
+            PopupRoot->ClosePopup();
+    }
+
+    // Whether the root has started closing; an action that charges or grants checks it, so it
+    // runs once however fast the taps come.
+    bool IsClosing() const { return PopupRoot && PopupRoot->IsClosing(); }
 };
 
 }  // namespace Olvan::Core::Popup

@@ -9,6 +9,8 @@ class IPopupRoot {
     virtual bool IsBackdropExitAvailable() const = 0;
     virtual void SetBackdropExitAvailable(bool value) = 0;
     virtual void ClosePopup() = 0;
+    // True from ClosePopup on: the popup is on its way out and takes no more taps.
+    virtual bool IsClosing() const = 0;
 };
 
 }  // namespace Olvan::Core::Popup

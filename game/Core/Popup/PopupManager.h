@@ -23,6 +23,12 @@ class PopupManager : public Engine::Component {
     // A debug action: the question popup.
     void Test() { ShowPopup(PopupType::Question); }
 
+    // The back button (Escape on desktop, the phone's or browser's back) closes the top popup.
+    void Update() override;
+    // Closes the topmost popup that is not already on its way out, as its close button would.
+    // False, and nothing happens, when none is open: back never leaves the game by surprise.
+    bool CloseTopPopup();
+
   private:
     PopupFactory* _popupFactory = nullptr;
 };

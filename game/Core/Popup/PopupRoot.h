@@ -19,8 +19,11 @@ class PopupRoot : public Engine::Component, public IPopupRoot {
 
     bool IsBackdropExitAvailable() const override { return _isBackdropExitAvailable; }
     void SetBackdropExitAvailable(bool value) override { _isBackdropExitAvailable = value; }
-    // Starts the exit animation; the popup stays on screen while it plays.
+    // Starts the exit animation; the popup stays on screen while it plays but takes no more
+    // taps: a quick second tap on a button that charges must not charge again. Closing a
+    // closing popup does nothing.
     void ClosePopup() override;
+    bool IsClosing() const override { return _isClosing; }
 
     // The animation event at the end of the exit animation: the popup goes, content included.
     void OnExitCompleted();
@@ -33,9 +36,12 @@ class PopupRoot : public Engine::Component, public IPopupRoot {
     void Awake() override;
 
   private:
+    void LockTaps();
+
     Engine::Ref<Engine::Animator> _animator;
     const int32_t _exitHash = Engine::Animator::StringToHash(EXIT_CLICKED);
     bool _isBackdropExitAvailable = false;
+    bool _isClosing = false;
     Engine::Ref<Engine::Transform> _contentContainer;
 };
 

@@ -67,7 +67,7 @@ void DistrictPricePopup::OnExitButton() {
 }
 
 void DistrictPricePopup::OnBuyClicked() {
-    if (!IsActionAvailable())
+    if (!IsActionAvailable() || IsClosing())
         return;
     if (_eventManager)
         _eventManager->Publish(MapGameEvents::ADD_DISTRICT, this);

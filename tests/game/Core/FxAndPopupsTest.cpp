@@ -3,10 +3,17 @@
 #include <vector>
 
 #include "CoreSceneFixture.h"
+#include "engine/Input/InputSystem.h"
+#include "engine/Input/KeyCode.h"
 #include "engine/Log/Log.h"
+#include "engine/Platform/Application.h"
 #include "engine/Pools/Template.h"
 #include "engine/Render/ParticleSystem.h"
+#include "engine/Render/Rect.h"
 #include "engine/UI/Button.h"
+#include "engine/UI/EventSystem.h"
+#include "engine/UI/Image.h"
+#include "engine/UI/RectTransform.h"
 #include "game/Core/Fx/FloatingMessageFX.h"
 #include "game/Core/Fx/MoneyExplosionFX.h"
 #include "game/Core/Fx/MoneySpreadFX.h"
@@ -132,6 +139,74 @@ TEST_F(FxAndPopups, PopupsStackAndTheBackdropClosesOnlyWhenAllowed) {
     Steps(20, 0.02f);
     EXPECT_EQ(PopupCount(), 1);
     EXPECT_TRUE(first->transform()->parent() == parts.popupManager->transform());
+}
+
+// Any popup, whatever its content: from the moment it starts closing its buttons take no taps
+// (the taps stop on the popup instead of reaching what is under it), and closing it again
+// neither restarts nor stretches the exit.
+TEST_F(FxAndPopups, AClosingPopupTakesNoTapsAndClosesOnce) {
+    int clicks = 0;
+    BuildScene({{PopupType::District, Engine::Template("OkContent", [&clicks](Engine::GameObject& root) {
+                     root.AddComponent<RecordingContent>();
+                     Engine::GameObject* ok =
+                         root.scene()->CreateGameObject<Engine::RectTransform>("Ok", root.transform());
+                     static_cast<Engine::RectTransform*>(ok->transform())->SetSizeDelta({300.0f, 150.0f});
+                     ok->AddComponent<Engine::Image>();
+                     ok->AddComponent<Engine::Button>()->onClick.AddListener([&clicks] { ++clicks; });
+                 })}});
+    Popup::PopupRoot* root = parts.popupManager->ShowPopup(PopupType::District, 1);
+    ASSERT_NE(root, nullptr);
+    root->SetBackdropExitAvailable(true);
+    Steps(20, 0.02f);  // entered
+    const Engine::Rect r = root->transform()
+                               ->Find("Frame/Content/OkContent/Ok")
+                               ->gameObject()
+                               ->GetComponent<Engine::RectTransform>()
+                               ->GetScreenRect();
+    const Engine::Vector2 middle{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    auto& events = runtime.Get<Engine::EventSystem>();
+    EXPECT_TRUE(events.Tap(middle));
+    EXPECT_EQ(clicks, 1);
+
+    root->ClosePopup();
+    EXPECT_TRUE(root->IsClosing());
+    Steps(5, 0.02f);
+    EXPECT_TRUE(events.Tap(middle)) << "the tap stops on the popup";
+    EXPECT_EQ(clicks, 1);
+    root->transform()->Find("Backdrop")->gameObject()->GetComponent<Engine::Button>()->Click();
+    root->ClosePopup();
+    Steps(10, 0.02f);  // 0.3 s since the first close: past the 0.25 s exit
+    EXPECT_EQ(PopupCount(), 0);
+    EXPECT_EQ(clicks, 1);
+}
+
+// Back (Escape; the phone's back button arrives as Escape too) closes the top popup as its
+// close button would, one popup per press, and with none open does nothing at all.
+TEST_F(FxAndPopups, BackClosesTheTopPopupAndWithNoneDoesNothing) {
+    BuildScene({{PopupType::District, ContentTemplate()}});
+    auto back = [&] {
+        auto& input = runtime.Get<Engine::InputSystem>();
+        input.PushKey(Engine::KeyCode::Escape, true);
+        input.PushKey(Engine::KeyCode::Escape, false);
+        Steps(1, 0.02f);
+    };
+    Engine::Application::ClearQuitRequest();
+    back();
+    EXPECT_EQ(PopupCount(), 0);
+    EXPECT_FALSE(Engine::Application::quitRequested()) << "back with no popup never quits";
+
+    Popup::PopupRoot* first = parts.popupManager->ShowPopup(PopupType::District, 1);
+    Popup::PopupRoot* second = parts.popupManager->ShowPopup(PopupType::District, 2);
+    Steps(20, 0.02f);
+    back();
+    EXPECT_TRUE(second->IsClosing());
+    EXPECT_FALSE(first->IsClosing());
+    back();  // the top one is on its way out: the next press is for the one below
+    EXPECT_TRUE(first->IsClosing());
+    Steps(20, 0.02f);
+    EXPECT_EQ(PopupCount(), 0);
+    back();
+    EXPECT_FALSE(Engine::Application::quitRequested());
 }
 
 TEST_F(FxAndPopups, UnregisteredPopupTypeShowsNothing) {
