@@ -21,6 +21,24 @@ bool ParseSeconds(const std::string& text, double& out) {
     return true;
 }
 
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size())
+        return false;
+    int sides[2] = {0, 0};
+    const std::string parts[2] = {text.substr(0, x), text.substr(x + 1)};
+    for (int i = 0; i < 2; ++i) {
+        if (parts[i].size() > 5 || parts[i].find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        sides[i] = std::stoi(parts[i]);
+        if (sides[i] < AppOptions::kMinWindowSide || sides[i] > AppOptions::kMaxWindowSide)
+            return false;
+    }
+    width = sides[0];
+    height = sides[1];
+    return true;
+}
+
 bool ParseSeed(const std::string& text, uint32_t& out) {
     if (text.empty() || text[0] == '-' || text[0] == '+')
         return false;
@@ -86,6 +104,15 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
                 return std::nullopt;
             }
             o.seed = seed;
+        } else if (a == "--window") {
+            const std::string* v = value("a size such as 1000x600");
+            if (!v)
+                return std::nullopt;
+            if (!ParseWindowSize(*v, o.windowWidth, o.windowHeight)) {
+                error = "--window: \"" + *v + "\" is not WIDTHxHEIGHT with each side from " +
+                        std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowSide);
+                return std::nullopt;
+            }
         } else if (a == "--headless") {
             const std::string* v = value("a number of seconds");
             if (!v)
@@ -137,6 +164,7 @@ const char* AppOptions::Usage() {
            "  --gallery           show the developer gallery of every drawing primitive\n"
            "  --seed N            seed the game's random source (0 to 4294967295)\n"
            "  --headless SECONDS  no window, no sound: run that much game time as fast as possible\n"
+           "  --window WxH        the window's size (default 540x960, portrait), e.g. 1000x600\n"
            "  --tap NAME@SECONDS  tap the UI object NAME at that game time (repeatable), e.g.\n"
            "                      --tap PlayButton@4 to close the world map in a screenshot run\n"
            "  --help              this text\n";
