@@ -74,6 +74,8 @@ const SpriteTextures::Texture& SpriteTextures::Get(const Sprite& sprite, float d
                 _onReplace(t);
             Free(t);
             t = larger;
+        } else {
+            t.scale = 1.0f;  // stretched from now on: loading it again every frame would stall
         }
     }
     return t;
