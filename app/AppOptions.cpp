@@ -14,6 +14,21 @@ bool ParseSeconds(const std::string& text, double& out) {
     out = *v;
     return true;
 }
+
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    const std::optional<uint32_t> w = Engine::CommandLine::WholeNumber(text.substr(0, x));
+    const std::optional<uint32_t> h = Engine::CommandLine::WholeNumber(text.substr(x + 1));
+    for (const auto& side : {w, h})
+        if (!side || *side < static_cast<uint32_t>(AppOptions::kMinWindowSide) ||
+            *side > static_cast<uint32_t>(AppOptions::kMaxWindowSide))
+            return false;
+    width = static_cast<int>(*w);
+    height = static_cast<int>(*h);
+    return true;
+}
 }  // namespace
 
 int64_t AppOptions::StepsFor(double seconds) {
@@ -67,6 +82,15 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
                 error = "--seed: \"" + *v + "\" is not a whole number from 0 to 4294967295";
                 return std::nullopt;
             }
+        } else if (a == "--window") {
+            const std::string* v = value("a size such as 1000x600");
+            if (!v)
+                return std::nullopt;
+            if (!ParseWindowSize(*v, o.windowWidth, o.windowHeight)) {
+                error = "--window: \"" + *v + "\" is not WIDTHxHEIGHT with each side from " +
+                        std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowSide);
+                return std::nullopt;
+            }
         } else if (a == "--headless") {
             const std::string* v = value("a number of seconds");
             if (!v)
@@ -118,6 +142,7 @@ const char* AppOptions::Usage() {
            "  --gallery           show the developer gallery of every drawing primitive\n"
            "  --seed N            seed the game's random source (0 to 4294967295)\n"
            "  --headless SECONDS  no window, no sound: run that much game time as fast as possible\n"
+           "  --window WxH        the window's size (default 540x960, portrait), e.g. 1000x600\n"
            "  --tap NAME@SECONDS  tap the UI object NAME at that game time (repeatable), e.g.\n"
            "                      --tap PlayButton@4 to close the world map in a screenshot run\n"
            "  --help              this text\n";

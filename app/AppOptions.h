@@ -14,6 +14,11 @@ struct AppOptions {
     bool gallery = false;                   // --gallery
     std::optional<uint32_t> seed;           // --seed N
     std::optional<double> headlessSeconds;  // --headless SECONDS
+    // --window WxH: the window's size in points (the portrait 540x960 when not given).
+    int windowWidth = 540;
+    int windowHeight = 960;
+    static constexpr int kMinWindowSide = 200;
+    static constexpr int kMaxWindowSide = 8192;
     bool help = false;
     // --tap NAME@SECONDS (repeatable): taps the active UI object of that name at that game time, so
     // scripted screenshots and headless runs can get past the world map and into the city.

@@ -161,6 +161,8 @@ int GameProgram::Run(const AppOptions& options) {
 
     Engine::Sdl::SdlBackend::Options backendOptions;
     backendOptions.display.offscreen = offscreen;
+    backendOptions.display.width = options.windowWidth;
+    backendOptions.display.height = options.windowHeight;
     backendOptions.audio = !offscreen;
     std::string error;
     session->backend = Engine::Sdl::SdlBackend::Create(runtime, session->context, backendOptions, error);

@@ -64,7 +64,11 @@ float Canvas::scaleFactor() const {
     float rw = referenceResolution.x, rh = referenceResolution.y;
     if (!(rw > 0.0f) || !(rh > 0.0f))
         return 1.0f;
-    return std::min(static_cast<float>(Screen::width()) / rw, static_cast<float>(Screen::height()) / rh);
+    const float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+    const float fit = std::min(w / rw, h / rh);
+    if (!(minimumHeight > 0.0f) || minimumHeight >= rh)
+        return fit;
+    return std::max(fit, std::min(w / rw, h / minimumHeight));
 }
 
 Camera* Canvas::ViewCamera() const {

@@ -23,7 +23,10 @@ enum class CanvasRenderMode : uint8_t {
 //
 // A screen canvas lays out a portrait reference screen (1080x1920 by default) scaled to fit
 // the window: the scale factor is the smaller of width/1080 and height/1920, so nothing is
-// cut off on any phone shape. Its rectangle covers the safe area. Internally its space maps
+// cut off on any phone shape. On a window wider than that shape (a desktop or a tablet on
+// its side) following the height alone would shrink text below reading size, so there the
+// canvas is allowed to get shorter instead, down to minimumHeight, as long as the reference
+// width still fits. Its rectangle covers the safe area. Internally its space maps
 // to screen pixels with y up from the bottom-left; GetScreenRect and friends turn that into
 // the usual y-down screen points.
 //
@@ -38,6 +41,9 @@ class Canvas : public Component {
     // and size it had before the screen layout took it over.
     void SetRenderMode(CanvasRenderMode mode);
     Vector2 referenceResolution{1080.0f, 1920.0f};
+    // The least canvas height a wide window may leave (reference units): room for the
+    // counters, the upgrade bar and a popup between them.
+    float minimumHeight = 1440.0f;
     // Keep the canvas inside the screen's safe area.
     bool useSafeArea = true;
     Ref<Camera> worldCamera;

@@ -224,12 +224,13 @@ Engine::Template CoreTemplates::PopupRoot(const nlohmann::json& values, const st
             root.AddComponent<Engine::CanvasGroup>();
             auto* popup = root.AddComponent<Olvan::Core::Popup::PopupRoot>();
 
-            // Larger than the screen, so the pop-in's scale never shows an uncovered edge.
+            // Larger than any screen, wide windows included, so the pop-in's scale never shows
+            // an uncovered edge.
             Engine::GameObject* backdrop =
                 scene.CreateGameObject<Engine::RectTransform>("Backdrop", root.transform());
             auto* backdropRect = static_cast<Engine::RectTransform*>(backdrop->transform());
             backdropRect->Stretch();
-            backdropRect->SetSizeDelta({1200.0f, 2000.0f});
+            backdropRect->SetSizeDelta({20000.0f, 20000.0f});
             backdrop->AddComponent<Engine::Image>()->color = backdropColor;
             auto* tap = backdrop->AddComponent<Engine::Button>();
             tap->colors.pressedColor = Engine::Color::white();

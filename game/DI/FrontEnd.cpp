@@ -18,6 +18,7 @@
 #include "engine/UI/CanvasGroup.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/RectTransform.h"
+#include "engine/UI/ShrinkToFit.h"
 #include "engine/UI/Text.h"
 #include "game/Configs/Region/RegionConfig.h"
 #include "game/Core/Camera/Camera2DZoomController.h"
@@ -197,6 +198,9 @@ Engine::GameObject* BuildGlobalMap(Engine::Scene& scene, Engine::Transform* wind
                             colors.Color("completed", Color::FromHex("#F5C542"))};
     Engine::RectTransform* regions =
         UI::Element(scene, "Regions", root, {0.5f, 0.5f}, {0.0f, 40.0f}, {1080.0f, 1300.0f});
+    // On a short canvas (a wide window) the islands shrink to stay between the banner and
+    // the play button.
+    regions->gameObject()->AddComponent<Engine::ShrinkToFit>()->reserved = {0.0f, 600.0f};
     auto* manager = regions->gameObject()->AddComponent<Olvan::Windows::RegionManager>();
     const nlohmann::json& list = v.json().contains("regions") ? v.json()["regions"] : nlohmann::json::array();
     if (!list.is_array())

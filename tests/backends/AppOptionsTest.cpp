@@ -29,6 +29,13 @@ TEST(AppOptions, ReadsEveryOption) {
     EXPECT_DOUBLE_EQ(o->taps[0].at, 4.0);
     EXPECT_EQ(o->taps[1].object, "Odd@Name") << "the time is after the last @";
     EXPECT_DOUBLE_EQ(o->taps[1].at, 0.5);
+    EXPECT_EQ(o->windowWidth, 540);
+    EXPECT_EQ(o->windowHeight, 960);
+
+    o = App::AppOptions::Parse({"--window", "1000x600"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->windowWidth, 1000);
+    EXPECT_EQ(o->windowHeight, 600);
 }
 
 TEST(AppOptions, RefusesMistakesWithAReason) {
@@ -57,6 +64,14 @@ TEST(AppOptions, RefusesMistakesWithAReason) {
         {"--headless", "3", "--tap", "@4"},            // no name
         {"--headless", "3", "--tap", "PlayButton@-1"},
         {"--tap", "PlayButton@4"},  // a window has a player to tap
+        {"--window"},
+        {"--window", "1000"},
+        {"--window", "1000x"},
+        {"--window", "x600"},
+        {"--window", "-1000x600"},
+        {"--window", "100x600"},    // too small to lay out
+        {"--window", "99999x600"},  // larger than any screen
+        {"--window", "1000x600x2"},
     };
     for (const Args& args : bad) {
         std::string error;

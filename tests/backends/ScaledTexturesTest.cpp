@@ -1,5 +1,8 @@
 #include "engine/backends/sdl/ScaledTextures.h"
 
+#include "engine/Render/Sprite.h"
+#include "engine/backends/sdl/SpriteTextures.h"
+
 #include <cmath>
 
 #include "SdlFixture.h"
@@ -7,6 +10,7 @@
 namespace {
 
 using Engine::Sdl::ScaledTextures;
+using Engine::Sdl::SpriteTextures;
 
 SDL_Surface* Solid(int w, int h, Uint32 argb) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -42,8 +46,8 @@ TEST(ScaledTexturesTurn, StepsAndTurnedPictures) {
     const struct {
         double degrees;
         int turn;
-    } cases[] = {{0.0, 0}, {90.0, kSteps / 4}, {-90.0, kSteps * 3 / 4}, {180.0, kSteps / 2},
-                 {359.9, 0}, {720.0 + 45.0, kSteps / 8}, {std::nan(""), 0}, {1e30, 0}};
+    } cases[] = {{0.0, 0},   {90.0, kSteps / 4},         {-90.0, kSteps * 3 / 4}, {180.0, kSteps / 2},
+                 {359.9, 0}, {720.0 + 45.0, kSteps / 8}, {std::nan(""), 0},       {1e30, 0}};
     for (const auto& c : cases) {
         int turn = ScaledTextures::TurnOf(c.degrees);
         EXPECT_GE(turn, 0) << c.degrees;
@@ -111,6 +115,84 @@ TEST_F(ScaledTexturesTest, OnlySteadyDrawsGetACopy) {
         cache.EndFrame();
     EXPECT_EQ(cache.size(), 0u);
     SDL_FreeSurface(src);
+}
+
+TEST_F(ScaledTexturesTest, CopiesKeepToTheirBudgetAndMakeRoomFromCopiesNoLongerDrawn) {
+    ScaledTextures cache(backend->display().renderer());
+    int w = 0, h = 0;
+    ASSERT_EQ(SDL_GetRendererOutputSize(backend->display().renderer(), &w, &h), 0);
+    EXPECT_EQ(cache.budget(), static_cast<size_t>(w) * h * 4 * ScaledTextures::kBudgetScreens);
+    SDL_Surface* src = Solid(64, 64, 0xFF2E86DEu);
+    SDL_Rect all{0, 0, 64, 64};
+    // Screen-sized copies, all drawn every frame: the budget holds as many, the next waits.
+    const int fit = ScaledTextures::kBudgetScreens;
+    auto drawAll = [&](int count, int first = 0) {
+        int made = 0;
+        for (int i = first; i < first + count; ++i)
+            made += cache.Get(src, all, w, h - i, {255, 255, 255, 255}) != nullptr;
+        cache.EndFrame();
+        return made;
+    };
+    for (int f = 0; f < ScaledTextures::kStableFrames + 2; ++f)
+        drawAll(fit + 1);
+    EXPECT_EQ(drawAll(fit + 1), fit);
+    EXPECT_LE(cache.bytes(), cache.budget());
+    // Once the first ones are no longer drawn, the waiting draw gets its copy.
+    for (int f = 0; f < 3; ++f)
+        drawAll(1, fit);
+    EXPECT_EQ(drawAll(1, fit), 1);
+    EXPECT_LE(cache.bytes(), cache.budget());
+    cache.Clear();
+    EXPECT_EQ(cache.bytes(), 0u);
+    SDL_FreeSurface(src);
+}
+
+TEST(SpriteTexturesScale, RoundsUpToAnEighthAndNeverAboveTheWholePicture) {
+    const std::pair<float, float> cases[] = {{0.0f, 0.125f},  {0.01f, 0.125f}, {0.5f, 0.5f},
+                                             {0.51f, 0.625f}, {0.99f, 1.0f},   {1.0f, 1.0f},
+                                             {3.0f, 1.0f},    {-2.0f, 0.125f}, {NAN, 1.0f}};
+    for (const auto& [drawn, kept] : cases)
+        EXPECT_EQ(SpriteTextures::ScaleFor(drawn), kept) << drawn;
+}
+
+TEST_F(ScaledTexturesTest, ASpriteTextureIsKeptAtItsDrawnSizeAndLoadedAgainWhenDrawnLarger) {
+    SpriteTextures textures(backend->display().renderer());
+    int replaced = 0;
+    textures.OnReplace([&](const SpriteTextures::Texture& old) {
+        ++replaced;
+        EXPECT_EQ(old.width, 200);
+    });
+    // Opaque blue with a clear right half: shrinking must not darken the blue where they meet.
+    std::vector<uint8_t> rgba(400 * 200 * 4, 0);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x) {
+            uint8_t* p = &rgba[(static_cast<size_t>(y) * 400 + x) * 4];
+            p[0] = 0x2E, p[1] = 0x86, p[2] = 0xDE, p[3] = 255;
+        }
+    auto sprite = Engine::Sprite::CreateFromPixels("Half", 400, 200, std::move(rgba));
+
+    const SpriteTextures::Texture* t = &textures.Get(*sprite, 0.5f);
+    EXPECT_EQ(t->width, 200);
+    EXPECT_EQ(t->height, 100);
+    EXPECT_EQ(t->sourceWidth, 400);
+    EXPECT_EQ(t->sourceHeight, 200);
+    ASSERT_NE(t->surface, nullptr);
+    for (int x = 0; x < t->width; ++x) {
+        const Uint32 p = At(t->surface, x, 50);
+        if (p >> 24) {
+            EXPECT_EQ(p & 0xFFFFFFu, 0x2E86DEu) << x << ": " << std::hex << p;
+        }
+    }
+    // A pop-in's overshoot stretches what is kept; drawn nearly whole, it is loaded again.
+    EXPECT_EQ(textures.Get(*sprite, 0.55f).width, 200);
+    EXPECT_EQ(replaced, 0);
+    t = &textures.Get(*sprite, 0.9f);
+    EXPECT_EQ(replaced, 1);
+    EXPECT_EQ(t->width, 400);
+    EXPECT_EQ(t->scale, 1.0f);
+    EXPECT_EQ(textures.Get(*sprite, 4.0f).width, 400);
+    EXPECT_EQ(replaced, 1);
+    EXPECT_EQ(textures.size(), 1u);
 }
 
 }  // namespace

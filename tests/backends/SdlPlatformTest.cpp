@@ -14,6 +14,7 @@
 #include "engine/Log/Log.h"
 #include "engine/Platform/Application.h"
 #include "engine/Render/Screen.h"
+#include "engine/Resources/Resources.h"
 #include "engine/backends/sdl/FontLocator.h"
 #include "engine/backends/sdl/SdlAudio.h"
 #include "engine/backends/sdl/SdlInput.h"
@@ -217,6 +218,22 @@ TEST(SdlAudio, PlaysAndStopsSourcesOnChannels) {
     int channel = source->backendChannel;
     ASSERT_GE(channel, 0);
     EXPECT_TRUE(Mix_Playing(channel));
+    // The whole second arrives in the device's format, resampled: no sample lost, none made up
+    // beyond the resampler's rounding.
+    int rate = 0, deviceChannels = 0;
+    Uint16 format = 0;
+    ASSERT_EQ(Mix_QuerySpec(&rate, &format, &deviceChannels), 1);
+    const double frameBytes = SDL_AUDIO_BITSIZE(format) / 8.0 * deviceChannels;
+    ASSERT_NE(Mix_GetChunk(channel), nullptr);
+    EXPECT_NEAR(Mix_GetChunk(channel)->alen / frameBytes, rate, 64.0);
+    // So does a WAV file the game ships (the music is one).
+    auto click = Engine::Resources::LoadAudioClip("Audio/ButtonClick");
+    ASSERT_TRUE(click && click->sampleFrames > 0);
+    source->clip = click;
+    source->Play();
+    ASSERT_GE(source->backendChannel, 0);
+    EXPECT_NEAR(Mix_GetChunk(source->backendChannel)->alen / frameBytes,
+                static_cast<double>(click->sampleFrames) * rate / click->frequency, 2.0);
     source->Stop();
     EXPECT_EQ(source->backendChannel, -1);
     EXPECT_FALSE(Mix_Playing(channel));

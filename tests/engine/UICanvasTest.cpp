@@ -9,6 +9,7 @@
 #include "engine/UI/CanvasGroup.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/RectTransform.h"
+#include "engine/UI/ShrinkToFit.h"
 #include "engine/UI/Text.h"
 #include "engine/UI/UISystem.h"
 
@@ -53,8 +54,14 @@ TEST_F(UICanvas, ScalesTheReferenceScreenToFitTheWindow) {
     const Case cases[] = {
         {1080, 1920, 1.0f, {1080, 1920}},
         {540, 960, 0.5f, {1080, 1920}},
-        {1080, 1080, 0.5625f, {1920, 1920}},  // a wide window: the height decides, more room sideways
-        {720, 1600, 0.6667f, {1080, 2400}},   // a tall phone: the width decides
+        {720, 1600, 0.6667f, {1080, 2400}},  // a tall phone: the width decides
+        // Wider than the reference shape: the canvas gets shorter, down to its minimum height,
+        // rather than shrinking text with the height; more room sideways.
+        {600, 960, 0.5556f, {1080, 1728}},
+        {1080, 1080, 0.75f, {1440, 1440}},
+        {1000, 600, 0.4167f, {2400, 1440}},
+        {2048, 1536, 1.0667f, {1920, 1440}},
+        {3000, 400, 0.2778f, {10800, 1440}},  // a strip: at its minimum height, whatever the width
     };
     for (const Case& c : cases) {
         Screen::SetSize(c.w, c.h);
@@ -64,6 +71,29 @@ TEST_F(UICanvas, ScalesTheReferenceScreenToFitTheWindow) {
         EXPECT_NEAR(root()->rect().height, c.canvasSize.y, 0.5f);
         ExpectRect(root()->GetScreenRect(), {0, 0, float(c.w), float(c.h)});
     }
+}
+
+// A block laid out for the reference height shrinks evenly on a shorter canvas, and grows
+// back to its own size, never beyond, when the canvas is tall again.
+TEST_F(UICanvas, AShrinkToFitBlockStaysInsideAShorterCanvas) {
+    RectTransform* block = Element("Islands", nullptr, {1080, 1300});
+    auto* fit = block->gameObject()->AddComponent<ShrinkToFit>();
+    fit->reserved = {0, 600};
+    runtime.loop().Step(0.016f);
+    EXPECT_FLOAT_EQ(block->localScale().x, 1.0f);  // 1920 tall: room for 1300 and 600
+    Screen::SetSize(1000, 600);                    // a 1440-unit canvas
+    runtime.loop().Step(0.016f);
+    runtime.loop().Step(0.016f);
+    EXPECT_NEAR(block->localScale().x, 840.0f / 1300.0f, 1e-4f);
+    EXPECT_EQ(block->localScale().x, block->localScale().y);
+    Screen::SetSize(540, 960);
+    runtime.loop().Step(0.016f);
+    runtime.loop().Step(0.016f);
+    EXPECT_FLOAT_EQ(block->localScale().x, 1.0f);
+
+    EXPECT_FLOAT_EQ(ShrinkToFit::ScaleFor({100, 100}, {50, 400}, {0, 0}), 0.5f);     // the width decides
+    EXPECT_FLOAT_EQ(ShrinkToFit::ScaleFor({100, 100}, {50, 50}, {100, 100}), 0.1f);  // no room at all
+    EXPECT_FLOAT_EQ(ShrinkToFit::ScaleFor({0, 0}, {50, 50}, {0, 0}), 1.0f);
 }
 
 TEST_F(UICanvas, AnchoredElementsKeepTheirPlaceAcrossResizeAndSafeArea) {
@@ -77,7 +107,7 @@ TEST_F(UICanvas, AnchoredElementsKeepTheirPlaceAcrossResizeAndSafeArea) {
 
     Screen::SetSize(1080, 1080);
     runtime.loop().Step(0.016f);
-    const float s = 0.5625f;
+    const float s = 0.75f;  // a square window: at the canvas's minimum height
     ExpectRect(counter->GetScreenRect(), {1080 - 220 * s, 20 * s, 200 * s, 100 * s});
     EXPECT_EQ(counter->anchoredPosition(), (Vector2{-20, -20}));
 

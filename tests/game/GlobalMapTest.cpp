@@ -72,7 +72,6 @@ class GlobalMapTest : public ::testing::Test {
         runtime.ReleaseWake();
         container.Resolve<EventManager>().Subscribe(Olvan::Map::MapGameEvents::OPEN_WINDOW, &requests,
                                                     &OpenRequests::On);
-        Step();
     }
     void Step() { runtime.loop().Step(0.05f); }
     Engine::Color Tint(int index) const { return regions[index]->GetComponent<Engine::Image>()->color; }
@@ -96,6 +95,7 @@ TEST_F(GlobalMapTest, RegionsAreTintedByTheirConfiguredState) {
                   {2, RegionState::LOCKED},
                   {3, static_cast<RegionState>(7)}};
     Build(cfg);
+    // Before any frame has run: the scene is drawn once before the first Start.
     EXPECT_EQ(Tint(0), kCompleted);
     EXPECT_EQ(Tint(1), kActive);  // the first entry with an id decides
     EXPECT_EQ(Tint(2), Engine::Color(1.0f, 0.0f, 0.0f, 1.0f));
@@ -111,6 +111,7 @@ TEST_F(GlobalMapTest, RegionsAreTintedByTheirConfiguredState) {
 
 TEST_F(GlobalMapTest, PlayAsksForTheCityMapAndASecondPressChangesNothing) {
     Build({});
+    Step();
     window->OnPlayClick();
     Step();
     window->OnPlayClick();  // while the clouds are closing

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "MapGameTestScene.h"
 #include "engine/UI/Text.h"
 #include "game/Core/Utils/GrayButtonComponent.h"
 #include "game/Map/MapGameController.h"
+#include "game/Map/Player/Config/PlayerConfig.h"
 #include "game/Map/UI/MapBottomUI.h"
 #include "game/Map/UI/MapBottomUIButton.h"
 
@@ -33,6 +38,31 @@ TEST(UpgradeBar, StepLabels) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(MapBottomUIButton::StepLabel(c.type, c.step), c.text) << c.step;
+}
+
+// The README tells players what each button buys; the figures are those the shipped bar shows, so
+// a designer's change to the steps fails here until the README says the same.
+TEST(UpgradeBar, ReadmeNamesTheStepsTheShippedBarShows) {
+    const auto readme = std::filesystem::path(PARCEL_CONTENT_DIR).parent_path() / "README.md";
+    std::ifstream in(readme);
+    ASSERT_TRUE(in) << readme;
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string flat = text.str();
+    for (char& c : flat)
+        if (c == '\n')
+            c = ' ';
+
+    const auto& config = Olvan::Map::Player::PlayerConfig::Shipped();
+    const auto label = [&](PlayerUpgradesType type) {
+        const auto* upgrade = config.FindUpgrade(type);
+        EXPECT_NE(upgrade, nullptr);
+        return upgrade ? MapBottomUIButton::StepLabel(type, upgrade->upgradeStep) : std::string();
+    };
+    const std::string sentence = "buys more vans (" + label(PlayerUpgradesType::VEHICLE) + " van), " +
+                                 label(PlayerUpgradesType::SPEED) + " driving speed and " +
+                                 label(PlayerUpgradesType::INCOME) + " pay at a time";
+    EXPECT_NE(flat.find(sentence), std::string::npos) << "README.md should say: " << sentence;
 }
 
 // The bar with its three buttons, and the referee that carries out the purchases.

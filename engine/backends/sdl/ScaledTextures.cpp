@@ -52,6 +52,8 @@ bool ScaledTextures::Adopt(Entry& e, SDL_Surface* made) {
     } else {
         SDL_FreeSurface(made);
     }
+    e.bytes = static_cast<size_t>(e.width) * static_cast<size_t>(e.height) * 4u * (e.surface ? 2u : 1u);
+    _bytes += e.bytes;
     ++_texturesCreated;
     return true;
 }
@@ -63,6 +65,34 @@ void ScaledTextures::Release(Entry& e) {
         SDL_FreeSurface(e.surface);
     e.texture = nullptr;
     e.surface = nullptr;
+    _bytes -= std::min(_bytes, e.bytes);
+    e.bytes = 0;
+}
+
+size_t ScaledTextures::budget() const {
+    int w = 0, h = 0;
+    if (!_renderer || SDL_GetRendererOutputSize(_renderer, &w, &h) != 0 || w <= 0 || h <= 0)
+        w = 1080, h = 1920;
+    return static_cast<size_t>(w) * static_cast<size_t>(h) * 4u * kBudgetScreens;
+}
+
+bool ScaledTextures::Fits(int w, int h) {
+    const size_t need = static_cast<size_t>(w) * static_cast<size_t>(h) * 4u * (_keepSurfaces ? 2u : 1u);
+    const size_t limit = budget();
+    if (_bytes + need <= limit)
+        return true;
+    if (_sweptFrame == _frame)
+        return false;
+    _sweptFrame = _frame;
+    for (auto it = _entries.begin(); it != _entries.end();) {
+        if (it->second.bytes > 0 && it->second.lastFrame < _frame - 1) {
+            Release(it->second);
+            it = _entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return _bytes + need <= limit;
 }
 
 bool ScaledTextures::MayMake(Entry& e) {
@@ -90,7 +120,7 @@ SDL_Texture* ScaledTextures::Get(SDL_Surface* source, const SDL_Rect& src, int w
             *surface = e.surface;
         return e.texture;
     }
-    if (!MayMake(e))
+    if (!MayMake(e) || !Fits(width, height))
         return nullptr;
     if (!Adopt(e, Make(source, src, width, height, tint))) {
         e.failed = true;  // drawn directly from now on; trying again every frame would stall
@@ -111,7 +141,7 @@ SDL_Surface* ScaledTextures::GetPixels(SDL_Surface* source, const SDL_Rect& src,
         e.lastFrame = _frame;
         return e.surface;
     }
-    if (!MayMake(e))
+    if (!MayMake(e) || !Fits(width, height))
         return nullptr;
     e.surface = Make(source, src, width, height, tint);
     if (!e.surface) {
@@ -120,6 +150,8 @@ SDL_Surface* ScaledTextures::GetPixels(SDL_Surface* source, const SDL_Rect& src,
     }
     e.width = e.surface->w;
     e.height = e.surface->h;
+    e.bytes = static_cast<size_t>(e.width) * static_cast<size_t>(e.height) * 4u;
+    _bytes += e.bytes;
     return e.surface;
 }
 
@@ -143,7 +175,9 @@ ScaledTextures::Turned ScaledTextures::GetTurned(SDL_Surface* source, const SDL_
     }
     Key steadyKey = key;
     steadyKey.turn = -1;
-    if (!Steady(_entries[steadyKey]) || _turnedThisFrame >= kTurnedPerFrame)
+    // The turned box is at most the diagonal square.
+    if (!Steady(_entries[steadyKey]) || _turnedThisFrame >= kTurnedPerFrame ||
+        !Fits(width + height, width + height))
         return {};
     Entry& e = _entries[key];
     e.lastFrame = _frame;
@@ -296,6 +330,17 @@ void ScaledTextures::Clear() {
     for (auto& [key, e] : _entries)
         Release(e);
     _entries.clear();
+}
+
+void ScaledTextures::Forget(const SDL_Surface* source) {
+    for (auto it = _entries.begin(); it != _entries.end();) {
+        if (it->first.surface == source) {
+            Release(it->second);
+            it = _entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 }  // namespace Engine::Sdl

@@ -29,6 +29,10 @@ class ScaledTextures {
     // in one frame, so a fleet coming into view spreads the work instead of stalling a frame.
     static constexpr int kMaxTurnedSide = 128;
     static constexpr int kTurnedPerFrame = 48;
+    // All copies together hold at most this many screens' worth of pixels. Past it, copies
+    // not drawn in the last frames make room; when every copy is in use, a new draw goes
+    // without one (drawn directly, as while it settles) rather than growing without bound.
+    static constexpr int kBudgetScreens = 4;
 
     struct Turned {
         SDL_Texture* texture = nullptr;  // null: draw it some other way this frame
@@ -72,11 +76,17 @@ class ScaledTextures {
     void EndFrame();
     // Releases every copy (the sources are about to go).
     void Clear();
+    // Releases the copies made from `source`, which is about to go.
+    void Forget(const SDL_Surface* source);
 
     size_t size() const { return _entries.size(); }
     // Draws so far that will get a copy once they have come in for a few more frames.
     uint64_t pending() const { return _pending; }
     uint64_t texturesCreated() const { return _texturesCreated; }
+    // The pixels the copies hold, in bytes.
+    size_t bytes() const { return _bytes; }
+    // The budget for the copies, in bytes: kBudgetScreens screens of the renderer's output.
+    size_t budget() const;
 
     // Scales and tints into a new surface; null on failure. Public for tests.
     static SDL_Surface* Make(SDL_Surface* source, const SDL_Rect& src, int width, int height, SDL_Color tint);
@@ -106,6 +116,7 @@ class ScaledTextures {
         int width = 0;
         int height = 0;
         SDL_Surface* surface = nullptr;
+        size_t bytes = 0;
     };
     // Counts a draw of `e` in this frame; answers whether it has come in steadily.
     bool Steady(Entry& e);
@@ -114,7 +125,10 @@ class ScaledTextures {
     bool MayMake(Entry& e);
     // Makes `e`'s texture (and surface, when kept) from `made`, which it takes.
     bool Adopt(Entry& e, SDL_Surface* made);
-    static void Release(Entry& e);
+    void Release(Entry& e);
+    // Whether a copy of about `w` x `h` pixels fits the budget, after releasing copies not
+    // drawn lately (at most one such sweep a frame).
+    bool Fits(int w, int h);
 
     SDL_Renderer* _renderer;
     std::unordered_map<Key, Entry, KeyHash> _entries;
@@ -123,6 +137,8 @@ class ScaledTextures {
     uint64_t _pending = 0;
     int _turnedThisFrame = 0;
     bool _keepSurfaces = false;
+    size_t _bytes = 0;
+    int64_t _sweptFrame = 0;
 };
 
 }  // namespace Engine::Sdl

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/Audio/AudioClip.h"
 #include "engine/Audio/AudioSource.h"
@@ -55,37 +54,90 @@ SdlAudio::~SdlAudio() {
 }
 
 SdlAudio::Slot SdlAudio::Load(const AudioClip& clip) {
-    Slot slot;
     if (!clip.pcm.empty()) {
         if (clip.channels < 1 || clip.channels > 8 || clip.frequency <= 0) {
             Log::Warning("Sound " + clip.name + ": unplayable format");
-            return slot;
+            return {};
         }
-        // Convert the clip's 16-bit samples to whatever the device opened with.
-        SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip.channels), clip.frequency, _format,
-                              static_cast<Uint8>(_deviceChannels), _frequency) < 0) {
-            Log::Warning("Sound " + clip.name + ": " + SDL_GetError());
-            return slot;
-        }
-        size_t bytes = clip.pcm.size() * sizeof(int16_t);
-        slot.samples.resize(bytes * static_cast<size_t>(std::max(cvt.len_mult, 1)));
-        std::memcpy(slot.samples.data(), clip.pcm.data(), bytes);
-        cvt.buf = slot.samples.data();
-        cvt.len = static_cast<int>(bytes);
-        if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
-            Log::Warning("Sound " + clip.name + ": " + SDL_GetError());
-            slot.samples.clear();
-            return slot;
-        }
-        slot.samples.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
-        // The chunk only points at our samples; they live in the slot as long as it does.
-        slot.chunk = Mix_QuickLoad_RAW(slot.samples.data(), static_cast<Uint32>(slot.samples.size()));
-    } else if (!clip.path.empty()) {
-        slot.chunk = Mix_LoadWAV(clip.path.c_str());
-        if (!slot.chunk)
-            Log::Warning("Could not load the sound " + clip.path + ": " + Mix_GetError());
+        return Convert(clip.name, reinterpret_cast<const uint8_t*>(clip.pcm.data()),
+                       clip.pcm.size() * sizeof(int16_t), AUDIO_S16SYS, clip.channels, clip.frequency);
     }
+    if (clip.path.empty())
+        return {};
+    // A WAV file is converted here, not by Mix_LoadWAV, whose conversion buffer is the whole
+    // clip times the worst-case growth (sixteen times for a minute of 22 kHz mono music).
+    SDL_AudioSpec spec;
+    Uint8* data = nullptr;
+    Uint32 bytes = 0;
+    if (SDL_LoadWAV(clip.path.c_str(), &spec, &data, &bytes)) {
+        Slot slot = Convert(clip.name, data, bytes, spec.format, spec.channels, spec.freq);
+        SDL_FreeWAV(data);
+        return slot;
+    }
+    Slot slot;  // not a WAV file SDL reads (Ogg in the browser): the mixer's decoders take it
+    slot.chunk = Mix_LoadWAV(clip.path.c_str());
+    if (!slot.chunk)
+        Log::Warning("Could not load the sound " + clip.path + ": " + Mix_GetError());
+    return slot;
+}
+
+SdlAudio::Slot SdlAudio::Convert(const std::string& name, const uint8_t* data, size_t bytes, uint16_t format,
+                                 int channels, int frequency) {
+    Slot slot;
+    // Fed a piece at a time, the stream's work buffer stays small, and the samples are
+    // reserved once at their converted length.
+    SDL_AudioStream* stream = SDL_NewAudioStream(format, static_cast<Uint8>(channels), frequency, _format,
+                                                 static_cast<Uint8>(_deviceChannels), _frequency);
+    if (!stream) {
+        Log::Warning("Sound " + name + ": " + SDL_GetError());
+        return slot;
+    }
+    const size_t inFrame = static_cast<size_t>(SDL_AUDIO_BITSIZE(format) / 8) * static_cast<size_t>(channels);
+    const size_t outFrame =
+        static_cast<size_t>(SDL_AUDIO_BITSIZE(_format) / 8) * static_cast<size_t>(_deviceChannels);
+    const uint64_t frames = bytes / inFrame;
+    const auto outFrames = [&](uint64_t in) {
+        return static_cast<size_t>(
+            (in * static_cast<uint64_t>(_frequency) + static_cast<uint64_t>(frequency) - 1) /
+            static_cast<uint64_t>(frequency));
+    };
+    const size_t wanted = outFrames(frames) * outFrame;
+    // The resampler holds back its last few hundred frames even when flushed: a tail of silence
+    // pushes them out, and the result is cut back to the clip's own length.
+    constexpr size_t kPieceFrames = 4096;
+    const std::vector<uint8_t> silence(kPieceFrames * inFrame,
+                                       static_cast<uint8_t>(SDL_AUDIO_ISSIGNED(format) ? 0 : 0x80));
+    slot.samples.reserve(wanted + (outFrames(kPieceFrames) + 64) * outFrame);
+    const auto drain = [&] {
+        const int ready = SDL_AudioStreamAvailable(stream);
+        if (ready <= 0)
+            return true;
+        const size_t at = slot.samples.size();
+        slot.samples.resize(at + static_cast<size_t>(ready));
+        const int got = SDL_AudioStreamGet(stream, slot.samples.data() + at, ready);
+        if (got < 0)
+            return false;
+        slot.samples.resize(at + static_cast<size_t>(got));
+        return true;
+    };
+    const auto put = [&](const uint8_t* piece, size_t n) {
+        return SDL_AudioStreamPut(stream, piece, static_cast<int>(n)) == 0 && drain();
+    };
+    const size_t usable = static_cast<size_t>(frames) * inFrame;
+    bool ok = true;
+    for (size_t at = 0; ok && at < usable; at += kPieceFrames * inFrame)
+        ok = put(data + at, std::min(kPieceFrames * inFrame, usable - at));
+    ok = ok && put(silence.data(), silence.size()) && SDL_AudioStreamFlush(stream) == 0 && drain();
+    SDL_FreeAudioStream(stream);
+    if (slot.samples.size() > wanted)
+        slot.samples.resize(wanted);
+    if (!ok || slot.samples.empty()) {
+        Log::Warning("Sound " + name + ": " + (ok ? std::string("no samples") : std::string(SDL_GetError())));
+        slot.samples = {};
+        return slot;
+    }
+    // The chunk only points at our samples; they live in the slot as long as it does.
+    slot.chunk = Mix_QuickLoad_RAW(slot.samples.data(), static_cast<Uint32>(slot.samples.size()));
     return slot;
 }
 

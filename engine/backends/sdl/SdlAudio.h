@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/Audio/AudioSystem.h"
@@ -46,6 +47,9 @@ class SdlAudio : public AudioSystem {
     };
     Mix_Chunk* ChunkOf(const AudioClip& clip);
     Slot Load(const AudioClip& clip);
+    // The sound in `data` (SDL's `format`) in the device's format, at its converted length.
+    Slot Convert(const std::string& name, const uint8_t* data, size_t bytes, uint16_t format, int channels,
+                 int frequency);
     bool Owns(int channel, const AudioSource& source) const;
 
     bool _open = false;

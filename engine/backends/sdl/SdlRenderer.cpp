@@ -66,8 +66,19 @@ SdlRenderer::SdlRenderer(Runtime& runtime, SDL_Renderer* renderer, TextCache& te
       _text(text),
       _sprites(std::make_unique<SpriteTextures>(renderer)),
       _scaled(renderer) {
+    WatchSpriteReplacements();
     _vertices.reserve(4096);
     _indices.reserve(8192);
+}
+
+void SdlRenderer::WatchSpriteReplacements() {
+    // A sprite's texture loaded again at a larger scale: draws queued with the old one go out
+    // first, and copies made from its pixels go with them.
+    _sprites->OnReplace([this](const SpriteTextures::Texture& old) {
+        Flush();
+        _batchTexture = nullptr;
+        _scaled.Forget(old.surface);
+    });
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -87,6 +98,7 @@ void SdlRenderer::ResetTextures() {
     _indices.clear();
     _scaled.Clear();  // made from the sprites' pixels, which go next
     _sprites = std::make_unique<SpriteTextures>(_sdl);
+    WatchSpriteReplacements();
     if (_dot)
         SDL_DestroyTexture(_dot);
     _dot = nullptr;
@@ -413,7 +425,7 @@ void SdlRenderer::DrawSprite(Camera& /*camera*/, const SpriteRenderer& r) {
     for (int i = 0; i < 4; ++i)
         screen[i] = _view.ToScreen(world[i]);
     SDL_FRect uv;
-    const SpriteTextures::Texture* texture = TextureOf(*r.sprite, uv);
+    const SpriteTextures::Texture* texture = TextureOf(*r.sprite, uv, screen);
     if (!texture)
         return;
     Quad(texture, screen, uv, ToSdl(r.color), r.flipX, r.flipY);
@@ -565,7 +577,7 @@ void SdlRenderer::DrawImage(const UIDrawItem& item, const Image& image) {
     SDL_FRect uv{0, 0, 1, 1};
     const SpriteTextures::Texture* texture = nullptr;
     if (image.sprite) {
-        texture = TextureOf(*image.sprite, uv);
+        texture = TextureOf(*image.sprite, uv, c);
         if (!texture)
             return;  // already warned about; drawing a white box would be worse
         if (image.preserveAspect && image.sprite->textureRect.height > 0.0f) {
@@ -1239,13 +1251,20 @@ void SdlRenderer::Flush() {
     _indices.clear();
 }
 
-const SpriteTextures::Texture* SdlRenderer::TextureOf(const Sprite& sprite, SDL_FRect& uv) {
-    const SpriteTextures::Texture& t = _sprites->Get(sprite);
-    if (!t.texture || t.width <= 0 || t.height <= 0)
-        return nullptr;
+const SpriteTextures::Texture* SdlRenderer::TextureOf(const Sprite& sprite, SDL_FRect& uv,
+                                                      const Vector2* corners) {
     const Rect& r = sprite.textureRect;
+    // Screen pixels per picture pixel along the quad's sides (corners: bottom left, top left,
+    // top right, bottom right); without corners or a rectangle, the whole picture is kept.
+    float drawnScale = 1.0f;
+    if (corners && r.width > 0.0f && r.height > 0.0f)
+        drawnScale = std::max((corners[3] - corners[0]).magnitude() / r.width,
+                              (corners[1] - corners[0]).magnitude() / r.height);
+    const SpriteTextures::Texture& t = _sprites->Get(sprite, drawnScale);
+    if (!t.texture || t.width <= 0 || t.height <= 0 || t.sourceWidth <= 0 || t.sourceHeight <= 0)
+        return nullptr;
     if (r.width > 0.0f && r.height > 0.0f) {
-        float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
+        float w = static_cast<float>(t.sourceWidth), h = static_cast<float>(t.sourceHeight);
         uv = {r.x / w, r.y / h, r.width / w, r.height / h};
     } else {
         uv = {0, 0, 1, 1};

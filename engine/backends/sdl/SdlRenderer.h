@@ -133,7 +133,10 @@ class SdlRenderer {
     void Flush();
 
     // The sprite's texture and the part of it the sprite shows; null when it cannot be loaded.
-    const SpriteTextures::Texture* TextureOf(const Sprite& sprite, SDL_FRect& uv);
+    // `corners` (screen, as Quad takes them) tell the size it is drawn at; null: full size.
+    const SpriteTextures::Texture* TextureOf(const Sprite& sprite, SDL_FRect& uv,
+                                             const Vector2* corners = nullptr);
+    void WatchSpriteReplacements();
     SDL_Texture* DotTexture();
     // One white texel: what plain colour is drawn with.
     SDL_Texture* WhiteTexture();

@@ -14,7 +14,7 @@ void GlobalMapWindow::Inject(DI::Container& container) {
     _config = &container.Resolve<Map::Configs::RegionConfig>();
 }
 
-void GlobalMapWindow::Start() {
+void GlobalMapWindow::Awake() {
     if (RegionManager* manager = _regionManager.Get())
         manager->Init(_config);
 }

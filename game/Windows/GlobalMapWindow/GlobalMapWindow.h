@@ -20,8 +20,10 @@ class GlobalMapWindow : public Engine::Component {
     void SetRegionManager(RegionManager* manager) { _regionManager = manager; }
 
     void Inject(DI::Container& container) override;
-    // Set up once every component of the window exists, so the regions are collected first.
-    void Start() override;
+    // Tints the regions when the window is created, so its first drawn frame shows their
+    // states. The window's component is added after its regions, and a scene wakes its
+    // components in creation order, so the region manager has collected them by then.
+    void Awake() override;
 
     void OnPlayClick();
 
