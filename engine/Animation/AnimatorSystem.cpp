@@ -19,36 +19,51 @@ AnimatorSystem::~AnimatorSystem() {
 }
 
 void AnimatorSystem::Add(Animator* animator) {
-    if (std::find(_animators.begin(), _animators.end(), animator) != _animators.end())
-        return;
-    _animators.push_back(animator);
+    for (const Entry& e : _animators)
+        if (e.animator == animator)
+            return;
+    _animators.push_back({animator, false});
     ++_count;
 }
 
 void AnimatorSystem::Remove(Animator* animator) {
-    auto it = std::find(_animators.begin(), _animators.end(), animator);
+    auto it = std::find_if(_animators.begin(), _animators.end(),
+                           [animator](const Entry& e) { return e.animator == animator; });
     if (it == _animators.end())
         return;
-    *it = nullptr;
+    if (it->asleep)
+        --_sleeping;
+    *it = {nullptr, false};
     --_count;
     _holes = true;
     if (!_ticking) {
-        std::erase(_animators, nullptr);
+        std::erase_if(_animators, [](const Entry& e) { return !e.animator; });
         _holes = false;
     }
 }
 
+void AnimatorSystem::SetAsleep(Animator* animator, bool asleep) {
+    for (Entry& e : _animators)
+        if (e.animator == animator) {
+            if (e.asleep != asleep)
+                asleep ? ++_sleeping : --_sleeping;
+            e.asleep = asleep;
+            return;
+        }
+}
+
 void AnimatorSystem::Tick() {
     const float dt = Time::deltaTime();
+    _elapsed += static_cast<double>(dt);
     _ticking = true;
     // Animators enabled during the pass (by an event handler) join from the next frame.
     const size_t n = _animators.size();
     for (size_t i = 0; i < n; ++i)
-        if (Animator* a = _animators[i])
+        if (Animator* a = _animators[i].animator; a && !_animators[i].asleep)
             a->Advance(dt);
     _ticking = false;
     if (_holes) {
-        std::erase(_animators, nullptr);
+        std::erase_if(_animators, [](const Entry& e) { return !e.animator; });
         _holes = false;
     }
 }
