@@ -188,7 +188,9 @@ class Animator : public Component {
     Ref<SpriteRenderer> _spriteRenderer;
     Ref<Image> _image;
 
+    friend class AnimatorSystem;
     AnimatorSystem* _system = nullptr;
+    size_t _systemSlot = 0;  // where the system keeps this one, while enabled
     std::shared_ptr<detail::Liveness> _systemLife;
 };
 

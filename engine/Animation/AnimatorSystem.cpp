@@ -22,8 +22,16 @@ void AnimatorSystem::Add(Animator* animator) {
     for (const Entry& e : _animators)
         if (e.animator == animator)
             return;
+    animator->_systemSlot = _animators.size();
     _animators.push_back({animator, false});
     ++_count;
+}
+
+void AnimatorSystem::Compact() {
+    std::erase_if(_animators, [](const Entry& e) { return !e.animator; });
+    for (size_t i = 0; i < _animators.size(); ++i)
+        _animators[i].animator->_systemSlot = i;
+    _holes = false;
 }
 
 void AnimatorSystem::Remove(Animator* animator) {
@@ -36,20 +44,21 @@ void AnimatorSystem::Remove(Animator* animator) {
     *it = {nullptr, false};
     --_count;
     _holes = true;
-    if (!_ticking) {
-        std::erase_if(_animators, [](const Entry& e) { return !e.animator; });
-        _holes = false;
-    }
+    if (!_ticking)
+        Compact();
 }
 
 void AnimatorSystem::SetAsleep(Animator* animator, bool asleep) {
-    for (Entry& e : _animators)
-        if (e.animator == animator) {
-            if (e.asleep != asleep)
-                asleep ? ++_sleeping : --_sleeping;
-            e.asleep = asleep;
-            return;
-        }
+    // By its slot: objects moved every frame by their own code wake and fall asleep again in
+    // every frame, and a search of thousands of entries each time would cost more than the
+    // sleep saves.
+    const size_t slot = animator->_systemSlot;
+    if (slot >= _animators.size() || _animators[slot].animator != animator)
+        return;
+    Entry& e = _animators[slot];
+    if (e.asleep != asleep)
+        asleep ? ++_sleeping : --_sleeping;
+    e.asleep = asleep;
 }
 
 void AnimatorSystem::Tick() {
@@ -62,10 +71,8 @@ void AnimatorSystem::Tick() {
         if (Animator* a = _animators[i].animator; a && !_animators[i].asleep)
             a->Advance(dt);
     _ticking = false;
-    if (_holes) {
-        std::erase_if(_animators, [](const Entry& e) { return !e.animator; });
-        _holes = false;
-    }
+    if (_holes)
+        Compact();
 }
 
 }  // namespace Engine

@@ -43,6 +43,8 @@ class AnimatorSystem final : public RuntimeSystem {
         bool asleep;
     };
     void SetAsleep(Animator* animator, bool asleep);
+    // Drops the entries of animators that left, and tells the others their new slots.
+    void Compact();
 
     std::vector<Entry> _animators;
     size_t _count = 0;
