@@ -98,7 +98,7 @@ const AnimatorController::Compiled& AnimatorController::Compile() const {
 namespace {
 
 std::shared_ptr<AnimatorController> FailController(std::string* error, const std::string& field,
-                                                   const std::string& problem) {
+                                         const std::string& problem) {
     if (error)
         *error = field + ": " + problem;
     return nullptr;
@@ -215,8 +215,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
             if (t.contains("exitTime")) {
                 if (!t["exitTime"].is_number() || !std::isfinite(t["exitTime"].get<double>()) ||
                     t["exitTime"].get<double>() < 0.0 || t["exitTime"].get<double>() > FLT_MAX)
-                    return FailController(error, at + ".exitTime",
-                                          "expected a number of clip lengths from 0 up");
+                    return FailController(error, at + ".exitTime", "expected a number of clip lengths from 0 up");
                 out.hasExitTime = true;
                 out.exitTime = t["exitTime"].get<float>();
             }
@@ -241,8 +240,7 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
                         if (p.name == oc.parameter)
                             param = &p;
                     if (!param)
-                        return FailController(error, cat + ".parameter",
-                                              "no parameter '" + oc.parameter + "'");
+                        return FailController(error, cat + ".parameter", "no parameter '" + oc.parameter + "'");
                     if (cond.contains("mode")) {
                         const std::string mode =
                             cond["mode"].is_string() ? cond["mode"].get<std::string>() : "";
@@ -253,16 +251,15 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
                             oc.mode = AnimatorConditionMode::IfNot;
                         else
                             return FailController(error, cat + ".mode",
-                                                  param->type == AnimatorParameterType::Bool
-                                                      ? "expected \"if\" or \"ifNot\""
-                                                      : "a trigger only takes \"if\"");
+                                        param->type == AnimatorParameterType::Bool
+                                            ? "expected \"if\" or \"ifNot\""
+                                            : "a trigger only takes \"if\"");
                     }
                     out.conditions.push_back(std::move(oc));
                 }
             }
             if (!out.hasExitTime && out.conditions.empty())
-                return FailController(error, at,
-                                      "needs conditions or \"atEnd\", or it would fire every frame");
+                return FailController(error, at, "needs conditions or \"atEnd\", or it would fire every frame");
             c->AddTransition(std::move(out));
         }
     }
