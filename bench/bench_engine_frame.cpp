@@ -12,6 +12,7 @@
 
 #include "bench/support/CountingAllocator.h"
 #include "engine/Animation/Animator.h"
+#include "engine/Animation/AnimatorSystem.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Scene.h"
 #include "engine/Routines/RoutineScheduler.h"
@@ -190,6 +191,26 @@ void BM_FrameOfTweensAndAnimators(benchmark::State& state) {
     benchmark::DoNotOptimize(beats);
 }
 BENCHMARK(BM_FrameOfTweensAndAnimators)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// Objects whose animation has played to its end and waits on a trigger, as tips nobody taps do
+// for hours: each may cost the frame no more than a step over its place in the pass.
+void BM_FrameOfSettledAnimators(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    Runtime runtime;
+    Scene scene{runtime, "Bench"};
+    auto pop = std::make_shared<AnimationClip>();
+    pop->AddCurve(AnimatedProperty::Scale, {{0.0f, 0.2f}, {kDt, 1.0f}});
+    auto gone = std::make_shared<AnimationClip>();
+    gone->AddCurve(AnimatedProperty::Scale, {{0.0f, 1.0f}, {0.3f, 1.5f}});
+    auto controller = std::make_shared<AnimatorController>();
+    controller->AddTrigger("Tap").AddState("Rest", pop).AddState("Gone", gone);
+    controller->AddTransition({"Rest", "Gone", {{"Tap", AnimatorConditionMode::If}}});
+    for (int i = 0; i < count; ++i)
+        scene.CreateGameObject("Settled")->AddComponent<Animator>(controller);
+    MeasureWarmFrames(state, runtime);
+    state.counters["asleep"] = static_cast<double>(runtime.Get<AnimatorSystem>().sleeping());
+}
+BENCHMARK(BM_FrameOfSettledAnimators)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -37,11 +37,15 @@ Animator::Animator(std::shared_ptr<const AnimatorController> controller) {
 }
 
 Animator::~Animator() {
+    if (_asleep)
+        if (Transform* tr = transform())
+            tr->CancelChangeNotice(this);
     if (_system && _systemLife && _systemLife->alive)
         _system->Remove(this);
 }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+    Wake();
     _controller = std::move(controller);
     _params.clear();
     ++_paramChanges;
@@ -74,6 +78,10 @@ void Animator::OnEnable() {
 }
 
 void Animator::OnDisable() {
+    if (_asleep) {
+        transform()->CancelChangeNotice(this);
+        _asleep = false;
+    }
     if (_system && _systemLife && _systemLife->alive)
         _system->Remove(this);
     _system = nullptr;
@@ -234,6 +242,7 @@ void Animator::Enter(int state) {
 }
 
 void Animator::ResolveTargets() {
+    Wake();
     _curveSlots.clear();
     _settled = false;
     if (!gameObject() || !_controller || _state < 0)
@@ -483,12 +492,15 @@ void Animator::Advance(float dt) {
     }
     _prevTime = _time;
 
-    if (!MayTransition())
+    if (!MayTransition()) {
+        SleepIfIdle();
         return;
+    }
     const auto* t = PickTransition(before);
     if (!t) {
         _quietSerial = _serial;
         _quietParams = _paramChanges;
+        SleepIfIdle();
         return;
     }
     for (const auto& cond : t->conditions) {
@@ -500,6 +512,39 @@ void Animator::Advance(float dt) {
     if (!PlayCurrent(guard))
         return;
     _prevTime = _time;
+}
+
+float Animator::stateTime() const {
+    return static_cast<float>(_asleep ? _time + SleptTime() : _time);
+}
+
+double Animator::SleptTime() const {
+    if (!_system || !(_systemLife && _systemLife->alive))
+        return 0.0;
+    // The time the passes skipped, as they would have counted it.
+    const double step = (_system->elapsed() - _sleptAt) * speed * _stateSpeed;
+    return std::isfinite(step) && step > 0.0 ? step : 0.0;
+}
+
+void Animator::SleepIfIdle() {
+    if (!_settled || MayTransition() || !_system || !(_systemLife && _systemLife->alive))
+        return;
+    if (!transform()->WatchNextChange(&Animator::WakeOnChange, this))
+        return;
+    _asleep = true;
+    _sleptAt = _system->elapsed();
+    _system->Sleep(this);
+}
+
+void Animator::Wake() {
+    if (!_asleep)
+        return;
+    _time += SleptTime();
+    _prevTime = _time;
+    _asleep = false;
+    transform()->CancelChangeNotice(this);
+    if (_system && _systemLife && _systemLife->alive)
+        _system->Wake(this);
 }
 
 }  // namespace Engine

@@ -67,7 +67,7 @@ class Animator : public Component {
     // Empty when there is no controller.
     const std::string& currentStateName() const;
     // Seconds into the playing state (beyond the clip length for loops).
-    float stateTime() const { return static_cast<float>(_time); }
+    float stateTime() const;
 
     float speed = 1.0f;
 
@@ -126,8 +126,15 @@ class Animator : public Component {
         if (p.value != value) {
             p.value = value;
             ++_paramChanges;
+            Wake();
         }
     }
+    // A settled animator whose transitions all wait on a parameter only counts time: it
+    // sleeps until a parameter changes, a state is entered, or someone moves its object.
+    void SleepIfIdle();
+    void Wake();
+    double SleptTime() const;
+    static void WakeOnChange(void* self) { static_cast<Animator*>(self)->Wake(); }
 
     std::shared_ptr<const AnimatorController> _controller;
     std::vector<Param> _params;
@@ -170,6 +177,8 @@ class Animator : public Component {
     bool _calledSetter = false;    // during this frame's pose
     uint32_t _settledChanges = 0;  // the transform's change count as the pose settled
     double _lastEventTime = 0.0;
+    bool _asleep = false;
+    double _sleptAt = 0.0;  // the system's elapsed time as this one fell asleep
 
     // The colour and sprite targets found on the object, and its component count then.
     bool _targetsFound = false;
@@ -179,7 +188,9 @@ class Animator : public Component {
     Ref<SpriteRenderer> _spriteRenderer;
     Ref<Image> _image;
 
+    friend class AnimatorSystem;
     AnimatorSystem* _system = nullptr;
+    size_t _systemSlot = 0;  // where the system keeps this one, while enabled
     std::shared_ptr<detail::Liveness> _systemLife;
 };
 

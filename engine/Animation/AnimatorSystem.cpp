@@ -19,38 +19,60 @@ AnimatorSystem::~AnimatorSystem() {
 }
 
 void AnimatorSystem::Add(Animator* animator) {
-    if (std::find(_animators.begin(), _animators.end(), animator) != _animators.end())
-        return;
-    _animators.push_back(animator);
+    for (const Entry& e : _animators)
+        if (e.animator == animator)
+            return;
+    animator->_systemSlot = _animators.size();
+    _animators.push_back({animator, false});
     ++_count;
 }
 
+void AnimatorSystem::Compact() {
+    std::erase_if(_animators, [](const Entry& e) { return !e.animator; });
+    for (size_t i = 0; i < _animators.size(); ++i)
+        _animators[i].animator->_systemSlot = i;
+    _holes = false;
+}
+
 void AnimatorSystem::Remove(Animator* animator) {
-    auto it = std::find(_animators.begin(), _animators.end(), animator);
+    auto it = std::find_if(_animators.begin(), _animators.end(),
+                           [animator](const Entry& e) { return e.animator == animator; });
     if (it == _animators.end())
         return;
-    *it = nullptr;
+    if (it->asleep)
+        --_sleeping;
+    *it = {nullptr, false};
     --_count;
     _holes = true;
-    if (!_ticking) {
-        std::erase(_animators, nullptr);
-        _holes = false;
-    }
+    if (!_ticking)
+        Compact();
+}
+
+void AnimatorSystem::SetAsleep(Animator* animator, bool asleep) {
+    // By its slot: objects moved every frame by their own code wake and fall asleep again in
+    // every frame, and a search of thousands of entries each time would cost more than the
+    // sleep saves.
+    const size_t slot = animator->_systemSlot;
+    if (slot >= _animators.size() || _animators[slot].animator != animator)
+        return;
+    Entry& e = _animators[slot];
+    if (e.asleep != asleep)
+        asleep ? ++_sleeping : --_sleeping;
+    e.asleep = asleep;
 }
 
 void AnimatorSystem::Tick() {
     const float dt = Time::deltaTime();
+    _elapsed += static_cast<double>(dt);
     _ticking = true;
     // Animators enabled during the pass (by an event handler) join from the next frame.
     const size_t n = _animators.size();
     for (size_t i = 0; i < n; ++i)
-        if (Animator* a = _animators[i])
+        if (Animator* a = _animators[i].animator; a && !_animators[i].asleep)
             a->Advance(dt);
     _ticking = false;
-    if (_holes) {
-        std::erase(_animators, nullptr);
-        _holes = false;
-    }
+    if (_holes)
+        Compact();
 }
 
 }  // namespace Engine

@@ -23,6 +23,22 @@ class Transform : public Component {
     // Counts changes to this transform's own pose (not to its parents'): whoever wrote it can
     // tell whether anybody has changed it since.
     uint32_t localChanges() const { return _localChanges; }
+    // One call of `notice(arg)` at the next change of this transform's own pose, then none: a
+    // component that has stopped writing the pose waits on it instead of checking every frame.
+    // One watcher at a time; CancelChangeNotice takes it back.
+    bool WatchNextChange(void (*notice)(void*), void* arg) {
+        if (_notice && _noticeArg != arg)
+            return false;
+        _notice = notice;
+        _noticeArg = arg;
+        return true;
+    }
+    void CancelChangeNotice(void* arg) {
+        if (_noticeArg == arg) {
+            _notice = nullptr;
+            _noticeArg = nullptr;
+        }
+    }
 
     Vector3 localPosition() const { return _localPosition; }
     void SetLocalPosition(const Vector3& p) {
@@ -99,6 +115,13 @@ class Transform : public Component {
         ++_localChanges;
         if (_worldKnown)
             ForgetWorld();
+        if (_notice) {
+            auto notice = _notice;
+            void* arg = _noticeArg;
+            _notice = nullptr;
+            _noticeArg = nullptr;
+            notice(arg);
+        }
     }
     // Drops the remembered world pose of this transform and of everything under it. A transform
     // whose pose is remembered always has its parents' remembered too, so a subtree that is
@@ -115,6 +138,8 @@ class Transform : public Component {
     mutable Quaternion _worldRotation;
     mutable bool _worldKnown = false;
     uint32_t _localChanges = 0;
+    void (*_notice)(void*) = nullptr;
+    void* _noticeArg = nullptr;
 
     inline static uint64_t s_changeCount = 0;
 };

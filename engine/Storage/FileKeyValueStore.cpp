@@ -1,15 +1,20 @@
 #include "engine/Storage/FileKeyValueStore.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <limits>
-#include <sstream>
 #include <system_error>
+#include <utility>
+#include <vector>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -30,6 +35,10 @@ constexpr const char* kFormat = "parcel-city-store";
 constexpr int kVersion = 1;
 // Far more than a handful of settings will ever need; a bigger file is not ours.
 constexpr std::uintmax_t kMaxFileSize = 4u * 1024u * 1024u;
+
+std::string ErrnoText(int err) {
+    return std::strerror(err);
+}
 
 json EncodeFloat(float f) {
     // JSON has no NaN or infinities; they are kept as words so a save never writes a file
@@ -150,10 +159,48 @@ std::string Encode(const std::map<std::string, MemoryKeyValueStore::Value, std::
     return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
+// The numbered copies set aside in `folder`, oldest first. A plain "<file>.corrupt" from an
+// older build is not one of them and stays where it is.
+std::vector<std::pair<unsigned long, fs::path>> SetAsideCopies(const fs::path& folder, std::error_code& ec) {
+    const std::string prefix = std::string(FileKeyValueStore::kFileName) + FileKeyValueStore::kSetAsideMarker;
+    std::vector<std::pair<unsigned long, fs::path>> copies;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string leaf = it->path().filename().string();
+        if (leaf.size() <= prefix.size() || leaf.compare(0, prefix.size(), prefix) != 0)
+            continue;
+        unsigned long n = 0;
+        const char* last = leaf.data() + leaf.size();
+        auto parsed = std::from_chars(leaf.data() + prefix.size(), last, n);
+        if (parsed.ec == std::errc() && parsed.ptr == last)
+            copies.emplace_back(n, it->path());
+    }
+    std::sort(copies.begin(), copies.end());
+    return copies;
+}
+
 }  // namespace
+
+FileKeyValueStore::FileOps FileKeyValueStore::SystemFileOps() {
+    FileOps ops;
+    static_cast<AtomicFile::Ops&>(ops) = AtomicFile::SystemOps();
+    ops.open = [](const char* path, int flags) { return ::open(path, flags); };
+    ops.read = [](int fd, void* data, size_t size) { return ::read(fd, data, size); };
+    return ops;
+}
 
 FileKeyValueStore::FileKeyValueStore(fs::path folder, FileOps ops)
     : _folder(std::move(folder)), _ops(std::move(ops)) {
+    FileOps system = SystemFileOps();
+    if (!_ops.write)
+        _ops.write = system.write;
+    if (!_ops.fsync)
+        _ops.fsync = system.fsync;
+    if (!_ops.rename)
+        _ops.rename = system.rename;
+    if (!_ops.open)
+        _ops.open = system.open;
+    if (!_ops.read)
+        _ops.read = system.read;
     Load();
 }
 
@@ -189,50 +236,108 @@ void FileKeyValueStore::Load() {
 
     const fs::path path = filePath();
     auto status = fs::symlink_status(path, ec);
-    if (ec || status.type() == fs::file_type::not_found)
+    if (status.type() == fs::file_type::not_found)
         return;
-    if (status.type() != fs::file_type::regular) {
-        SetAside("not a regular file");
-        return;
-    }
-    auto size = fs::file_size(path, ec);
     if (ec) {
-        Log::Warning("Storage: " + path.string() + " could not be read (" + ec.message() +
-                     "); starting empty");
+        SetAsideUnread("cannot look at it: " + ec.message());
         return;
     }
-    if (size > kMaxFileSize) {
-        SetAside("too large");
+    if (status.type() != fs::file_type::regular) {
+        SetAsideUnread("not a regular file");
         return;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in.good() && !in.eof()) {
-        Log::Warning("Storage: " + path.string() + " could not be read; starting empty");
+    std::string text;
+    if (std::string problem = ReadWhole(path, text); !problem.empty()) {
+        SetAsideUnread(problem);
+        return;
+    }
+    if (text.size() > kMaxFileSize) {
+        SetAsideUnread("too large");
         return;
     }
     std::map<std::string, Value, std::less<>> loaded;
-    std::string problem = size == 0 ? std::string("empty") : Decode(text.str(), loaded);
+    std::string problem = text.empty() ? std::string("empty") : Decode(text, loaded);
     if (!problem.empty()) {
-        SetAside(problem);
+        SetAsideUnread(problem);
         return;
     }
     mutableValues() = std::move(loaded);
 }
 
-void FileKeyValueStore::SetAside(const std::string& reason) {
+std::string FileKeyValueStore::ReadWhole(const fs::path& path, std::string& text) const {
+    int fd = _ops.open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return "cannot open it: " + ErrnoText(errno);
+    // One byte past the limit is enough to know the file is not ours.
+    char buffer[64 * 1024];
+    while (text.size() <= kMaxFileSize) {
+        ssize_t n = _ops.read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            int err = errno;
+            ::close(fd);
+            return "read failed: " + ErrnoText(err);
+        }
+        if (n == 0)
+            break;
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return {};
+}
+
+void FileKeyValueStore::SetAsideUnread(const std::string& reason) {
+    // Whatever could not be read (a file we may not open, a disk error, bytes that are not
+    // ours) is moved aside rather than left for the next save to replace: a rename needs no
+    // read access, so the bytes survive whole for whoever can mend them, and the player starts
+    // afresh with saving working (refusing to save instead would ask for consent at every
+    // start). Only when even the rename fails does the store refuse to save over it.
+    _unreadFile = reason;
     const fs::path path = filePath();
-    fs::path aside = path;
-    aside += ".corrupt";
-    std::error_code ec;
-    fs::rename(path, aside, ec);
     std::string line = "Storage: " + path.string() + " is unreadable (" + reason + "); starting empty";
-    if (ec)
-        line += ", and it could not be kept aside: " + ec.message();
-    else
-        line += ", the old file is kept as " + aside.string();
+    SetAsideResult result = SetAside();
+    if (!result.error.empty())
+        line += ", and it could not be set aside (" + result.error +
+                "), so nothing is saved over it until it can be";
+    else if (result.moved)
+        line += ", the old file is kept as " + result.aside.string();
     Log::Warning(line);
+}
+
+FileKeyValueStore::SetAsideResult FileKeyValueStore::SetAside() {
+    SetAsideResult result;
+    std::error_code ec;
+    auto copies = SetAsideCopies(_folder, ec);
+    if (ec) {
+        result.error = "cannot list the folder: " + ec.message();
+        return result;
+    }
+    // The next number above every copy there, never a gap left by a removed one: the numbers
+    // keep the copies' age order.
+    const unsigned long next = copies.empty() ? 1 : copies.back().first + 1;
+    if (next == 0) {
+        result.error = "no number left for the copy";
+        return result;
+    }
+    const fs::path path = filePath();
+    result.aside = _folder / (std::string(kFileName) + kSetAsideMarker + std::to_string(next));
+    if (_ops.rename(path.c_str(), result.aside.c_str()) != 0) {
+        if (errno != ENOENT) {
+            result.error = ErrnoText(errno);
+            return result;
+        }
+        _unreadFile.clear();  // gone already: nothing left to write over
+        return result;
+    }
+    result.moved = true;
+    _unreadFile.clear();
+    copies.emplace_back(next, result.aside);
+    for (size_t i = 0; i + kSetAsideKept < copies.size(); ++i) {
+        std::error_code removeError;
+        fs::remove(copies[i].second, removeError);
+    }
+    return result;
 }
 
 bool FileKeyValueStore::Save() {
@@ -251,6 +356,17 @@ bool FileKeyValueStore::Save() {
     fs::create_directories(_folder, ec);
     if (ec)
         return fail("cannot make the folder (" + ec.message() + ")");
+
+    // The rename below would replace a file nobody has read; it must be out of the way first.
+    if (!_unreadFile.empty()) {
+        const std::string reason = _unreadFile;
+        SetAsideResult aside = SetAside();
+        if (!aside.error.empty())
+            return fail("the unreadable file there (" + reason + ") could not be set aside (" + aside.error +
+                        "), and it is not written over");
+        if (aside.moved)
+            Log::Info("Storage: the unreadable " + path.string() + " is kept as " + aside.aside.string());
+    }
 
     if (std::string problem = AtomicFile::Write(path, Encode(values()), 0600, _ops); !problem.empty())
         return fail(problem);

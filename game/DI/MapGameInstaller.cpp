@@ -59,6 +59,10 @@ using Olvan::Core::Utils::GrayImageComponent;
 constexpr const char* kDistrictsLayout = "Templates/Districts.json";
 constexpr const char* kBottomUILayout = "Templates/MapBottomUI.json";
 
+// A tip breathes for its first few seconds to catch the eye, then rests at full size. Tips
+// never expire, so a city left alone for hours holds hundreds of them: a resting tip's animator
+// has played to its end and costs next to nothing per frame, where a breathing one poses every
+// frame for as long as it waits.
 constexpr const char* kTipAnimator = R"({
   "name": "Tip",
   "parameters": [{"name": "Tap", "type": "trigger"}, {"name": "Reinit", "type": "trigger"}],
@@ -70,6 +74,8 @@ constexpr const char* kTipAnimator = R"({
       {"property": "scale", "keys": [[0, 0.2], [0.2, 1.1], [0.35, 1.0]]}]}},
     {"name": "Idle", "clip": {"name": "Idle", "loop": true, "length": 1.4, "curves": [
       {"property": "scale", "keys": [[0, 1.0], [0.7, 1.08], [1.4, 1.0]]}]}},
+    {"name": "Rest", "clip": {"name": "Rest", "length": 0.1, "curves": [
+      {"property": "scale", "keys": [[0, 1.0]]}]}},
     {"name": "Tap", "clip": {"name": "Tap", "length": 0.3, "curves": [
       {"property": "scale", "keys": [[0, 1.0], [0.3, 1.5]]},
       {"property": "alpha", "keys": [[0, 1], [0.3, 0]]}],
@@ -79,7 +85,9 @@ constexpr const char* kTipAnimator = R"({
     {"from": "Waiting", "to": "Appear", "conditions": [{"parameter": "Reinit"}]},
     {"from": "Appear", "to": "Idle", "atEnd": true},
     {"from": "Appear", "to": "Tap", "conditions": [{"parameter": "Tap"}]},
-    {"from": "Idle", "to": "Tap", "conditions": [{"parameter": "Tap"}]}]
+    {"from": "Idle", "to": "Tap", "conditions": [{"parameter": "Tap"}]},
+    {"from": "Idle", "to": "Rest", "atEnd": true, "exitTime": 4},
+    {"from": "Rest", "to": "Tap", "conditions": [{"parameter": "Tap"}]}]
 })";
 
 constexpr const char* kQuestionAnimator = R"({

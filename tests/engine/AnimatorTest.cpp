@@ -441,3 +441,49 @@ TEST_F(Animators, ColourTargetsFollowComponentsComingAndGoing) {
     Step(1);
     EXPECT_FLOAT_EQ(renderer->color.a, 0.25f) << "and once it is gone, the renderer again";
 }
+
+// Many objects that played a clip to its end and wait on a trigger (tips nobody taps) must not
+// cost the frame anything; each must still answer its trigger, its transform and its clock
+// exactly as an animator that never slept.
+TEST_F(Animators, SettledAnimatorsSleepUntilSomethingCanChange) {
+    auto pop = std::make_shared<AnimationClip>();
+    pop->AddCurve(AnimatedProperty::Scale, {{0.0f, 0.0f}, {0.2f, 1.0f}});
+    auto gone = std::make_shared<AnimationClip>();
+    gone->AddCurve(AnimatedProperty::Scale, {{0.0f, 1.0f}, {0.2f, 0.5f}});
+    auto c = std::make_shared<AnimatorController>();
+    c->AddTrigger("Tap").AddState("Pop", pop).AddState("Gone", gone);
+    c->AddTransition({"Pop", "Gone", {{"Tap", AnimatorConditionMode::If}}});
+    std::vector<Animator*> bubbles;
+    for (int i = 0; i < 40; ++i)
+        bubbles.push_back(scene.CreateGameObject("Bubble")->AddComponent<Animator>(c));
+    const AnimatorSystem& system = runtime.Get<AnimatorSystem>();
+    Step(4);
+    EXPECT_EQ(system.sleeping(), bubbles.size()) << "the looping button never sleeps";
+    Step(10);
+    EXPECT_NEAR(bubbles[0]->stateTime(), 1.4f, 1e-5f) << "time goes on while asleep";
+
+    bubbles[1]->SetTrigger("Tap");
+    Transform* moved = bubbles[2]->transform();
+    moved->SetLocalScale({3.0f, 3.0f, 1.0f});
+    moved->SetLocalPosition({2.0f, 0.0f, 0.0f});
+    EXPECT_EQ(system.sleeping(), bubbles.size() - 2);
+    Step(1);
+    EXPECT_EQ(bubbles[1]->currentStateName(), "Gone");
+    EXPECT_FLOAT_EQ(bubbles[1]->transform()->localScale().x, 1.0f) << "the new state's first pose at once";
+    EXPECT_FLOAT_EQ(moved->localScale().x, 1.0f) << "the settled pose wins again";
+    EXPECT_FLOAT_EQ(moved->localPosition().x, 2.0f);
+    Step(3);
+    EXPECT_FLOAT_EQ(bubbles[1]->transform()->localScale().x, 0.5f);
+    EXPECT_EQ(system.sleeping(), bubbles.size());
+
+    // Put away or gone while asleep: nothing is left to wake.
+    bubbles[3]->gameObject()->SetActive(false);
+    Transform* hidden = bubbles[3]->transform();
+    hidden->SetLocalScale({4.0f, 4.0f, 1.0f});
+    Object::DestroyImmediate(bubbles[4]->gameObject());
+    EXPECT_EQ(system.sleeping(), bubbles.size() - 2);
+    EXPECT_EQ(system.count(), bubbles.size() - 1);  // with the button, less the two
+    bubbles[3]->gameObject()->SetActive(true);
+    Step(1);
+    EXPECT_FLOAT_EQ(hidden->localScale().x, 0.5f) << "played from the start again";
+}

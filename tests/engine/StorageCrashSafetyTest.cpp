@@ -111,9 +111,8 @@ TEST(FileStoreCrashSafety, AKilledSaveLeavesTheOldOrTheNewValueNeverATornFile) {
     }
     // Kills that always landed before the first save would prove nothing.
     EXPECT_GT(confirmed, kKills / 4) << "saves completed between the kills";
-    fs::path aside = folder / FileKeyValueStore::kFileName;
-    aside += ".corrupt";
-    EXPECT_FALSE(fs::exists(aside));
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_EQ(entry.path().filename(), FileKeyValueStore::kFileName) << "nothing was set aside";
     std::error_code ec;
     fs::remove_all(folder, ec);
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -87,6 +88,9 @@ class FileStore : public ::testing::Test {
     TempFolder temp;
     fs::path folder() const { return temp.path / "data"; }
     fs::path file() const { return folder() / FileKeyValueStore::kFileName; }
+    fs::path aside(int n) const {
+        return folder() / (std::string(FileKeyValueStore::kFileName) + ".corrupt." + std::to_string(n));
+    }
 };
 
 TEST_F(FileStore, ValuesSurviveARestartWithTheirTypes) {
@@ -148,12 +152,10 @@ TEST_F(FileStore, BadFilesAreKeptAsideWithOneWarningAndTheStoreStartsEmpty) {
         R"({"format":"parcel-city-store","version":1,"values":{"A":)" + std::string(100000, '[') +
             std::string(100000, ']') + "}}",  // nested far too deep for the parser's stack
     };
-    fs::path aside = file();
-    aside += ".corrupt";
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);
+        fs::remove_all(folder());
         fs::create_directories(folder());
-        fs::remove(aside);
         WriteFile(file(), text);
         LogCapture log;
         FileKeyValueStore store(folder());
@@ -161,9 +163,129 @@ TEST_F(FileStore, BadFilesAreKeptAsideWithOneWarningAndTheStoreStartsEmpty) {
         EXPECT_FALSE(store.HasKey("FirstLogin"));
         EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
         EXPECT_EQ(log.entries().size(), 1u);
-        EXPECT_EQ(ReadFile(aside), text) << "the bad file is kept for inspection";
+        EXPECT_EQ(ReadFile(aside(1)), text) << "the bad file is kept for inspection";
         EXPECT_FALSE(fs::exists(file()));
     }
+}
+
+TEST_F(FileStore, AFileThatCannotBeReadIsSetAsideNotWrittenOver) {
+    const std::string saved =
+        R"({"format":"parcel-city-store","version":1,"values":{"FirstLogin":{"type":"int","value":1},)"
+        R"("Name":{"type":"string","value":"Olga"}}})";
+    struct Fault {
+        const char* what;
+        FileKeyValueStore::FileOps ops;
+        bool denyEveryone = false;  // the file's mode is 000
+    };
+    auto denied = FileKeyValueStore::FileOps{};
+    denied.open = [](const char*, int) {
+        errno = EACCES;
+        return -1;
+    };
+    auto diskError = FileKeyValueStore::FileOps{};
+    diskError.read = [](int, void*, size_t) -> ssize_t {
+        errno = EIO;
+        return -1;
+    };
+    auto failsMidway = FileKeyValueStore::FileOps{};
+    failsMidway.read = [calls = 0](int fd, void* data, size_t) mutable -> ssize_t {
+        if (calls++ == 0)
+            return ::read(fd, data, 10);
+        errno = EIO;
+        return -1;
+    };
+    for (const Fault& fault :
+         {Fault{"open refused", denied}, Fault{"read error", diskError},
+          Fault{"read error after the first bytes", failsMidway}, Fault{"mode 000", {}, true}}) {
+        SCOPED_TRACE(fault.what);
+        fs::remove_all(folder());
+        fs::create_directories(folder());
+        WriteFile(file(), saved);
+        if (fault.denyEveryone) {
+            fs::permissions(file(), fs::perms::none);
+            if (std::ifstream(file()).is_open())
+                continue;  // root reads it anyway; the injected refusal above stands in
+        }
+        {
+            LogCapture log;
+            FileKeyValueStore store(folder(), fault.ops);
+            EXPECT_FALSE(store.HasKey("FirstLogin"));
+            ASSERT_EQ(log.entries().size(), 1u);
+            EXPECT_EQ(log.entries()[0].level, LogLevel::Warning);
+            EXPECT_NE(log.entries()[0].text.find(aside(1).string()), std::string::npos)
+                << log.entries()[0].text;
+            store.SetInt("FirstLogin", 2);
+            EXPECT_TRUE(store.Save()) << "the player's new choices still save";
+        }
+        EXPECT_EQ(FileKeyValueStore(folder()).GetInt("FirstLogin"), 2);
+        fs::permissions(aside(1), fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(ReadFile(aside(1)), saved) << "every key of the unread file is kept";
+    }
+}
+
+TEST_F(FileStore, AFileThatCannotBeSetAsideIsNeverWrittenOver) {
+    fs::create_directories(folder());
+    WriteFile(file(), "not ours");
+    auto blocked = std::make_shared<bool>(true);
+    auto ops = FileKeyValueStore::FileOps{};
+    ops.rename = [blocked](const char* from, const char* to) {
+        if (*blocked && std::string(to).find(".corrupt.") != std::string::npos) {
+            errno = EACCES;
+            return -1;
+        }
+        return std::rename(from, to);
+    };
+    LogCapture log;
+    FileKeyValueStore store(folder(), ops);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+    store.SetInt("FirstLogin", 1);
+    EXPECT_FALSE(store.Save());
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "refused, and said so once";
+    EXPECT_EQ(ReadFile(file()), "not ours");
+    EXPECT_FALSE(fs::exists(aside(1)));
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(folder())) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 1) << "no temp file left behind";
+
+    // Once the file can be moved, the next save moves it and writes what the player did.
+    *blocked = false;
+    EXPECT_TRUE(store.Save());
+    EXPECT_EQ(ReadFile(aside(1)), "not ours");
+    EXPECT_EQ(FileKeyValueStore(folder()).GetInt("FirstLogin"), 1);
+}
+
+TEST_F(FileStore, EverySetAsideCopyIsKeptUpToTheNewestFew) {
+    fs::create_directories(folder());
+    // Not numbered copies of ours: an older build's single copy and someone's notes stay.
+    fs::path older = file();
+    older += ".corrupt";
+    fs::path notes = file();
+    notes += ".corrupt.notes";
+    WriteFile(older, "from an older build");
+    WriteFile(notes, "what broke");
+    const int starts = FileKeyValueStore::kSetAsideKept + 2;
+    for (int i = 1; i <= starts; ++i) {
+        WriteFile(file(), "bad " + std::to_string(i));
+        FileKeyValueStore store(folder());
+        EXPECT_EQ(ReadFile(aside(i)), "bad " + std::to_string(i));
+    }
+    for (int i = 1; i <= starts; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(fs::exists(aside(i)), i > starts - FileKeyValueStore::kSetAsideKept);
+    }
+    EXPECT_EQ(ReadFile(older), "from an older build");
+    EXPECT_EQ(ReadFile(notes), "what broke");
+
+    // A copy the player removed leaves a gap that is not refilled: numbers keep their age order.
+    fs::remove(aside(starts - 1));
+    WriteFile(file(), "bad again");
+    FileKeyValueStore store(folder());
+    EXPECT_EQ(ReadFile(aside(starts + 1)), "bad again");
+    EXPECT_FALSE(fs::exists(aside(starts - 1)));
 }
 
 TEST_F(FileStore, AFailedWriteKeepsThePreviousValueReadable) {

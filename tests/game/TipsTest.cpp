@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "MapGameTestScene.h"
+#include "engine/Animation/AnimatorSystem.h"
 #include "engine/Core/GameObject.h"
+#include "engine/Core/Transform.h"
 #include "engine/Log/Log.h"
 #include "game/Core/Utils/RandomUtils.h"
 #include "game/DI/MapGameInstaller.h"
@@ -99,6 +101,36 @@ TEST(Tips, TapPaysOnceAndTheReusedTipStartsAfresh) {
     EXPECT_EQ(tip->GetReward(), Coins(20));
     tip->OnClick();
     EXPECT_EQ(s.Balance(), 27);
+}
+
+// Tips never expire, so a city left alone fills with them: one nobody taps must come to rest
+// and cost the frame nothing, and still pay and pop the moment it is tapped.
+TEST(Tips, AnUntappedTipComesToRestAndStillPaysWhenTapped) {
+    TipsScene s;
+    s.BuildTips();
+    s.manager->TryGenerateTip({});
+    s.manager->TryGenerateTip({});
+    s.StepSeconds(2.0f);
+    ASSERT_EQ(s.Shown().size(), 2u);
+    const auto& animators = s.runtime.Get<Engine::AnimatorSystem>();
+    const size_t asleepAtFirst = animators.sleeping();
+    Engine::Transform* first = s.Shown()[0]->transform();
+    const uint32_t changesAtFirst = first->localChanges();
+    s.StepSeconds(1.0f);
+    EXPECT_GT(first->localChanges(), changesAtFirst) << "a new tip breathes";
+
+    s.StepSeconds(10.0f);
+    EXPECT_EQ(animators.sleeping(), asleepAtFirst + 2);
+    const uint32_t changesAtRest = first->localChanges();
+    s.StepSeconds(5.0f);
+    EXPECT_EQ(first->localChanges(), changesAtRest);
+    for (TipsController* tip : s.Shown())
+        EXPECT_EQ(tip->transform()->localScale().x, 1.0f) << "at rest at its full size";
+
+    s.Shown()[0]->OnClick();
+    EXPECT_EQ(s.Balance(), 7);
+    s.StepSeconds(1.0f);
+    EXPECT_EQ(s.Shown().size(), 1u) << "the pop still plays and sends it home";
 }
 
 TEST(Tips, WeightsDecideTheReward) {
