@@ -172,6 +172,9 @@ void BuildDistricts(Districts::DistrictManager& manager,
     const TemplateValues v(values, kDistrictsLayout);
     const std::string cover = v.String("coverSprite", "Sprites/Districts/Cloud");
     const Engine::Color coverColor = v.Color("coverColor", Engine::Color::white());
+    // The cloud art fades out towards its rim, so a cover drawn exactly on its district's
+    // outline leaves a seam between neighbours: each is drawn this much larger on every side.
+    const float coverBleed = v.Float("coverBleed", 0.0f, 0.0f, 20.0f);
     const float buttonScale = v.Float("buttonScale", 0.02f, 0.0001f, 10.0f);
     const Engine::Vector2 buttonSize = v.Vec2("buttonSize", {380.0f, 200.0f});
     const std::string buttonSprite = v.String("buttonSprite", "Sprites/Districts/PriceButton");
@@ -196,7 +199,8 @@ void BuildDistricts(Districts::DistrictManager& manager,
     for (const auto& district : districts) {
         const std::string name(Olvan::Map::RoadNetworkContent::DistrictName(district.type));
         const Bounds b = BoundsOf(district.polygon);
-        Engine::GameObject* area = UIChild(*areas, "Area" + name, b.size(), b.center());
+        const Engine::Vector2 coverSize{b.size().x + 2.0f * coverBleed, b.size().y + 2.0f * coverBleed};
+        Engine::GameObject* area = UIChild(*areas, "Area" + name, coverSize, b.center());
         auto* image = AddImage(area, cover);
         image->preserveAspect = false;
         image->color = coverColor;
@@ -239,8 +243,9 @@ void BuildDistricts(Districts::DistrictManager& manager,
     }
 }
 
-MapUI::MapBottomUIButton* BuildUpgradeButton(Engine::GameObject& bar, const TemplateValues& v, const char* name,
-                                          MapUI::PlayerUpgradesType type, const std::string& icon, float x) {
+MapUI::MapBottomUIButton* BuildUpgradeButton(Engine::GameObject& bar, const TemplateValues& v,
+                                             const char* name, MapUI::PlayerUpgradesType type,
+                                             const std::string& icon, float x) {
     const Engine::Vector2 size = v.Vec2("buttonSize", {320.0f, 240.0f});
     Engine::GameObject* go = UIChild(bar, name, size, {x, 0.0f});
     Engine::Button* tap = AddButton(go, v.String("buttonSprite", "Sprites/UI/Upgrades/Button"),
