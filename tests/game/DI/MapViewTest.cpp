@@ -12,6 +12,8 @@
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Scene.h"
+#include "engine/Input/InputSystem.h"
+#include "engine/Input/KeyCode.h"
 #include "engine/Random/Random.h"
 #include "engine/Render/Camera.h"
 #include "engine/Render/Screen.h"
@@ -167,6 +169,24 @@ TEST_F(MapViewTest, AtTheDefaultZoomEveryDistrictPriceButtonCanBeSeenWhole) {
         EXPECT_GE(r.min().y - lockHeight, counterBottom) << name;
         EXPECT_LE(r.max().y, barTop) << name;
     }
+}
+
+TEST_F(MapViewTest, ACtrlDragOfHalfTheScreenTowardsTheCentreShowsTwiceAsMuch) {
+    // Half the short side of a 540 x 960 window, from above the centre down past it (the second
+    // finger starts mirrored below the centre, clear of the bar).
+    InputSystem& input = runtime.Get<InputSystem>();
+    const float before = boundary->Zoom();
+    input.PushKey(KeyCode::LeftControl, true);
+    input.PushMouse({270.0f, 300.0f}, true);
+    runtime.loop().Step(1.0f / 30.0f);
+    for (int i = 1; i <= 20; ++i) {
+        input.PushMouse({270.0f, 300.0f + 270.0f * static_cast<float>(i) / 20.0f}, true);
+        runtime.loop().Step(1.0f / 30.0f);
+    }
+    input.PushMouse({270.0f, 570.0f}, false);
+    input.PushKey(KeyCode::LeftControl, false);
+    runtime.loop().Step(1.0f / 30.0f);
+    EXPECT_NEAR(boundary->Zoom() / before, 2.0f, 0.15f);
 }
 
 }  // namespace
