@@ -228,13 +228,20 @@ Engine::Template TaskTemplates::TaskProgressFX() {
     const int fontSize = v.Int("fontSize", 40, 36, 96);
     auto graph = Graph(v, kReactionAnimator);
     return Engine::Template("TaskProgressFX", [=](Engine::GameObject& root) {
-        auto* canvas = root.AddComponent<Engine::Canvas>(Engine::CanvasRenderMode::WorldSpace);
-        canvas->SetSortingOrder(sorting);
-        root.transform()->SetLocalScale({unit, unit, 1.0f});
         auto* controller = root.AddComponent<TaskProgressFXController>();
+        // A canvas draws only from a rectangle: on the pooled object's plain transform the
+        // reactions were never drawn. Its pivot is its bottom edge, so a reaction stands on the
+        // point it is played at (above the customer's head) instead of sinking into the marker.
+        Engine::GameObject* view =
+            root.scene()->CreateGameObject<Engine::RectTransform>("View", root.transform());
+        auto* canvas = view->AddComponent<Engine::Canvas>(Engine::CanvasRenderMode::WorldSpace);
+        canvas->SetSortingOrder(sorting);
+        view->transform()->SetLocalScale({unit, unit, 1.0f});
+        Rect(view)->SetSizeDelta({256, 256});
+        Rect(view)->SetPivot({0.5f, 0.0f});
         // The animation pops, turns and fades the object it sits on: a child, so that the world
         // canvas keeps its pixel-to-world scale.
-        Engine::GameObject* content = UIChild(root, "Content", {256, 256});
+        Engine::GameObject* content = UIChild(*view, "Content", {256, 256});
         content->AddComponent<Engine::CanvasGroup>();
         controller->animator = content->AddComponent<Engine::Animator>(graph);
 
@@ -294,7 +301,6 @@ Engine::Template TaskTemplates::TaskProgressFX() {
 
         // Hearts float up as particles.
         Engine::GameObject* hearts = root.scene()->CreateGameObject("Hearts", root.transform());
-        hearts->transform()->SetLocalScale({1.0f / unit, 1.0f / unit, 1.0f});
         auto* ps = hearts->AddComponent<Engine::ParticleSystem>();
         ps->playOnAwake = false;
         ps->looping = false;
