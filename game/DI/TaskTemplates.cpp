@@ -307,7 +307,7 @@ Engine::Template TaskTemplates::TaskProgressFX() {
         ps->duration = 0.4f;
         ps->startLifetime = {0.8f, 1.2f};
         ps->startSpeed = {1.0f, 2.0f};
-        ps->startSize = {0.35f, 0.55f};
+        ps->startSize = {0.7f, 1.0f};
         ps->gravity = {0.0f, 1.5f};
         ps->direction = 90.0f;
         ps->spread = 70.0f;
