@@ -211,9 +211,10 @@ Engine::Template TaskTemplates::TaskMarker(const Olvan::Map::Configs::ProgressAc
         BindVisible(animator, "check", check);
         BindVisible(animator, "cross", cross);
 
-        // Reactions pop up above the customer's head.
+        // Reactions pop up over the customer's head, clear of the ring (measured on screen:
+        // at 330 they landed on the face).
         Engine::GameObject* fx = root.scene()->CreateGameObject("Reactions", root.transform());
-        fx->transform()->SetLocalPosition({0.0f, 330.0f * unit, 0.0f});
+        fx->transform()->SetLocalPosition({0.0f, 480.0f * unit, 0.0f});
         auto* queue = fx->AddComponent<TaskProgressQueueController>();
         queue->SetConfig(reactions);
         view->taskProgressQueueController = queue;
@@ -230,15 +231,16 @@ Engine::Template TaskTemplates::TaskProgressFX() {
     return Engine::Template("TaskProgressFX", [=](Engine::GameObject& root) {
         auto* controller = root.AddComponent<TaskProgressFXController>();
         // A canvas draws only from a rectangle: on the pooled object's plain transform the
-        // reactions were never drawn. Its pivot is its bottom edge, so a reaction stands on the
-        // point it is played at (above the customer's head) instead of sinking into the marker.
+        // reactions were never drawn. The animation moves its content about the canvas's
+        // centre, so the canvas stands half its height above the point it is played at: a
+        // reaction rises over the customer's head instead of sinking into the marker.
         Engine::GameObject* view =
             root.scene()->CreateGameObject<Engine::RectTransform>("View", root.transform());
         auto* canvas = view->AddComponent<Engine::Canvas>(Engine::CanvasRenderMode::WorldSpace);
         canvas->SetSortingOrder(sorting);
         view->transform()->SetLocalScale({unit, unit, 1.0f});
+        view->transform()->SetLocalPosition({0.0f, 64.0f * unit, 0.0f});
         Rect(view)->SetSizeDelta({256, 256});
-        Rect(view)->SetPivot({0.5f, 0.0f});
         // The animation pops, turns and fades the object it sits on: a child, so that the world
         // canvas keeps its pixel-to-world scale.
         Engine::GameObject* content = UIChild(*view, "Content", {256, 256});
