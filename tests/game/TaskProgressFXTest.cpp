@@ -14,6 +14,7 @@
 #include "engine/Pools/Template.h"
 #include "engine/Random/Random.h"
 #include "engine/UI/Canvas.h"
+#include "engine/UI/Graphic.h"
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/UISystem.h"
 #include "game/DI/TaskTemplates.h"
