@@ -36,6 +36,7 @@
 #include "game/Map/Districts/DistrictButtonController.h"
 #include "game/Map/Districts/DistrictButtonManager.h"
 #include "game/Map/Districts/DistrictButtonView.h"
+#include "game/Map/Districts/DistrictEdgeHint.h"
 #include "game/Map/Districts/DistrictManager.h"
 #include "game/Map/Districts/DistrictView.h"
 #include "game/Map/MapGameController.h"
@@ -318,6 +319,26 @@ MapUI::MapBottomUI* BuildBottomUI(Engine::Scene& scene, Engine::GameObject* scre
     return ui;
 }
 
+// The arrow that points at the nearest price button while none is on screen; under the
+// upgrade bar and the popups.
+void BuildDistrictHint(Engine::GameObject& districtRoot, Engine::GameObject& screenCanvas,
+                       Engine::Transform* bar) {
+    std::vector<Engine::Ref<Engine::RectTransform>> buttons;
+    if (Engine::Transform* list = districtRoot.transform()->Find("Buttons"))
+        for (int i = 0; i < list->childCount(); ++i)
+            if (auto* rt = dynamic_cast<Engine::RectTransform*>(list->GetChild(i)))
+                buttons.emplace_back(rt);
+    Engine::GameObject* layer = UIChild(screenCanvas, "DistrictHint", {0.0f, 0.0f});
+    Rect(layer)->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    Rect(layer)->SetSizeDelta({0.0f, 0.0f});
+    if (bar)
+        layer->transform()->SetSiblingIndex(bar->GetSiblingIndex());
+    Engine::GameObject* arrow = UIChild(*layer, "EdgeArrow", {150.0f, 150.0f});
+    AddImage(arrow, "Sprites/Districts/EdgeArrow");
+    arrow->SetActive(false);
+    layer->AddComponent<Districts::DistrictEdgeHint>()->SetParts(std::move(buttons), Rect(arrow));
+}
+
 }  // namespace
 
 MapGameInstaller::Parts MapGameInstaller::Build(
@@ -333,6 +354,8 @@ MapGameInstaller::Parts MapGameInstaller::Build(
     parts.districtManager = districtRoot->AddComponent<Districts::DistrictManager>();
     BuildDistricts(*parts.districtManager, districts);
     parts.bottomUI = BuildBottomUI(scene, screenCanvas);
+    if (screenCanvas && parts.bottomUI)
+        BuildDistrictHint(*districtRoot, *screenCanvas, parts.bottomUI->transform());
     return parts;
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,31 @@ TEST_F(MapViewTest, ACtrlDragOfHalfTheScreenTowardsTheCentreShowsTwiceAsMuch) {
     input.PushKey(KeyCode::LeftControl, false);
     runtime.loop().Step(1.0f / 30.0f);
     EXPECT_NEAR(boundary->Zoom() / before, 2.0f, 0.15f);
+}
+
+TEST_F(MapViewTest, AnEdgeArrowPointsAtTheNearestPriceButtonWhileNoneIsOnScreen) {
+    GameObject* arrow = nullptr;
+    for (GameObject* go : scene->AllObjects())
+        if (go->name == "EdgeArrow")
+            arrow = go;
+    ASSERT_NE(arrow, nullptr);
+    // The start view shows the open district; the cheapest cloud lies to its right.
+    ASSERT_TRUE(arrow->activeInHierarchy());
+    EXPECT_NEAR(std::remainder(arrow->transform()->localEulerAngles().z, 360.0f), 0.0f, 30.0f)
+        << "points right";
+    const Rect at = ScreenRectOf("EdgeArrow");
+    EXPECT_GT(at.min().x, static_cast<float>(Screen::width()) * 0.7f);
+    EXPECT_LE(at.max().x, static_cast<float>(Screen::width()));
+
+    GameObject* button = nullptr;
+    for (GameObject* go : scene->AllObjects())
+        if (go->name == "ButtonSECOND")
+            button = go;
+    ASSERT_NE(button, nullptr);
+    const Vector3 p = button->transform()->position();
+    boundary->ApplyPosition({p.x, p.y, boundary->transform()->position().z});
+    runtime.loop().Step(1.0f / 30.0f);
+    EXPECT_FALSE(arrow->activeInHierarchy()) << "the button itself is on screen";
 }
 
 }  // namespace
