@@ -76,8 +76,26 @@ void InputSystem::GetFingers(std::vector<const Finger*>& out, bool ignoreStarted
     }
 }
 
-Vector2 InputSystem::Mirror(Vector2 p) {
-    return {static_cast<float>(Screen::width()) - p.x, static_cast<float>(Screen::height()) - p.y};
+void InputSystem::AnchorPinch(Vector2 mouse) {
+    const Vector2 centre{static_cast<float>(Screen::width()) * 0.5f,
+                         static_cast<float>(Screen::height()) * 0.5f};
+    const Vector2 out = mouse - centre;
+    const float distance = out.magnitude();
+    // Pressed on the centre itself there is no direction to spread along; across the screen
+    // will do, and a small start spread keeps the ratio of spreads finite.
+    constexpr float kSmallest = 1.0f;
+    _pinchAnchor = mouse;
+    _pinchAxis = distance >= kSmallest ? out / distance : Vector2{1.0f, 0.0f};
+    _pinchBaseSpread = std::max(distance, kSmallest);
+}
+
+Vector2 InputSystem::MirrorFor(Vector2 mouse) const {
+    const float halfScreen =
+        static_cast<float>(std::max(1, std::min(Screen::width(), Screen::height()))) * 0.5f;
+    const float along = Vector2::Dot(mouse - _pinchAnchor, _pinchAxis);
+    const float spread = _pinchBaseSpread * std::pow(DragPinchPerHalfScreen, along / halfScreen);
+    // Spread is half the distance between the two fingers; the second one trails the mouse.
+    return mouse - _pinchAxis * (2.0f * spread);
 }
 
 void InputSystem::FingerEvent(int id, Vector2 position, bool down) {
@@ -107,14 +125,14 @@ void InputSystem::UpdateMirror() {
     bool wanted = mouse && mouse->isDown && ctrlHeld();
     Finger* mirror = FindFingerMutable(Finger::MirrorId);
     if (wanted) {
-        Vector2 at = Mirror(mouse->screenPosition);
         if (mirror && mirror->isDown) {
-            mirror->screenPosition = at;
+            mirror->screenPosition = MirrorFor(mouse->screenPosition);
         } else {
-            FingerEvent(Finger::MirrorId, at, true);
+            AnchorPinch(mouse->screenPosition);
+            FingerEvent(Finger::MirrorId, MirrorFor(mouse->screenPosition), true);
         }
     } else if (mirror && mirror->isDown) {
-        Vector2 at = mouse ? Mirror(mouse->screenPosition) : mirror->screenPosition;
+        Vector2 at = mouse ? MirrorFor(mouse->screenPosition) : mirror->screenPosition;
         FingerEvent(Finger::MirrorId, at, false);
     }
 }

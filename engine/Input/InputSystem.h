@@ -17,13 +17,19 @@ namespace Engine {
 // and up this frame: no tap is lost.
 //
 // Desktop: while the primary mouse button is held the mouse is a finger (Finger::MouseId);
-// holding Ctrl as well adds a second finger mirrored about the screen centre
-// (Finger::MirrorId), so pinching works without a touch screen. On touch devices the
-// backend should not also push the mouse events the system makes up from touches.
+// holding Ctrl as well adds a second finger (Finger::MirrorId), so pinching works without a
+// touch screen. It goes down mirrored about the screen centre, and from there the drag sets
+// how far apart the two are: moving the mouse away from the centre by half the screen's
+// short side spreads them DragPinchPerHalfScreen times (towards it, as much closer), as two
+// real fingers do that go from a quarter to three quarters of the screen apart. Mirroring
+// the mouse all the way would make a short drag near the centre a huge pinch. On touch
+// devices the backend should not also push the mouse events the system makes up from touches.
 class InputSystem : public RuntimeSystem {
   public:
     explicit InputSystem(Runtime& runtime);
     ~InputSystem() override;
+
+    static constexpr float DragPinchPerHalfScreen = 3.0f;
 
     // -- backend side
     void PushMouse(Vector2 position, bool primaryDown);
@@ -75,7 +81,10 @@ class InputSystem : public RuntimeSystem {
 
     void FingerEvent(int id, Vector2 position, bool down);
     void UpdateMirror();
-    static Vector2 Mirror(Vector2 p);
+    // Where the stand-in's second finger is for the mouse at `mouse`, given where the mouse
+    // was when it went down (_pinchAnchor) and the axis of the pinch from the screen centre.
+    Vector2 MirrorFor(Vector2 mouse) const;
+    void AnchorPinch(Vector2 mouse);
 
     std::vector<RawEvent> _queue;
     std::vector<RawEvent> _processing;
@@ -86,6 +95,9 @@ class InputSystem : public RuntimeSystem {
     bool _mouseWentDown = false;
     bool _mouseWentUp = false;
     float _scrollDelta = 0.0f;
+    Vector2 _pinchAnchor;
+    Vector2 _pinchAxis{1.0f, 0.0f};
+    float _pinchBaseSpread = 1.0f;
     int _hook = 0;
     Runtime& _runtime;
 };

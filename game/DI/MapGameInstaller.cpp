@@ -36,6 +36,7 @@
 #include "game/Map/Districts/DistrictButtonController.h"
 #include "game/Map/Districts/DistrictButtonManager.h"
 #include "game/Map/Districts/DistrictButtonView.h"
+#include "game/Map/Districts/DistrictEdgeHint.h"
 #include "game/Map/Districts/DistrictManager.h"
 #include "game/Map/Districts/DistrictView.h"
 #include "game/Map/MapGameController.h"
@@ -180,6 +181,9 @@ void BuildDistricts(Districts::DistrictManager& manager,
     const TemplateValues v(values, kDistrictsLayout);
     const std::string cover = v.String("coverSprite", "Sprites/Districts/Cloud");
     const Engine::Color coverColor = v.Color("coverColor", Engine::Color::white());
+    // The cloud art fades out towards its rim, so a cover drawn exactly on its district's
+    // outline leaves a seam between neighbours: each is drawn this much larger on every side.
+    const float coverBleed = v.Float("coverBleed", 0.0f, 0.0f, 20.0f);
     const float buttonScale = v.Float("buttonScale", 0.02f, 0.0001f, 10.0f);
     const Engine::Vector2 buttonSize = v.Vec2("buttonSize", {380.0f, 200.0f});
     const std::string buttonSprite = v.String("buttonSprite", "Sprites/Districts/PriceButton");
@@ -204,7 +208,8 @@ void BuildDistricts(Districts::DistrictManager& manager,
     for (const auto& district : districts) {
         const std::string name(Olvan::Map::RoadNetworkContent::DistrictName(district.type));
         const Bounds b = BoundsOf(district.polygon);
-        Engine::GameObject* area = UIChild(*areas, "Area" + name, b.size(), b.center());
+        const Engine::Vector2 coverSize{b.size().x + 2.0f * coverBleed, b.size().y + 2.0f * coverBleed};
+        Engine::GameObject* area = UIChild(*areas, "Area" + name, coverSize, b.center());
         auto* image = AddImage(area, cover);
         image->preserveAspect = false;
         image->color = coverColor;
@@ -322,6 +327,26 @@ MapUI::MapBottomUI* BuildBottomUI(Engine::Scene& scene, Engine::GameObject* scre
     return ui;
 }
 
+// The arrow that points at the nearest price button while none is on screen; under the
+// upgrade bar and the popups.
+void BuildDistrictHint(Engine::GameObject& districtRoot, Engine::GameObject& screenCanvas,
+                       Engine::Transform* bar) {
+    std::vector<Engine::Ref<Engine::RectTransform>> buttons;
+    if (Engine::Transform* list = districtRoot.transform()->Find("Buttons"))
+        for (int i = 0; i < list->childCount(); ++i)
+            if (auto* rt = dynamic_cast<Engine::RectTransform*>(list->GetChild(i)))
+                buttons.emplace_back(rt);
+    Engine::GameObject* layer = UIChild(screenCanvas, "DistrictHint", {0.0f, 0.0f});
+    Rect(layer)->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    Rect(layer)->SetSizeDelta({0.0f, 0.0f});
+    if (bar)
+        layer->transform()->SetSiblingIndex(bar->GetSiblingIndex());
+    Engine::GameObject* arrow = UIChild(*layer, "EdgeArrow", {150.0f, 150.0f});
+    AddImage(arrow, "Sprites/Districts/EdgeArrow");
+    arrow->SetActive(false);
+    layer->AddComponent<Districts::DistrictEdgeHint>()->SetParts(std::move(buttons), Rect(arrow));
+}
+
 }  // namespace
 
 MapGameInstaller::Parts MapGameInstaller::Build(
@@ -337,6 +362,8 @@ MapGameInstaller::Parts MapGameInstaller::Build(
     parts.districtManager = districtRoot->AddComponent<Districts::DistrictManager>();
     BuildDistricts(*parts.districtManager, districts);
     parts.bottomUI = BuildBottomUI(scene, screenCanvas);
+    if (screenCanvas && parts.bottomUI)
+        BuildDistrictHint(*districtRoot, *screenCanvas, parts.bottomUI->transform());
     return parts;
 }
 

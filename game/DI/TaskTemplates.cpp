@@ -211,9 +211,10 @@ Engine::Template TaskTemplates::TaskMarker(const Olvan::Map::Configs::ProgressAc
         BindVisible(animator, "check", check);
         BindVisible(animator, "cross", cross);
 
-        // Reactions pop up above the customer's head.
+        // Reactions pop up over the customer's head, clear of the ring (measured on screen:
+        // at 330 they landed on the face).
         Engine::GameObject* fx = root.scene()->CreateGameObject("Reactions", root.transform());
-        fx->transform()->SetLocalPosition({0.0f, 330.0f * unit, 0.0f});
+        fx->transform()->SetLocalPosition({0.0f, 480.0f * unit, 0.0f});
         auto* queue = fx->AddComponent<TaskProgressQueueController>();
         queue->SetConfig(reactions);
         view->taskProgressQueueController = queue;
@@ -228,13 +229,21 @@ Engine::Template TaskTemplates::TaskProgressFX() {
     const int fontSize = v.Int("fontSize", 40, 36, 96);
     auto graph = Graph(v, kReactionAnimator);
     return Engine::Template("TaskProgressFX", [=](Engine::GameObject& root) {
-        auto* canvas = root.AddComponent<Engine::Canvas>(Engine::CanvasRenderMode::WorldSpace);
-        canvas->SetSortingOrder(sorting);
-        root.transform()->SetLocalScale({unit, unit, 1.0f});
         auto* controller = root.AddComponent<TaskProgressFXController>();
+        // A canvas draws only from a rectangle: on the pooled object's plain transform the
+        // reactions were never drawn. The animation moves its content about the canvas's
+        // centre, so the canvas stands half its height above the point it is played at: a
+        // reaction rises over the customer's head instead of sinking into the marker.
+        Engine::GameObject* view =
+            root.scene()->CreateGameObject<Engine::RectTransform>("View", root.transform());
+        auto* canvas = view->AddComponent<Engine::Canvas>(Engine::CanvasRenderMode::WorldSpace);
+        canvas->SetSortingOrder(sorting);
+        view->transform()->SetLocalScale({unit, unit, 1.0f});
+        view->transform()->SetLocalPosition({0.0f, 64.0f * unit, 0.0f});
+        Rect(view)->SetSizeDelta({256, 256});
         // The animation pops, turns and fades the object it sits on: a child, so that the world
         // canvas keeps its pixel-to-world scale.
-        Engine::GameObject* content = UIChild(root, "Content", {256, 256});
+        Engine::GameObject* content = UIChild(*view, "Content", {256, 256});
         content->AddComponent<Engine::CanvasGroup>();
         controller->animator = content->AddComponent<Engine::Animator>(graph);
 
@@ -294,14 +303,13 @@ Engine::Template TaskTemplates::TaskProgressFX() {
 
         // Hearts float up as particles.
         Engine::GameObject* hearts = root.scene()->CreateGameObject("Hearts", root.transform());
-        hearts->transform()->SetLocalScale({1.0f / unit, 1.0f / unit, 1.0f});
         auto* ps = hearts->AddComponent<Engine::ParticleSystem>();
         ps->playOnAwake = false;
         ps->looping = false;
         ps->duration = 0.4f;
         ps->startLifetime = {0.8f, 1.2f};
         ps->startSpeed = {1.0f, 2.0f};
-        ps->startSize = {0.35f, 0.55f};
+        ps->startSize = {0.7f, 1.0f};
         ps->gravity = {0.0f, 1.5f};
         ps->direction = 90.0f;
         ps->spread = 70.0f;

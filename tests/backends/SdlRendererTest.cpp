@@ -197,6 +197,32 @@ TEST_F(StaticLayerTest, SteadyGroundIsDrawnOnceWhileWhatIsAboveItMoves) {
     EXPECT_EQ(Distance(At(0.0f, -3.0f), {90, 97, 112, 255}), 0);
 }
 
+// A world canvas takes its place among the world's renderers by its sorting order: a
+// reaction over a marker, a heart over a face, as the orders say.
+TEST_F(StaticLayerTest, AWorldCanvasIsDrawnAmongTheRenderersByItsSortingOrder) {
+    Engine::GameObject* canvasObject = scene->CreateGameObject<Engine::RectTransform>("WorldCanvas");
+    auto* canvas = canvasObject->AddComponent<Engine::Canvas>(Engine::CanvasRenderMode::WorldSpace);
+    canvas->SetSortingOrder(15);
+    canvasObject->transform()->SetPosition({2.0f, 2.0f, 0.0f});
+    canvasObject->transform()->SetLocalScale({0.01f, 0.01f, 1.0f});
+    static_cast<Engine::RectTransform*>(canvasObject->transform())->SetSizeDelta({100.0f, 100.0f});
+    Engine::GameObject* go =
+        scene->CreateGameObject<Engine::RectTransform>("Green", canvasObject->transform());
+    static_cast<Engine::RectTransform*>(go->transform())->SetSizeDelta({100.0f, 100.0f});
+    go->AddComponent<Engine::Image>()->sprite = Square(0, 255, 0);
+    auto* blue = mover->GetComponent<Engine::SpriteRenderer>();
+    struct Case {
+        int spriteOrder;
+        SDL_Color seen;
+    };
+    for (const Case& c :
+         {Case{10, {0, 255, 0, 255}}, Case{20, {0, 0, 255, 255}}, Case{15, {0, 255, 0, 255}}}) {
+        blue->SetSortingOrder(c.spriteOrder);
+        ASSERT_TRUE(backend->RunFixed(1));
+        EXPECT_EQ(Distance(At(2.0f, 2.0f), c.seen), 0) << "sprite order " << c.spriteOrder;
+    }
+}
+
 // Whatever changes under the cached picture is seen in the very frame it changes.
 TEST_F(StaticLayerTest, ChangesToTheGroundOrTheCameraAreSeenAtOnce) {
     ground->transform()->SetPosition({-2.0f, 0.0f, 0.0f});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/Core/Runtime.h"
@@ -115,7 +116,6 @@ TEST_F(InputModel, CtrlAddsAFingerMirroredAboutTheScreenCentre) {
     input.PushMouse({240, 960 - (960 - 500) * 2}, true);
     Step();
     EXPECT_GT(Gesture::PinchScale(Fingers()), 1.5f);
-    EXPECT_EQ(Gesture::ScreenCenter(Fingers()), (Vector2{540, 960}));
 
     input.PushKey(KeyCode::LeftControl, false);
     Step();
@@ -128,6 +128,41 @@ TEST_F(InputModel, CtrlAddsAFingerMirroredAboutTheScreenCentre) {
     Step();
     Step();
     EXPECT_TRUE(input.fingers().empty());
+}
+
+TEST_F(InputModel, ACtrlDragPinchesByHowFarItMovesNotByHowNearTheCentreItStarts) {
+    // Half the short side of a 1080 x 1920 screen is 540 px. Press, drag in ten steps, and
+    // multiply the frames' pinch scales, as the zoom sees them.
+    struct Case {
+        Vector2 press, drag;
+        float scale;
+    };
+    const float third = 1.0f / InputSystem::DragPinchPerHalfScreen;
+    const Case cases[] = {
+        {{340, 960}, {-540, 0}, InputSystem::DragPinchPerHalfScreen},  // outwards, half the screen
+        {{340, 960}, {540, 0}, third},                                 // inwards, across the centre
+        {{340, 960}, {-270, 0}, std::sqrt(InputSystem::DragPinchPerHalfScreen)},
+        {{340, 960}, {0, 300}, 1.0f},                                  // across the pinch: none
+        {{540, 960}, {540, 0}, InputSystem::DragPinchPerHalfScreen},   // from the very centre
+        {{540, 1410}, {0, 540}, InputSystem::DragPinchPerHalfScreen},  // downwards
+        {{550, 960}, {100, 0}, std::pow(InputSystem::DragPinchPerHalfScreen, 100.0f / 540.0f)},
+    };
+    for (const Case& c : cases) {
+        input.PushKey(KeyCode::LeftControl, true);
+        input.PushMouse(c.press, true);
+        Step();
+        float scale = 1.0f;
+        for (int i = 1; i <= 10; ++i) {
+            input.PushMouse(c.press + c.drag * (static_cast<float>(i) / 10.0f), true);
+            Step();
+            scale *= Gesture::PinchScale(Fingers());
+        }
+        EXPECT_NEAR(scale, c.scale, c.scale * 1e-3f) << "press " << c.press.x << "," << c.press.y;
+        input.PushMouse(c.press + c.drag, false);
+        input.PushKey(KeyCode::LeftControl, false);
+        Step();
+        Step();
+    }
 }
 
 TEST_F(InputModel, KeysAndPointerThisFrame) {

@@ -107,7 +107,7 @@ TEST(AgentTemplatesTest, ShippedTemplatesAndArtLoadWithoutComplaint) {
     ASSERT_NE(agent, nullptr);
     auto* body = agent->transform()->Find("Body")->gameObject()->GetComponent<Engine::SpriteRenderer>();
     ASSERT_NE(body->sprite, nullptr);
-    EXPECT_NEAR(body->drawSize().x, 1.2f, 1e-4f);  // about a road's width and a fifth
+    EXPECT_NEAR(body->drawSize().x, 2.0f, 1e-4f);  // twice a road's width: reads as a van at the default zoom
     world.Step(60);                                // the arrival container plays out
     EXPECT_EQ(world.agents->agents().size(), 1u);
     EXPECT_TRUE(DI::AgentInstaller::ContentTemplates().routeLine.valid());

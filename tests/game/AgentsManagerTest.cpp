@@ -9,6 +9,7 @@
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Transform.h"
 #include "engine/Log/Log.h"
+#include "engine/Math/Mathf.h"
 #include "engine/Random/Random.h"
 #include "game/Map/Agent/AgentNavigator.h"
 #include "game/Map/AgentContainer/AgentContainerFX.h"
@@ -74,13 +75,19 @@ TEST_F(AgentsManagerTest, EachContainerBringsItsVehicleOutOnTheSpawnRoadAndGoes)
     EXPECT_EQ(world.agents->agents().size(), 2u);
 }
 
-TEST_F(AgentsManagerTest, AFixedTurnRangeTurnsContainerAndVehicleAlike) {
+TEST_F(AgentsManagerTest, TheBoxLandsTurnedButItsVehicleFacesAlongTheSpawnRoad) {
     world.containerValues = {{"rotationRange", {90.0, 90.0}}};
     Build(1);
     ASSERT_EQ(Containers().size(), 1u);
     EXPECT_NEAR(Containers()[0]->transform()->rotation().eulerAngles().z, 90.0f, 1e-3f);
     ASSERT_TRUE(StepUntilVehicles(1));
-    EXPECT_NEAR(Vehicle(0)->transform()->rotation().eulerAngles().z, 90.0f, 1e-3f);
+    // The two-way spawn road's spawn edge runs from SE back to SW, towards -x.
+    const Olvan::Map::Edge* spawn = world.wp->graph().GetSpawnEdge();
+    const Vector3 along = spawn->endNode->GetPosition() - spawn->startNode->GetPosition();
+    ASSERT_LT(along.x, 0.0f);
+    const float heading = Vehicle(0)->transform()->rotation().eulerAngles().z * Engine::Mathf::Deg2Rad;
+    EXPECT_NEAR(std::cos(heading), -1.0f, 1e-4f);
+    EXPECT_NEAR(std::sin(heading), 0.0f, 1e-3f);
 }
 
 TEST_F(AgentsManagerTest, EarliestFreeVehicleTakesTheOldestWaitingOrder) {

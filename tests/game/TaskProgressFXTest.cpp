@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,10 @@
 #include "engine/Log/Log.h"
 #include "engine/Pools/Template.h"
 #include "engine/Random/Random.h"
+#include "engine/UI/Canvas.h"
+#include "engine/UI/Graphic.h"
+#include "engine/UI/RectTransform.h"
+#include "engine/UI/UISystem.h"
 #include "game/DI/TaskTemplates.h"
 #include "game/Map/TaskFXs/Implementations/TaskProgressAnimatorControllerFX.h"
 #include "game/Map/TaskFXs/TaskProgressFXController.h"
@@ -228,10 +233,22 @@ TEST(TaskProgressEmojiFX, ShippedFaceHearsItsMidAnimationEventAndEnds) {
         runtime.loop().Step(1.0f / 60.0f);
     // Mid-pop the face is marker-sized in the world, not a hundred times that: the animation
     // scales its own object, never the canvas's pixel-to-world scale.
-    Engine::Transform* face = root->transform()->Find("Content/EmojiPositive");
+    Engine::Transform* face = root->transform()->Find("View/Content/EmojiPositive");
     ASSERT_NE(face, nullptr);
     EXPECT_LT(face->lossyScale().x, 0.05f);
     EXPECT_GT(face->lossyScale().x, 0.001f);
+    // And it is drawn: the face is in the interface's draw list, above the markers, and it
+    // stands on the point it was played at rather than being centred on it.
+    const Engine::UIDrawItem* drawn = nullptr;
+    for (const Engine::UIDrawItem& item : runtime.Get<Engine::UISystem>().BuildDrawList())
+        if (item.graphic && item.graphic->gameObject() == face->gameObject())
+            drawn = &item;
+    ASSERT_NE(drawn, nullptr) << "the reaction is never drawn";
+    EXPECT_GT(drawn->canvas->sortingOrder(), 40);
+    Engine::Vector3 corners[4];
+    drawn->rect->GetWorldCorners(corners);
+    EXPECT_GT(std::min({corners[0].y, corners[1].y, corners[2].y, corners[3].y}),
+              root->transform()->position().y);
     for (int frame = 0; frame < 90; ++frame)
         runtime.loop().Step(1.0f / 60.0f);
     EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0u)

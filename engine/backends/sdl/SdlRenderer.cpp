@@ -125,6 +125,8 @@ void SdlRenderer::Draw(int pixelWidth, int pixelHeight) {
     _triangles = 0;
     _scaled.KeepSurfaces(_screen != nullptr);
     _text.KeepSurfaces(_screen != nullptr);
+    _uiItems = &_runtime.Get<UISystem>().BuildDrawList();
+    _uiDrawn = 0;
     RenderList& list = _runtime.Get<RenderList>();
     Camera* camera = list.mainCamera();
     // Without a camera the world is not seen; a dark slate says "nothing here" better than black.
@@ -173,8 +175,10 @@ void SdlRenderer::DrawWorld(Camera& camera) {
     size_t first = DrawStaticLayer(camera, renderers);
     if (first == 0)
         Clear(camera.backgroundColor);
-    for (size_t i = first; i < renderers.size(); ++i)
+    for (size_t i = first; i < renderers.size(); ++i) {
+        DrawWorldUIBelow(renderers[i]->sortingOrder());
         DrawRenderer(camera, *renderers[i]);
+    }
 }
 
 void SdlRenderer::DrawRenderer(Camera& camera, Renderer& r) {
@@ -550,16 +554,34 @@ void SdlRenderer::DrawParticles(Camera& camera, const ParticleSystem& p) {
 
 // ---- UI
 
-void SdlRenderer::DrawUI() {
-    UISystem& ui = _runtime.Get<UISystem>();
-    for (const UIDrawItem& item : ui.BuildDrawList()) {
-        if (!item.graphic || !item.canvas || !item.rect || item.alpha <= 0.0f)
-            continue;
-        if (item.graphic->kind() == GraphicKind::Image)
-            DrawImage(item, static_cast<const Image&>(*item.graphic));
-        else
-            DrawText(item, static_cast<const Text&>(*item.graphic));
+void SdlRenderer::DrawWorldUIBelow(int sortingOrder) {
+    // World canvases come first in the list, in sorting order; a renderer of the same order
+    // stays under the canvas, as when the world's interface was drawn after the whole world.
+    for (; _uiItems && _uiDrawn < _uiItems->size(); ++_uiDrawn) {
+        const UIDrawItem& item = (*_uiItems)[_uiDrawn];
+        if (!item.canvas || item.canvas->renderMode() != CanvasRenderMode::WorldSpace ||
+            item.canvas->sortingOrder() >= sortingOrder)
+            return;
+        DrawUIItem(item);
     }
+}
+
+void SdlRenderer::DrawUI() {
+    if (!_uiItems)
+        _uiItems = &_runtime.Get<UISystem>().BuildDrawList();
+    for (; _uiDrawn < _uiItems->size(); ++_uiDrawn)
+        DrawUIItem((*_uiItems)[_uiDrawn]);
+    _uiItems = nullptr;
+    _uiDrawn = 0;
+}
+
+void SdlRenderer::DrawUIItem(const UIDrawItem& item) {
+    if (!item.graphic || !item.canvas || !item.rect || item.alpha <= 0.0f)
+        return;
+    if (item.graphic->kind() == GraphicKind::Image)
+        DrawImage(item, static_cast<const Image&>(*item.graphic));
+    else
+        DrawText(item, static_cast<const Text&>(*item.graphic));
 }
 
 void SdlRenderer::DrawImage(const UIDrawItem& item, const Image& image) {

@@ -95,6 +95,10 @@ class SdlRenderer {
     void DrawTrail(Camera& camera, const TrailRenderer& r);
     void DrawParticles(Camera& camera, const ParticleSystem& p);
     void DrawUI();
+    // The interface items of world canvases drawn below `sortingOrder` that are not drawn yet:
+    // a world canvas takes its place among the world's renderers by its sorting order.
+    void DrawWorldUIBelow(int sortingOrder);
+    void DrawUIItem(const UIDrawItem& item);
 
     void DrawImage(const UIDrawItem& item, const Image& image);
     void DrawText(const UIDrawItem& item, const Text& text);
@@ -182,6 +186,9 @@ class SdlRenderer {
     SDL_Texture* _batchTexture = nullptr;
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
+    // This frame's interface draw list and how much of it is drawn.
+    const std::vector<UIDrawItem>* _uiItems = nullptr;
+    size_t _uiDrawn = 0;
     int _triangles = 0;
     int _trianglesLastFrame = 0;
 

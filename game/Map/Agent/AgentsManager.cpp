@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "engine/Core/GameObject.h"
 #include "engine/DI/Container.h"
 #include "engine/Log/Log.h"
+#include "engine/Math/Quaternion.h"
 #include "game/Map/Agent/AgentFactory.h"
 #include "game/Map/AgentContainer/AgentContainerFX.h"
 #include "game/Map/AgentContainer/AgentContainerFXFactory.h"
@@ -85,8 +87,13 @@ void AgentsManager::OnContainerAppear(AgentContainer::AgentContainerFX* containe
     if (!containerFX || !_agentsFactory)
         return;
     containerFX->Trigger();
-    AgentController* agent =
-        _agentsFactory->Create(containerFX->Point(), containerFX->transform()->rotation(), transform());
+    // The box lands at a random turn, but the van drives out of it along its road: a van
+    // lying across the road looks broken. Without a road to read, it keeps the box's turn.
+    Engine::Quaternion rotation = containerFX->transform()->rotation();
+    if (const WPManager* wp = _wpManager.Get())
+        if (const std::optional<float> heading = wp->GetRoadHeading(containerFX->Point()))
+            rotation = Engine::Quaternion::AngleAxis(*heading, {0.0f, 0.0f, 1.0f});
+    AgentController* agent = _agentsFactory->Create(containerFX->Point(), rotation, transform());
     if (!agent)
         return;
     _agents.push_back(agent);

@@ -1,9 +1,11 @@
 #include "game/Map/Graphs/WPManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Core/GameObject.h"
 #include "engine/Log/Log.h"
+#include "engine/Math/Mathf.h"
 #include "engine/Random/Random.h"
 #include "game/Map/Graphs/DebugNode.h"
 #include "game/Map/Graphs/Pathfinders/AStarPathfinder.h"
@@ -103,6 +105,16 @@ float WPManager::GetDistanceFromBase(const Engine::Vector3& point) const {
     if (!base)
         return 0.0f;
     return Engine::Vector3::Distance(point, base->point);
+}
+
+std::optional<float> WPManager::GetRoadHeading(const PathPoint& point) const {
+    const Edge* edge = _graph.FindEdge(point.edgeToPoint);
+    if (!edge)
+        return std::nullopt;
+    const Engine::Vector3 along = edge->endNode->GetPosition() - edge->startNode->GetPosition();
+    if (along.x == 0.0f && along.y == 0.0f)
+        return std::nullopt;
+    return std::atan2(along.y, along.x) * Engine::Mathf::Rad2Deg;
 }
 
 std::optional<PathPoint> WPManager::GetRandomPoint() {

@@ -50,6 +50,9 @@ class WPManager : public Engine::Component {
     // Straight-line distance from the base (0 without a spawn road, which the content loader
     // rules out).
     float GetDistanceFromBase(const Engine::Vector3& point) const;
+    // The heading, in degrees about the screen axis (0 along +x), of the road `point` lies on,
+    // from its start to its end; none when the network has no such road or it has no length.
+    std::optional<float> GetRoadHeading(const PathPoint& point) const;
     // A random point on a random available road; none while no district is open.
     std::optional<PathPoint> GetRandomPoint();
 
