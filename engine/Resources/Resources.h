@@ -47,7 +47,7 @@ class Resources {
     static ImageHeader ReadImageHeader(const std::filesystem::path& file);
 
     static std::shared_ptr<Sprite> LoadSprite(std::string_view path);
-    // WAV or OGG. A WAV's length comes from its header; an OGG's is left to the backend (0).
+    // WAV or OGG, its length read from the file's header (0 when the header cannot be read).
     static std::shared_ptr<AudioClip> LoadAudioClip(std::string_view path);
 
     // The folders searched, in order. Defaults to the build's prepared folder and content/.
