@@ -1,6 +1,6 @@
 // Art read from content/ (a built PNG, or the SVG it came from): any bytes must give a size the
 // game may decode or a problem, never a crash, and never a size beyond what the game will decode.
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 
