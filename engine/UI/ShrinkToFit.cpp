@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/UI/RectTransform.h"
+#include "engine/UI/Text.h"
 
 namespace Engine {
 
@@ -22,7 +23,13 @@ void ShrinkToFit::Fit() {
     if (!parent)
         return;
     const float s = ScaleFor(rt->rect().size(), parent->rect().size(), reserved);
+    if (s == _applied)
+        return;
+    _applied = s;
     rt->SetLocalScale({s, s, 1.0f});
+    if (keepTextSize)
+        for (Text* text : GetComponentsInChildren<Text>(true))
+            text->transform()->SetLocalScale({1.0f / s, 1.0f / s, 1.0f});
 }
 
 }  // namespace Engine

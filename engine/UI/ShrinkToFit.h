@@ -13,6 +13,10 @@ class RectTransform;
 class ShrinkToFit : public Component {
   public:
     Vector2 reserved;
+    // The texts inside keep their size while the block shrinks (their own scale undoes the
+    // block's), so its words never drop below reading size; they may then reach past the
+    // shapes they name.
+    bool keepTextSize = false;
 
     void Awake() override { Fit(); }
     void Update() override { Fit(); }
@@ -21,6 +25,8 @@ class ShrinkToFit : public Component {
 
   private:
     void Fit();
+
+    float _applied = 0.0f;  // the scale last given, so the texts are looked up only on a change
 };
 
 }  // namespace Engine

@@ -199,8 +199,10 @@ Engine::GameObject* BuildGlobalMap(Engine::Scene& scene, Engine::Transform* wind
     Engine::RectTransform* regions =
         UI::Element(scene, "Regions", root, {0.5f, 0.5f}, {0.0f, 40.0f}, {1080.0f, 1300.0f});
     // On a short canvas (a wide window) the islands shrink to stay between the banner and
-    // the play button.
-    regions->gameObject()->AddComponent<Engine::ShrinkToFit>()->reserved = {0.0f, 600.0f};
+    // the play button; their names keep a readable size.
+    auto* fit = regions->gameObject()->AddComponent<Engine::ShrinkToFit>();
+    fit->reserved = {0.0f, 600.0f};
+    fit->keepTextSize = true;
     auto* manager = regions->gameObject()->AddComponent<Olvan::Windows::RegionManager>();
     const nlohmann::json& list = v.json().contains("regions") ? v.json()["regions"] : nlohmann::json::array();
     if (!list.is_array())

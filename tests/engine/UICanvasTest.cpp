@@ -91,6 +91,16 @@ TEST_F(UICanvas, AShrinkToFitBlockStaysInsideAShorterCanvas) {
     runtime.loop().Step(0.016f);
     EXPECT_FLOAT_EQ(block->localScale().x, 1.0f);
 
+    // Its texts can keep their size on screen while the block shrinks around them.
+    RectTransform* name = Element("Name", block, {420, 70});
+    name->gameObject()->AddComponent<Text>();
+    fit->keepTextSize = true;
+    Screen::SetSize(1000, 600);
+    runtime.loop().Step(0.016f);
+    runtime.loop().Step(0.016f);
+    EXPECT_NEAR(block->localScale().x, 840.0f / 1300.0f, 1e-4f);
+    EXPECT_NEAR(name->lossyScale().x, block->lossyScale().x / block->localScale().x, 1e-4f);
+
     EXPECT_FLOAT_EQ(ShrinkToFit::ScaleFor({100, 100}, {50, 400}, {0, 0}), 0.5f);     // the width decides
     EXPECT_FLOAT_EQ(ShrinkToFit::ScaleFor({100, 100}, {50, 50}, {100, 100}), 0.1f);  // no room at all
     EXPECT_FLOAT_EQ(ShrinkToFit::ScaleFor({0, 0}, {50, 50}, {0, 0}), 1.0f);
