@@ -223,6 +223,18 @@ TEST_F(StaticLayerTest, AWorldCanvasIsDrawnAmongTheRenderersByItsSortingOrder) {
     }
 }
 
+// A picture whose edge falls between whole pixels covers the pixel it mostly covers, also at
+// the screen's edge: a cloud cover reaching past the right edge left its last column bare.
+TEST_F(StaticLayerTest, APictureEndingBetweenPixelsCoversThePixelItMostlyCovers) {
+    auto* blue = mover->GetComponent<Engine::SpriteRenderer>();
+    blue->size = {0.894f, 0.894f};  // 89.4 pixels from 450.4 to 539.8: the screen's last column
+    mover->transform()->SetPosition({2.251f, 2.0f, 0.0f});
+    ASSERT_TRUE(backend->RunFixed(1));
+    EXPECT_EQ(Distance(Pixel(539, 280), {0, 0, 255, 255}), 0);
+    EXPECT_EQ(Distance(Pixel(450, 280), {0, 0, 255, 255}), 0);
+    EXPECT_EQ(Distance(Pixel(449, 280), {0, 80, 0, 255}), 0);
+}
+
 // Whatever changes under the cached picture is seen in the very frame it changes.
 TEST_F(StaticLayerTest, ChangesToTheGroundOrTheCameraAreSeenAtOnce) {
     ground->transform()->SetPosition({-2.0f, 0.0f, 0.0f});

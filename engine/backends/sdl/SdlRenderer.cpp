@@ -867,7 +867,12 @@ void SdlRenderer::Quad(const SpriteTextures::Texture* tex, const Vector2 c[4], S
                      static_cast<int>(std::lround(uv.y * static_cast<float>(tex->height))),
                      static_cast<int>(std::lround(uv.w * static_cast<float>(tex->width))),
                      static_cast<int>(std::lround(uv.h * static_cast<float>(tex->height)))};
-        int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
+        // Each edge rounded on its own: a size rounded apart from the position can end a pixel
+        // short, and leave the last column or row of a picture that reaches the screen's edge
+        // (a cloud cover, the ground) undrawn.
+        const float left = std::round(dst.x), top = std::round(dst.y);
+        int w = static_cast<int>(std::round(dst.x + dst.w) - left);
+        int h = static_cast<int>(std::round(dst.y + dst.h) - top);
         // Even a picture drawn as it is goes through a copy when the copy can be blitted
         // straight onto the screen: that skips its clear pixels and copies its opaque ones.
         bool plain = !_screen && w == src.w && h == src.h && col.r == 255 && col.g == 255 && col.b == 255 &&
@@ -875,8 +880,7 @@ void SdlRenderer::Quad(const SpriteTextures::Texture* tex, const Vector2 c[4], S
         if (!plain) {
             SDL_Surface* coded = nullptr;
             if (SDL_Texture* copy = _scaled.Get(tex->surface, src, w, h, col, &coded)) {
-                SDL_FRect at{std::round(dst.x), std::round(dst.y), static_cast<float>(w),
-                             static_cast<float>(h)};
+                SDL_FRect at{left, top, static_cast<float>(w), static_cast<float>(h)};
                 if (!BlitToScreen(coded, static_cast<int>(at.x), static_cast<int>(at.y)))
                     SDL_RenderCopyF(_sdl, copy, nullptr, &at);
                 return;
@@ -884,6 +888,9 @@ void SdlRenderer::Quad(const SpriteTextures::Texture* tex, const Vector2 c[4], S
         }
         if ((w != src.w || h != src.h) && !ClipScaledCopy(src, dst, _pixelWidth, _pixelHeight))
             return;
+        // SDL's software copy cuts the position and the size down to whole pixels apart.
+        const float x0 = std::round(dst.x), y0 = std::round(dst.y);
+        dst = {x0, y0, std::round(dst.x + dst.w) - x0, std::round(dst.y + dst.h) - y0};
         SDL_SetTextureColorMod(texture, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(texture, col.a);
         SDL_RenderCopyF(_sdl, texture, &src, &dst);
