@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,23 @@
 #include "app/GameProgram.h"
 
 namespace {
+
+// The program run from its command line, as a script runs it: its exit status and its stderr.
+int RunCaptured(const std::vector<std::string>& args, std::string& err, std::optional<uint32_t> seed = {}) {
+    std::string error;
+    auto options = App::AppOptions::Parse(args, error);
+    EXPECT_TRUE(options) << error;
+    if (!options)
+        return -1;
+    if (seed)
+        options->seed = seed;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int code = App::GameProgram::Run(*options);
+    err = testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStdout();
+    return code;
+}
 
 TEST(GameProgram, GalleryScreenshotWithoutADisplay) {
     std::string path = ::testing::TempDir() + "program_gallery.png";
@@ -75,16 +93,8 @@ TEST(GameProgram, ATapThatFindsNothingFailsTheScriptedRun) {
         {"--screenshot", path, "--at", "1", "--tap", "NoSuchObject@0.5"},
     };
     for (const auto& args : runs) {
-        std::string error;
-        auto options = App::AppOptions::Parse(args, error);
-        ASSERT_TRUE(options) << error;
-        options->seed = 2;
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        const int code = App::GameProgram::Run(*options);
-        const std::string err = testing::internal::GetCapturedStderr();
-        testing::internal::GetCapturedStdout();
-        EXPECT_EQ(code, 1) << args[0];
+        std::string err;
+        EXPECT_EQ(RunCaptured(args, err, 2), 1) << args[0];
         EXPECT_NE(err.find("--tap: no active object named \"NoSuchObject\" at 0.50 s"), std::string::npos)
             << err;
     }
@@ -104,15 +114,8 @@ TEST(GameProgram, ContentThatStopsTheGameFailsTheRun) {
     const std::string shot = (content / "shot.png").string();
     const std::vector<std::string> runs[] = {{"--headless", "2"}, {"--screenshot", shot, "--at", "2"}};
     for (const auto& args : runs) {
-        std::string error;
-        auto options = App::AppOptions::Parse(args, error);
-        ASSERT_TRUE(options) << error;
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        const int code = App::GameProgram::Run(*options);
-        const std::string err = testing::internal::GetCapturedStderr();
-        testing::internal::GetCapturedStdout();
-        EXPECT_EQ(code, 1) << args[0];
+        std::string err;
+        EXPECT_EQ(RunCaptured(args, err), 1) << args[0];
         EXPECT_NE(err.find("parcel-city: the game stopped: the city's road network could not be loaded"),
                   std::string::npos)
             << err;
