@@ -64,12 +64,11 @@ std::string TapNamed(Engine::Runtime& runtime, const std::string& name) {
     char when[32];
     std::snprintf(when, sizeof when, "%.2f", Engine::Time::time());
     for (Engine::Scene* scene : runtime.scenes())
-        for (Engine::GameObject* go : scene->AllObjects())
-            if (go->name == name && go->activeInHierarchy()) {
-                if (!runtime.Get<Engine::EventSystem>().TapObject(PathOf(go)))
-                    return "--tap: " + name + " did not take the tap at " + when + " s";
-                return {};
-            }
+        if (Engine::GameObject* go = scene->FindActive(name)) {
+            if (!runtime.Get<Engine::EventSystem>().TapObject(PathOf(go)))
+                return "--tap: " + name + " did not take the tap at " + when + " s";
+            return {};
+        }
     return "--tap: no active object named \"" + name + "\" at " + when + " s";
 }
 

@@ -76,12 +76,7 @@ void Frame(void*) {
 // loading scene still shows).
 Engine::GameObject* FindActive(const std::string& name) {
     Engine::Scene* shown = g_session->runtime.Get<Engine::SceneManager>().activeScene();
-    if (!shown)
-        return nullptr;
-    for (Engine::GameObject* go : shown->AllObjects())
-        if (go->name == name && go->activeInHierarchy())
-            return go;
-    return nullptr;
+    return shown ? shown->FindActive(name) : nullptr;
 }
 
 // Whether a player can see and tap it: no group above it is faded out or lets taps through.

@@ -214,12 +214,7 @@ Olvan::Core::Events::EventManager* Simulation::events() const {
 
 Engine::GameObject* Simulation::FindActive(std::string_view name) const {
     Engine::Scene* s = scene();
-    if (!s)
-        return nullptr;
-    for (Engine::GameObject* go : s->AllObjects())
-        if (go->name == name && go->activeInHierarchy())
-            return go;
-    return nullptr;
+    return s ? s->FindActive(name) : nullptr;
 }
 
 bool Simulation::Tap(Engine::GameObject* target) {

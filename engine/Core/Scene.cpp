@@ -81,4 +81,11 @@ std::vector<GameObject*> Scene::AllObjects() const {
     return out;
 }
 
+GameObject* Scene::FindActive(std::string_view name) const {
+    for (GameObject* go : AllObjects())
+        if (go->name == name && go->activeInHierarchy())
+            return go;
+    return nullptr;
+}
+
 }  // namespace Engine

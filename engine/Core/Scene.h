@@ -37,6 +37,8 @@ class Scene {
     GameObject* Find(std::string_view path) const;
     // Every object of the scene in hierarchy order.
     std::vector<GameObject*> AllObjects() const;
+    // The first object of that name, in hierarchy order, that is active in the hierarchy.
+    GameObject* FindActive(std::string_view name) const;
 
     DI::Container* container() const { return _container; }
     void SetContainer(DI::Container* container) { _container = container; }

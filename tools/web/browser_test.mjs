@@ -268,6 +268,21 @@ class Game {
     }, seconds, name);
   }
 
+  // Ticks the consent box and plays, as a first start does; answers once the world map shows.
+  async consentAndPlay() {
+    await this.tap('Consent');
+    await sleep(300);
+    await this.tap('PlayButton');
+    return this.until('the world map', (l) => l.state.scene === 'Map' && l.state.window === 'GlobalMapWindow', 15);
+  }
+
+  // Waits for the first start's consent page, then goes through it.
+  async firstStart(seconds) {
+    await this.until('the consent page', (l) => l.at.Consent && l.at.PlayButton, seconds, 'Consent', 'PlayButton');
+    await this.settled('Consent', 5);
+    return this.consentAndPlay();
+  }
+
   async pinchOut(centre, from, to, steps = 10) {
     const at = (d) => [[centre[0] - d / 2, centre[1]], [centre[0] + d / 2, centre[1]]];
     await this.touch('touchStart', at(from));
@@ -355,10 +370,7 @@ async function flow(opts, url, checks, cleanups) {
       return title;
     }, { blocking: false });
     await checks.run('consent: ticking Consent, then PlayButton, opens the world map', async () => {
-      await game.tap('Consent');
-      await sleep(300);
-      await game.tap('PlayButton');
-      await game.until('the world map', (l) => l.state.scene === 'Map' && l.state.window === 'GlobalMapWindow', 15);
+      await game.consentAndPlay();
       await game.settled('PlayButton', 10);
       await shot('02-worldmap.png');
     });
@@ -511,12 +523,7 @@ async function storageFault(opts, url, checks, cleanups) {
   try {
     await page.goto(url, { waitUntil: 'domcontentloaded' });
     await checks.run('storage fault: consent still opens the world map while nothing can be stored', async () => {
-      await game.until('the consent page', (l) => l.at.Consent && l.at.PlayButton, 60, 'Consent', 'PlayButton');
-      await game.settled('Consent', 5);
-      await game.tap('Consent');
-      await sleep(300);
-      await game.tap('PlayButton');
-      await game.until('the world map', (l) => l.state.scene === 'Map' && l.state.window === 'GlobalMapWindow', 15);
+      await game.firstStart(60);
       if (!(await page.evaluate(() => window.__storageWrites))) throw new Error('the game never tried to store its first-start mark');
     });
     await checks.run('storage fault: the next start shows the consent page again', async () => {
@@ -666,12 +673,7 @@ async function install(opts, _url, checks, cleanups) {
       return `build ${first.id}, caches ${first.caches.join(', ')}`;
     });
     await checks.run('install: the first start is saved (consent ticked, world map shown)', async () => {
-      await game.until('the consent page', (l) => l.at.Consent && l.at.PlayButton, 40, 'Consent', 'PlayButton');
-      await game.settled('Consent', 5);
-      await game.tap('Consent');
-      await sleep(300);
-      await game.tap('PlayButton');
-      await game.until('the world map', (l) => l.state.scene === 'Map' && l.state.window === 'GlobalMapWindow', 15);
+      await game.firstStart(40);
     });
     await checks.run('offline: with the server gone, a reload starts the game and reaches the city', async () => {
       await server.close();

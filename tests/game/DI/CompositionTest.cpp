@@ -82,10 +82,8 @@ class CompositionTest : public ::testing::Test {
     }
 
     bool Tap(Scene& scene, const std::string& name) {
-        for (GameObject* go : scene.AllObjects())
-            if (go->name == name && go->activeInHierarchy())
-                return runtime.Get<EventSystem>().TapObject(PathOf(go));
-        return false;
+        GameObject* go = scene.FindActive(name);
+        return go && runtime.Get<EventSystem>().TapObject(PathOf(go));
     }
 
     // Closes the world map and plays long enough for vehicles, orders, effects and tips to exist.
