@@ -37,6 +37,7 @@
 #include "game/Map/Path/PathLinesManager.h"
 #include "game/Map/Player/Config/PlayerConfig.h"
 #include "game/Map/Player/Config/PlayerSharedState.h"
+#include "game/Scenes/AnimatorGraphs.h"
 
 namespace DI {
 
@@ -46,42 +47,6 @@ using Olvan::Map::MovementController;
 namespace Agent = Olvan::Map::Agent;
 namespace Containers = Olvan::Map::AgentContainer;
 namespace Path = Olvan::Map::Path;
-
-// Built-in animations, used when content has none or a broken one.
-constexpr const char* kVehicleAnimator = R"({
-  "name": "Vehicle",
-  "parameters": [{"name": "IsMoving", "type": "bool"}],
-  "states": [
-    {"name": "Standing", "clip": {"name": "Standing", "length": 0.2,
-      "curves": [{"property": "scale", "keys": [[0, 1]]}]}},
-    {"name": "Driving", "clip": {"name": "Driving", "loop": true, "length": 0.5,
-      "curves": [{"property": "scale.y", "keys": [[0, 1], [0.25, 1.04], [0.5, 1]]}]}}],
-  "defaultState": "Standing",
-  "transitions": [
-    {"from": "Standing", "to": "Driving", "conditions": [{"parameter": "IsMoving"}]},
-    {"from": "Driving", "to": "Standing", "conditions": [{"parameter": "IsMoving", "mode": "ifNot"}]}]
-})";
-
-constexpr const char* kContainerAnimator = R"({
-  "name": "ArrivalContainer",
-  "parameters": [{"name": "Click", "type": "trigger"}],
-  "states": [
-    {"name": "Appear", "clip": {"name": "Appear", "length": 0.6,
-      "curves": [{"property": "scale", "keys": [[0, 0], [0.3, 1.15], [0.45, 0.95], [0.6, 1.0]]}],
-      "events": [{"time": 0.6, "function": "OnAppearCompleted"}]}},
-    {"name": "Closed"},
-    {"name": "Open", "clip": {"name": "Open", "length": 0.45,
-      "sprites": ["Sprites/Agents/ContainerOpen"],
-      "curves": [
-        {"property": "sprite", "keys": [[0, 0]]},
-        {"property": "scale", "keys": [[0, 1], [0.45, 1.3]]},
-        {"property": "alpha", "keys": [[0, 1], [0.15, 1], [0.45, 0]]}],
-      "events": [{"time": 0.45, "function": "OnOpenCompleted"}]}}],
-  "defaultState": "Appear",
-  "transitions": [
-    {"from": "Appear", "to": "Closed", "atEnd": true},
-    {"from": "Any", "to": "Open", "conditions": [{"parameter": "Click"}]}]
-})";
 
 const std::vector<std::string> kBodySprites = {"Sprites/Agents/VanRed", "Sprites/Agents/VanBlue",
                                                "Sprites/Agents/VanYellow", "Sprites/Agents/VanGreen"};
@@ -197,7 +162,7 @@ Engine::Template AgentInstaller::Vehicle(const nlohmann::json& values, const std
                                   ? std::ceil(trailLifetime * speed * 4.0f / trailMinVertexDistance) + 4.0f
                                   : 256.0f;
     const int trailReserve = static_cast<int>(std::clamp(trailPoints, 8.0f, 256.0f));
-    auto controller = v.Animator(kVehicleAnimator);
+    auto controller = Scenes::AnimatorGraphs::ForTemplate(v, "animator", "Vehicle");
     return Engine::Template(
         "Vehicle",
         [=](Engine::GameObject& root, const nlohmann::json&) {
@@ -256,7 +221,7 @@ Engine::Template AgentInstaller::ArrivalContainer(const nlohmann::json& values, 
     const float size = v.Float("size", 1.3f, 0.0f, 100.0f);
     const Engine::Vector2 rotationRange = v.Vec2("rotationRange", {0.0f, 360.0f});
     const int sortingOrder = v.Int("sortingOrder", 22, -100000, 100000);
-    auto controller = v.Animator(kContainerAnimator);
+    auto controller = Scenes::AnimatorGraphs::ForTemplate(v, "animator", "ArrivalContainer");
     return Engine::Template(
         "AgentContainerFX",
         [=](Engine::GameObject& root, const nlohmann::json&) {

@@ -25,39 +25,11 @@
 #include "game/Core/SFX/PooledAudioComponent.h"
 #include "game/DI/ContentJson.h"
 #include "game/DI/TemplateValues.h"
+#include "game/Scenes/AnimatorGraphs.h"
 
 namespace DI {
 
 namespace {
-
-// Built-in animations, used when content has none or a broken one.
-constexpr const char* kFloatingMessageAnimator = R"({
-  "name": "FloatingMessage",
-  "states": [{"name": "Float", "clip": {"name": "Float", "length": 1.0,
-    "curves": [
-      {"property": "position.y", "keys": [[0, 0], [1.0, 80]]},
-      {"property": "scale", "keys": [[0, 0.8], [0.12, 1.05], [0.25, 1.0]]},
-      {"property": "alpha", "keys": [[0, 1], [0.6, 1], [1.0, 0]]}],
-    "events": [{"time": 1.0, "function": "OnAnimationEnd"}]}}]
-})";
-
-constexpr const char* kPopupRootAnimator = R"({
-  "name": "PopupRoot",
-  "parameters": [{"name": "ExitClicked", "type": "trigger"}],
-  "states": [
-    {"name": "Enter", "clip": {"name": "Enter", "length": 0.3, "curves": [
-      {"property": "alpha", "keys": [[0, 0], [0.2, 1]]},
-      {"property": "scale", "keys": [[0, 0.8], [0.2, 1.05], [0.3, 1.0]]}]}},
-    {"name": "Shown"},
-    {"name": "Exit", "clip": {"name": "Exit", "length": 0.25, "curves": [
-      {"property": "alpha", "keys": [[0, 1], [0.25, 0]]},
-      {"property": "scale", "keys": [[0, 1.0], [0.25, 0.85]]}],
-      "events": [{"time": 0.25, "function": "OnExitCompleted"}]}}],
-  "defaultState": "Enter",
-  "transitions": [
-    {"from": "Enter", "to": "Shown", "atEnd": true},
-    {"from": "Any", "to": "Exit", "conditions": [{"parameter": "ExitClicked"}]}]
-})";
 
 // A particle burst's designer values, read once per template.
 struct ParticleSettings {
@@ -137,7 +109,7 @@ Engine::Template CoreTemplates::FloatingMessageFX() {
 
 Engine::Template CoreTemplates::FloatingMessageFX(const nlohmann::json& values, const std::string& source) {
     const TemplateValues v(values, source);
-    auto controller = v.Animator(kFloatingMessageAnimator);
+    auto controller = Scenes::AnimatorGraphs::ForTemplate(v, "animator", "FloatingMessage");
     const int fontSize = v.Int("fontSize", 64, 8, 400);
     const Engine::Color color = v.Color("color", Engine::Color::FromHex("#F5C542"));
     const Engine::Color outline = v.Color("outlineColor", Engine::Color::FromHex("#2D3436"));
@@ -209,7 +181,7 @@ Engine::Template CoreTemplates::PopupRoot() {
 
 Engine::Template CoreTemplates::PopupRoot(const nlohmann::json& values, const std::string& source) {
     const TemplateValues v(values, source);
-    auto controller = v.Animator(kPopupRootAnimator);
+    auto controller = Scenes::AnimatorGraphs::ForTemplate(v, "animator", "PopupRoot");
     const Engine::Color backdropColor = v.Color("backdropColor", Engine::Color(0, 0, 0, 0.5f));
     const Engine::Vector2 frameSize = v.Vec2("frameSize", {900.0f, 1100.0f});
     const Engine::Color frameColor = v.Color("frameColor", Engine::Color::white());

@@ -32,6 +32,7 @@
 #include "game/DI/TemplateValues.h"
 #include "game/Map/GlobalAnimations/CloudAnimatorController.h"
 #include "game/Map/GlobalAnimations/CloudTransitionAnimation.h"
+#include "game/Scenes/AnimatorGraphs.h"
 #include "game/Windows/GlobalMapWindow/GlobalMapWindow.h"
 #include "game/Windows/GlobalMapWindow/Region.h"
 #include "game/Windows/GlobalMapWindow/RegionIcon.h"
@@ -51,32 +52,6 @@ constexpr const char* kGlobalMapFile = "Configs/Region/GlobalMapLayout.json";
 constexpr const char* kCloudsFile = "Templates/Clouds.json";
 constexpr const char* kBoundariesName = "CameraBoundaries";
 constexpr const char* kCloudsPath = "CloudCanvas/Clouds";
-
-// The clouds' built-in animation: they roll in from beyond the screen edges and thicken, then
-// drift back out.
-constexpr const char* kCloudAnimator = R"({
-  "name": "Clouds",
-  "parameters": [{"name": "AreCloudsOn", "type": "bool"}],
-  "states": [
-    {"name": "Hidden", "clip": {"name": "Hidden", "length": 0.1, "curves": [
-      {"property": "alpha", "keys": [[0, 0]]}, {"property": "scale", "keys": [[0, 1.6]]}]}},
-    {"name": "In", "clip": {"name": "In", "length": 0.45, "curves": [
-      {"property": "alpha", "keys": [[0, 0], [0.3, 1]]},
-      {"property": "scale", "keys": [[0, 1.6], [0.45, 1.0]]}]}},
-    {"name": "Covered", "clip": {"name": "Covered", "length": 0.1, "curves": [
-      {"property": "alpha", "keys": [[0, 1]]}, {"property": "scale", "keys": [[0, 1.0]]}]}},
-    {"name": "Out", "clip": {"name": "Out", "length": 0.45, "curves": [
-      {"property": "alpha", "keys": [[0, 1], [0.15, 1], [0.45, 0]]},
-      {"property": "scale", "keys": [[0, 1.0], [0.45, 1.6]]}]}}],
-  "defaultState": "Hidden",
-  "transitions": [
-    {"from": "Hidden", "to": "In", "conditions": [{"parameter": "AreCloudsOn"}]},
-    {"from": "In", "to": "Covered", "atEnd": true},
-    {"from": "In", "to": "Out", "conditions": [{"parameter": "AreCloudsOn", "mode": "ifNot"}]},
-    {"from": "Covered", "to": "Out", "conditions": [{"parameter": "AreCloudsOn", "mode": "ifNot"}]},
-    {"from": "Out", "to": "In", "conditions": [{"parameter": "AreCloudsOn"}]},
-    {"from": "Out", "to": "Hidden", "atEnd": true}]
-})";
 
 nlohmann::json LoadObject(const char* file) {
     auto doc = LoadContentJson(file);
@@ -236,18 +211,9 @@ void BuildClouds(Engine::Scene& scene, Olvan::Core::CameraBoundaryController* ca
     group->alpha = 0.0f;
     group->blocksRaycasts = false;
 
-    std::shared_ptr<const Engine::AnimatorController> controller;
-    if (v.Has("animator")) {
-        std::string error;
-        controller = Engine::AnimatorController::FromJson(v.json()["animator"], &error);
-        if (!controller)
-            v.Report("animator", error);
-    }
-    if (!controller) {
-        std::string error;
-        controller = Engine::AnimatorController::FromJson(nlohmann::json::parse(kCloudAnimator), &error);
-    }
-    root->gameObject()->AddComponent<Engine::Animator>(controller);
+    // They roll in from beyond the screen edges and thicken, then drift back out.
+    root->gameObject()->AddComponent<Engine::Animator>(
+        Scenes::AnimatorGraphs::ForTemplate(v, "animator", "Clouds"));
 
     // A veil under the puffs, so no gap between them shows the map while covered.
     UI::AddImage(UI::Fill(scene, "Veil", root), "", v.Color("veil", Color::FromHex("#EEF3F8")));

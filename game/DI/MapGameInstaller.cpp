@@ -47,6 +47,7 @@
 #include "game/Map/Tips/TipsManager.h"
 #include "game/Map/UI/MapBottomUI.h"
 #include "game/Map/UI/MapBottomUIButton.h"
+#include "game/Scenes/AnimatorGraphs.h"
 
 namespace DI {
 
@@ -59,54 +60,6 @@ using Olvan::Core::Utils::GrayImageComponent;
 
 constexpr const char* kDistrictsLayout = "Templates/Districts.json";
 constexpr const char* kBottomUILayout = "Templates/MapBottomUI.json";
-
-// A tip breathes for its first few seconds to catch the eye, then rests at full size. Tips
-// never expire, so a city left alone for hours holds hundreds of them: a resting tip's animator
-// has played to its end and costs next to nothing per frame, where a breathing one poses every
-// frame for as long as it waits.
-constexpr const char* kTipAnimator = R"({
-  "name": "Tip",
-  "parameters": [{"name": "Tap", "type": "trigger"}, {"name": "Reinit", "type": "trigger"}],
-  "states": [
-    {"name": "Waiting", "clip": {"name": "Waiting", "length": 0.1, "curves": [
-      {"property": "scale", "keys": [[0, 0]]}]}},
-    {"name": "Appear", "clip": {"name": "Appear", "length": 0.35, "curves": [
-      {"property": "alpha", "keys": [[0, 1]]},
-      {"property": "scale", "keys": [[0, 0.2], [0.2, 1.1], [0.35, 1.0]]}]}},
-    {"name": "Idle", "clip": {"name": "Idle", "loop": true, "length": 1.4, "curves": [
-      {"property": "scale", "keys": [[0, 1.0], [0.7, 1.08], [1.4, 1.0]]}]}},
-    {"name": "Rest", "clip": {"name": "Rest", "length": 0.1, "curves": [
-      {"property": "scale", "keys": [[0, 1.0]]}]}},
-    {"name": "Tap", "clip": {"name": "Tap", "length": 0.3, "curves": [
-      {"property": "scale", "keys": [[0, 1.0], [0.3, 1.5]]},
-      {"property": "alpha", "keys": [[0, 1], [0.3, 0]]}],
-      "events": [{"time": 0.3, "function": "OnAnimationEnd"}]}}],
-  "defaultState": "Waiting",
-  "transitions": [
-    {"from": "Waiting", "to": "Appear", "conditions": [{"parameter": "Reinit"}]},
-    {"from": "Appear", "to": "Idle", "atEnd": true},
-    {"from": "Appear", "to": "Tap", "conditions": [{"parameter": "Tap"}]},
-    {"from": "Idle", "to": "Tap", "conditions": [{"parameter": "Tap"}]},
-    {"from": "Idle", "to": "Rest", "atEnd": true, "exitTime": 4},
-    {"from": "Rest", "to": "Tap", "conditions": [{"parameter": "Tap"}]}]
-})";
-
-constexpr const char* kQuestionAnimator = R"({
-  "name": "QuestionPopup",
-  "parameters": [{"name": "Result", "type": "trigger"}],
-  "states": [
-    {"name": "Asking", "clip": {"name": "Asking", "length": 0.1, "curves": [
-      {"property": "result", "keys": [[0, 0]]}]}},
-    {"name": "Result", "clip": {"name": "Result", "length": 0.8, "curves": [
-      {"property": "result", "keys": [[0, 0], [0.4, 1]]}],
-      "events": [{"time": 0.8, "function": "ResultEndStateTrigger"}]}},
-    {"name": "Answered", "clip": {"name": "Answered", "length": 0.1, "curves": [
-      {"property": "result", "keys": [[0, 1]]}]}}],
-  "defaultState": "Asking",
-  "transitions": [
-    {"from": "Asking", "to": "Result", "conditions": [{"parameter": "Result"}]},
-    {"from": "Result", "to": "Answered", "atEnd": true}]
-})";
 
 const Engine::Color kDarkText = Engine::Color::FromHex("#2D3436");
 const Engine::Color kLightText = Engine::Color::white();
@@ -430,7 +383,7 @@ Engine::Template MapGameInstaller::QuestionPopupTemplate() {
 
 Engine::Template MapGameInstaller::TipTemplate(const nlohmann::json& values, const std::string& source) {
     const TemplateValues v(values, source);
-    auto controller = v.Animator(kTipAnimator);
+    auto controller = Scenes::AnimatorGraphs::ForTemplate(v, "animator", "Tip");
     auto sprite = Sprite(v.String("sprite", "Sprites/Tips/TipBubble"));
     const float size = v.Float("size", 3.0f, 0.1f, 100.0f);
     // A finger-sized target even when the bubble is drawn small.
@@ -506,7 +459,7 @@ Engine::Template MapGameInstaller::DistrictPopupTemplate(const nlohmann::json& v
 Engine::Template MapGameInstaller::QuestionPopupTemplate(const nlohmann::json& values,
                                                          const std::string& source) {
     const TemplateValues v(values, source);
-    auto controller = v.Animator(kQuestionAnimator);
+    auto controller = Scenes::AnimatorGraphs::ForTemplate(v, "animator", "QuestionPopup");
     const std::string title = v.String("title", "A little question");
     const std::string question = v.String("question", "Would you like a gift\nfor the road?");
     const std::string giftLabel = v.String("giftLabel", "Gift");

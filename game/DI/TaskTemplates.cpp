@@ -33,6 +33,7 @@
 #include "game/Map/Tasks/View/TaskAnimationController.h"
 #include "game/Map/Tasks/View/TaskController.h"
 #include "game/Map/Tasks/View/TaskViewController.h"
+#include "game/Scenes/AnimatorGraphs.h"
 
 namespace DI {
 
@@ -40,69 +41,6 @@ namespace {
 
 using namespace Olvan::Map::Task;
 using Olvan::Map::Configs::ProgressActionTypeFX;
-
-// Built-in graphs, used when content has none or a broken one. The marker's closing
-// animations end with OnFinishAnimationTrigger, or markers would never leave the map.
-constexpr const char* kMarkerAnimator = R"({
-  "name": "TaskMarker",
-  "parameters": [{"name": "Idle", "type": "trigger"}, {"name": "Bar", "type": "trigger"},
-                 {"name": "BarLowTime", "type": "bool"}, {"name": "Success", "type": "trigger"},
-                 {"name": "Fail", "type": "trigger"}],
-  "states": [
-    {"name": "Appear", "clip": {"length": 0.3, "curves": [
-      {"property": "scale", "keys": [[0, 0.8], [0.2, 1.05], [0.3, 1.0]]}, {"property": "bar", "keys": [[0, 0]]},
-      {"property": "pickup", "keys": [[0, 1]]}]}},
-    {"name": "Idle", "clip": {"length": 1.2, "loop": true, "curves": [
-      {"property": "position.y", "keys": [[0, 0], [0.6, 8], [1.2, 0]]}, {"property": "bar", "keys": [[0, 0]]},
-      {"property": "pickup", "keys": [[0, 1]]}]}},
-    {"name": "Bar", "clip": {"length": 0.3, "curves": [
-      {"property": "scale", "keys": [[0, 1.0], [0.15, 1.08], [0.3, 1.0]]}, {"property": "bar", "keys": [[0, 1]]},
-      {"property": "pickup", "keys": [[0, 0]]}]}},
-    {"name": "BarLowTime", "clip": {"length": 0.5, "loop": true, "curves": [
-      {"property": "scale", "keys": [[0, 1.0], [0.25, 1.08], [0.5, 1.0]]}, {"property": "bar", "keys": [[0, 1]]},
-      {"property": "pickup", "keys": [[0, 0]]}]}},
-    {"name": "Success", "clip": {"length": 0.6, "curves": [
-      {"property": "check", "keys": [[0, 1]]}, {"property": "pickup", "keys": [[0, 0]]},
-      {"property": "scale", "keys": [[0, 1.0], [0.2, 1.15], [0.45, 1.0], [0.6, 0.0]]}],
-      "events": [{"time": 0.6, "function": "OnFinishAnimationTrigger"}]}},
-    {"name": "Fail", "clip": {"length": 0.7, "curves": [
-      {"property": "cross", "keys": [[0, 1]]}, {"property": "pickup", "keys": [[0, 0]]},
-      {"property": "rotation.z", "keys": [[0, 0], [0.08, 12], [0.16, -12], [0.24, 8], [0.32, -8], [0.4, 0]]},
-      {"property": "alpha", "keys": [[0, 1], [0.45, 1], [0.7, 0]]}],
-      "events": [{"time": 0.7, "function": "OnFinishAnimationTrigger"}]}}],
-  "defaultState": "Appear",
-  "transitions": [
-    {"from": "Appear", "to": "Idle", "atEnd": true},
-    {"from": "Any", "to": "Success", "conditions": [{"parameter": "Success"}]},
-    {"from": "Any", "to": "Fail", "conditions": [{"parameter": "Fail"}]},
-    {"from": "Any", "to": "Idle", "conditions": [{"parameter": "Idle"}]},
-    {"from": "Any", "to": "Bar", "conditions": [{"parameter": "Bar"}]},
-    {"from": "Bar", "to": "BarLowTime", "conditions": [{"parameter": "BarLowTime"}]},
-    {"from": "BarLowTime", "to": "Bar", "conditions": [{"parameter": "BarLowTime", "mode": "ifNot"}]}]
-})";
-
-constexpr const char* kReactionAnimator = R"({
-  "name": "TaskProgressFX",
-  "parameters": [{"name": "Message", "type": "trigger"}, {"name": "Emoji", "type": "trigger"}],
-  "states": [
-    {"name": "Hidden"},
-    {"name": "Message", "clip": {"length": 1.4, "curves": [
-      {"property": "scale", "keys": [[0, 0.0], [0.15, 1.05], [0.3, 1.0]]},
-      {"property": "position.y", "keys": [[0, 0], [1.4, 60]]},
-      {"property": "alpha", "keys": [[0, 1], [1.0, 1], [1.4, 0]]}],
-      "events": [{"time": 1.4, "function": "OnAnimationCompleted"}]}},
-    {"name": "Emoji", "clip": {"length": 1.2, "curves": [
-      {"property": "scale", "keys": [[0, 0.0], [0.15, 1.2], [0.3, 1.0]]},
-      {"property": "rotation.z", "keys": [[0, 0], [0.3, -10], [0.6, 10], [0.9, 0]]},
-      {"property": "alpha", "keys": [[0, 1], [0.9, 1], [1.2, 0]]}],
-      "events": [{"time": 0.6, "function": "UpdateSprite"}, {"time": 1.2, "function": "OnAnimationCompleted"}]}}],
-  "defaultState": "Hidden",
-  "transitions": [
-    {"from": "Any", "to": "Message", "conditions": [{"parameter": "Message"}], "canTransitionToSelf": true},
-    {"from": "Any", "to": "Emoji", "conditions": [{"parameter": "Emoji"}], "canTransitionToSelf": true},
-    {"from": "Message", "to": "Hidden", "atEnd": true},
-    {"from": "Emoji", "to": "Hidden", "atEnd": true}]
-})";
 
 TemplateValues Values(const char* name) {
     const std::string file = std::string("Templates/") + name + ".json";
@@ -112,17 +50,6 @@ TemplateValues Values(const char* name) {
         doc = nlohmann::json::object();
     }
     return TemplateValues(doc, file);
-}
-
-std::shared_ptr<const Engine::AnimatorController> Graph(const TemplateValues& v, const char* builtIn) {
-    if (v.Has("animator")) {
-        std::string error;
-        if (auto c = Engine::AnimatorController::FromJson(v.json()["animator"], &error))
-            return c;
-        v.Report("animator", error);
-    }
-    std::string error;
-    return Engine::AnimatorController::FromJson(nlohmann::json::parse(builtIn), &error);
 }
 
 Engine::Image* AddImage(Engine::GameObject* go, const std::string& sprite) {
@@ -154,7 +81,7 @@ Engine::Template TaskTemplates::TaskMarker(const Olvan::Map::Configs::ProgressAc
     const Engine::Color mid = v.Color("barMiddle", Engine::Color::FromHex("#F39C12"));
     const Engine::Color high = v.Color("barEnd", Engine::Color::FromHex("#E74C3C"));
     const Engine::Color success = v.Color("successColor", Engine::Color::FromHex("#27AE60"));
-    auto graph = Graph(v, kMarkerAnimator);
+    auto graph = Scenes::AnimatorGraphs::ForTemplate(v, "animator", "TaskMarker");
     return Engine::Template("TaskMarker", [=](Engine::GameObject& root) {
         auto* controller = root.AddComponent<TaskController>();
         (void)controller;
@@ -227,7 +154,7 @@ Engine::Template TaskTemplates::TaskProgressFX() {
     const int sorting = v.Int("sortingOrder", 60, -1000, 1000);
     const int padding = v.Int("padding", 20, 0, 200);
     const int fontSize = v.Int("fontSize", 40, 36, 96);
-    auto graph = Graph(v, kReactionAnimator);
+    auto graph = Scenes::AnimatorGraphs::ForTemplate(v, "animator", "TaskProgressFX");
     return Engine::Template("TaskProgressFX", [=](Engine::GameObject& root) {
         auto* controller = root.AddComponent<TaskProgressFXController>();
         // A canvas draws only from a rectangle: on the pooled object's plain transform the

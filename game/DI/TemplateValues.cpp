@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/Animation/AnimatorController.h"
 #include "engine/Log/Log.h"
 #include "engine/Resources/Resources.h"
 
@@ -125,19 +124,6 @@ TemplateValues TemplateValues::Object(const std::string& field) const {
         Report(field, "expected an object");
     return TemplateValues(v && v->is_object() ? *v : nlohmann::json::object(), _source,
                           _prefix + field + ".");
-}
-
-std::shared_ptr<const Engine::AnimatorController> TemplateValues::Animator(const char* builtInJson) const {
-    if (Has("animator")) {
-        std::string error;
-        if (auto c = Engine::AnimatorController::FromJson(_values["animator"], &error))
-            return c;
-        const size_t colon = error.find(':');
-        Report("animator." + error.substr(0, colon),
-               colon == std::string::npos ? error : error.substr(colon + 2));
-    }
-    std::string error;
-    return Engine::AnimatorController::FromJson(nlohmann::json::parse(builtInJson), &error);
 }
 
 }  // namespace DI

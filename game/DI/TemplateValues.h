@@ -9,7 +9,6 @@
 #include "engine/Render/Color.h"
 
 namespace Engine {
-class AnimatorController;
 class Sprite;
 }
 
@@ -42,9 +41,6 @@ class TemplateValues {
     TemplateValues Object(const std::string& field) const;
 
     void Report(const std::string& field, const std::string& problem) const;
-    // The animator graph under "animator", or the built-in graph when it is absent or wrong
-    // (the problem reported with its field).
-    std::shared_ptr<const Engine::AnimatorController> Animator(const char* builtInJson) const;
 
   private:
     const nlohmann::json* Find(const std::string& field) const;

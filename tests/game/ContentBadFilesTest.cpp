@@ -28,6 +28,7 @@
 #include "game/DI/TaskInstaller.h"
 #include "game/Map/Graphs/RoadNetworkContent.h"
 #include "game/Map/Player/Config/PlayerConfig.h"
+#include "game/Scenes/AnimatorGraphs.h"
 
 using namespace Engine;
 namespace fs = std::filesystem;
@@ -63,6 +64,7 @@ const std::vector<Loader>& Loaders() {
              Scene scene(runtime, "Map");
              (void)DI::TaskInstaller::Build(scene);
          }},
+        {"Animators/Tip.json", [](const fs::path&) { (void)Scenes::AnimatorGraphs::Load("Tip"); }},
         {"Animators/Test.json",
          [](const fs::path& root) { (void)AnimatorController::Load(root / "Animators/Test.json"); }},
     };

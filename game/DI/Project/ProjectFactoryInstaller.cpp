@@ -18,57 +18,11 @@
 #include "game/DI/TemplateValues.h"
 #include "game/Loading/View/SpinnerController.h"
 #include "game/Loading/View/SpinnerFactory.h"
+#include "game/Scenes/AnimatorGraphs.h"
 
 namespace DI {
 
-namespace {
-
-// Used when content has no animation of its own, or a broken one. The exit's last frame calls
-// OnSpinnerExit, which removes the spinner.
-constexpr const char* kSpinnerAnimator = R"({
-  "name": "Spinner",
-  "parameters": [{"name": "Appear", "type": "bool"}, {"name": "Exit", "type": "trigger"}],
-  "states": [
-    {"name": "Start"},
-    {"name": "Appear", "clip": {"name": "Appear", "length": 0.3, "curves": [
-      {"property": "alpha", "keys": [[0, 0], [0.25, 1]]},
-      {"property": "scale", "keys": [[0, 0.8], [0.2, 1.05], [0.3, 1.0]]}]}},
-    {"name": "Shown", "clip": {"name": "Shown", "length": 0.1, "curves": [
-      {"property": "alpha", "keys": [[0, 1]]}, {"property": "scale", "keys": [[0, 1]]}]}},
-    {"name": "Exit", "clip": {"name": "Exit", "length": 0.3, "curves": [
-      {"property": "alpha", "keys": [[0, 1], [0.3, 0]]},
-      {"property": "scale", "keys": [[0, 1.0], [0.3, 0.6]]}],
-      "events": [{"time": 0.3, "function": "OnSpinnerExit"}]}}],
-  "defaultState": "Start",
-  "transitions": [
-    {"from": "Start", "to": "Appear", "conditions": [{"parameter": "Appear"}]},
-    {"from": "Start", "to": "Shown", "conditions": [{"parameter": "Appear", "mode": "ifNot"}]},
-    {"from": "Appear", "to": "Shown", "atEnd": true},
-    {"from": "Any", "to": "Exit", "conditions": [{"parameter": "Exit"}]}]
-})";
-
-constexpr const char* kRingAnimator = R"({
-  "name": "SpinnerRing",
-  "states": [{"name": "Spin", "clip": {"name": "Spin", "loop": true, "length": 1.0, "curves": [
-    {"property": "rotation.z", "keys": [[0, 0], [1.0, 360]]}]}}]
-})";
-
-std::shared_ptr<const Engine::AnimatorController> ReadController(const TemplateValues& v,
-                                                                 const std::string& field,
-                                                                 const char* builtIn) {
-    if (v.Has(field)) {
-        std::string error;
-        if (auto c = Engine::AnimatorController::FromJson(v.json()[field], &error))
-            return c;
-        const auto colon = error.find(':');
-        v.Report(field + "." + error.substr(0, colon),
-                 colon == std::string::npos ? "broken" : error.substr(colon + 2));
-    }
-    std::string error;
-    return Engine::AnimatorController::FromJson(nlohmann::json::parse(builtIn), &error);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void ProjectFactoryInstaller::InstallBindings(Container& container) const {
     container.BindFactory<::Core::SpinnerFactory>(spinner);
@@ -87,8 +41,8 @@ Engine::Template ProjectFactoryInstaller::SpinnerTemplate(const nlohmann::json& 
                                                           const std::string& source) {
     const TemplateValues v(values, source);
     // Read once: a broken value is reported once, not for every spinner made.
-    auto controller = ReadController(v, "animator", kSpinnerAnimator);
-    auto ringController = ReadController(v, "ringAnimator", kRingAnimator);
+    auto controller = Scenes::AnimatorGraphs::ForTemplate(v, "animator", "Spinner");
+    auto ringController = Scenes::AnimatorGraphs::ForTemplate(v, "ringAnimator", "SpinnerRing");
     const Engine::Vector2 size = v.Vec2("size", {240.0f, 240.0f});
     const std::string ringSprite = v.String("sprite", "Sprites/Loading/Spinner");
     const Engine::Color ringColor = v.Color("color", Engine::Color::white());

@@ -1,0 +1,45 @@
+#include "game/Scenes/AnimatorGraphs.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Animation/AnimatorController.h"
+#include "engine/Log/Log.h"
+#include "game/DI/ContentJson.h"
+#include "game/DI/TemplateValues.h"
+
+namespace Scenes {
+
+std::shared_ptr<const Engine::AnimatorController> AnimatorGraphs::FromJson(const nlohmann::json& graph,
+                                                                           const std::string& source,
+                                                                           const std::string& prefix) {
+    std::string error;
+    if (auto controller = Engine::AnimatorController::FromJson(graph, &error)) {
+        if (controller->name.empty())
+            controller->name = source;
+        return controller;
+    }
+    // The controller names the field first: "states[2].clip.length: expected ...".
+    const size_t colon = error.find(": ");
+    const std::string field = colon == std::string::npos ? "(root)" : error.substr(0, colon);
+    const std::string problem = colon == std::string::npos ? error : error.substr(colon + 2);
+    Engine::Log::Error(source + ": " + prefix + field + ": " + problem);
+    return nullptr;
+}
+
+std::shared_ptr<const Engine::AnimatorController> AnimatorGraphs::Load(const std::string& name) {
+    const std::string file = kFolder + name + ".json";
+    auto doc = DI::LoadContentJson(file);
+    if (!doc)
+        return nullptr;
+    return FromJson(*doc, file);
+}
+
+std::shared_ptr<const Engine::AnimatorController> AnimatorGraphs::ForTemplate(
+    const DI::TemplateValues& values, const std::string& field, const std::string& name) {
+    if (values.Has(field))
+        if (auto own = FromJson(values.json()[field], values.source(), field + "."))
+            return own;
+    return Load(name);
+}
+
+}  // namespace Scenes
