@@ -5,10 +5,10 @@
 #include "engine/DI/Container.h"
 #include "engine/Scenes/SceneManager.h"
 #include "game/Core/Scene/SceneTypes.h"
-#include "game/DI/LoadingScene.h"
 #include "game/DI/MapScene.h"
 #include "game/DI/Project/ProjectAssetInstaller.h"
 #include "game/DI/Project/ProjectFactoryInstaller.h"
+#include "game/Scenes/LoadingScene.h"
 
 namespace DI {
 
@@ -22,7 +22,7 @@ void BootGame(Engine::Runtime& runtime) {
     factories.spinner = ProjectFactoryInstaller::SpinnerTemplate();
     factories.InstallBindings(project);
     project.Start();
-    scenes.RegisterScene(static_cast<int>(SceneTypes::LOADING), "Loading", BuildLoadingScene);
+    scenes.RegisterScene(static_cast<int>(SceneTypes::LOADING), "Loading", Scenes::BuildLoadingScene);
     scenes.RegisterScene(static_cast<int>(SceneTypes::MAIN), "Map", BuildMapScene, InstallMapScene);
 }
 

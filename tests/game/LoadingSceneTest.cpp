@@ -24,7 +24,7 @@
 #include "game/Core/SDK/ISocialSdk.h"
 #include "game/Core/SDK/LocalSocialSdk.h"
 #include "game/Core/Scene/SceneLoader.h"
-#include "game/DI/LoadingScene.h"
+#include "game/Scenes/LoadingScene.h"
 #include "game/DI/Project/ProjectAssetInstaller.h"
 #include "game/DI/Project/ProjectFactoryInstaller.h"
 #include "game/Loading/View/LoadingSceneView.h"
@@ -70,7 +70,7 @@ class GameStart {
         factories.spinner = DI::ProjectFactoryInstaller::SpinnerTemplate();
         factories.InstallBindings(project);
         project.Start();
-        scenes.RegisterScene(0, "Loading", DI::BuildLoadingScene);
+        scenes.RegisterScene(0, "Loading", Scenes::BuildLoadingScene);
         scenes.RegisterScene(1, "Map", [](Engine::Scene& s) { s.CreateGameObject("City"); });
         scenes.LoadScene(0);
     }

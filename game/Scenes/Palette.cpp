@@ -1,0 +1,64 @@
+#include "game/Scenes/Palette.h"
+
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/Log/Log.h"
+#include "engine/Resources/Resources.h"
+#include "game/DI/ContentJson.h"
+
+namespace Scenes {
+
+const Palette& Palette::Shipped() {
+    // Read again only when the content folder changes (tests and tools point it elsewhere).
+    static std::filesystem::path readFrom;
+    static Palette palette;
+    static bool read = false;
+    if (!read || readFrom != Engine::Resources::contentRoot()) {
+        readFrom = Engine::Resources::contentRoot();
+        auto doc = DI::LoadContentJson(kFile);
+        palette = doc ? Parse(*doc, kFile) : Palette{};
+        read = true;
+    }
+    return palette;
+}
+
+Palette Palette::Parse(const nlohmann::json& doc, const std::string& source) {
+    Palette palette;
+    if (!doc.is_object() || !doc.contains("colors") || !doc["colors"].is_object()) {
+        Engine::Log::Error(source + ": colors: expected an object of names and colours");
+        return palette;
+    }
+    for (const auto& [name, value] : doc["colors"].items()) {
+        auto color = value.is_string() ? Engine::Color::TryParseHex(value.get<std::string>()) : std::nullopt;
+        if (!color) {
+            Engine::Log::Error(source + ": colors." + name + ": expected a colour such as \"#F5C542\"");
+            continue;
+        }
+        palette._colors[name] = *color;
+    }
+    return palette;
+}
+
+std::optional<Engine::Color> Palette::Find(const std::string& name) const {
+    auto it = _colors.find(name);
+    if (it == _colors.end())
+        return std::nullopt;
+    return it->second;
+}
+
+Engine::Color Palette::Get(const std::string& name) const {
+    if (auto c = Find(name))
+        return *c;
+    Engine::Log::Error(std::string(kFile) + ": colors." + name + ": missing; the game needs it");
+    return Engine::Color(1, 0, 1, 1);
+}
+
+std::optional<Engine::Color> Palette::Resolve(const std::string& text) const {
+    if (!text.empty() && text.front() == '#')
+        return Engine::Color::TryParseHex(text);
+    return Find(text);
+}
+
+}  // namespace Scenes

@@ -1,0 +1,90 @@
+#include "game/Scenes/UiKit.h"
+
+#include "engine/Core/GameObject.h"
+#include "engine/Core/Scene.h"
+#include "engine/Resources/Resources.h"
+#include "engine/UI/Button.h"
+#include "engine/UI/Image.h"
+#include "engine/UI/RectTransform.h"
+
+namespace Scenes {
+
+Engine::RectTransform* UiKit::Rect(Engine::GameObject* go) {
+    return static_cast<Engine::RectTransform*>(go->transform());
+}
+
+Engine::RectTransform* UiKit::Element(Engine::Scene& scene, const std::string& name,
+                                      Engine::Transform* parent, Engine::Vector2 anchor,
+                                      Engine::Vector2 position, Engine::Vector2 size) {
+    Engine::RectTransform* rt = Rect(scene.CreateGameObject<Engine::RectTransform>(name, parent));
+    rt->SetAnchors(anchor, anchor);
+    rt->SetPivot({0.5f, 0.5f});
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(position);
+    return rt;
+}
+
+Engine::GameObject* UiKit::UIChild(Engine::GameObject& parent, const std::string& name, Engine::Vector2 size,
+                                   Engine::Vector2 position) {
+    Engine::GameObject* go =
+        parent.scene()->CreateGameObject<Engine::RectTransform>(name, parent.transform());
+    Rect(go)->SetSizeDelta(size);
+    Rect(go)->SetAnchoredPosition(position);
+    return go;
+}
+
+Engine::RectTransform* UiKit::Fill(Engine::Scene& scene, const std::string& name, Engine::Transform* parent) {
+    Engine::RectTransform* rt = Rect(scene.CreateGameObject<Engine::RectTransform>(name, parent));
+    rt->Stretch();
+    return rt;
+}
+
+std::shared_ptr<Engine::Sprite> UiKit::Art(const std::string& path) {
+    return path.empty() ? nullptr : Engine::Resources::LoadSprite(path);
+}
+
+Engine::Image* UiKit::AddImage(Engine::GameObject* go, const std::string& art, const ImageLook& look) {
+    auto* image = go->AddComponent<Engine::Image>();
+    image->sprite = Art(art);
+    image->color = look.color;
+    image->raycastTarget = look.raycastTarget;
+    image->preserveAspect = look.preserveAspect;
+    return image;
+}
+
+Engine::Image* UiKit::AddImage(Engine::RectTransform* rt, const std::string& art, Engine::Color color,
+                               bool raycastTarget) {
+    return AddImage(rt->gameObject(), art, ImageLook{color, raycastTarget, false});
+}
+
+Engine::Text* UiKit::AddText(Engine::GameObject* go, const std::string& value, int size, bool bold,
+                             Engine::Color color, Engine::TextAnchor alignment) {
+    auto* text = go->AddComponent<Engine::Text>();
+    text->SetText(value);
+    text->SetFontSize(size);
+    text->SetBold(bold);
+    text->color = color;
+    text->alignment = alignment;
+    text->raycastTarget = false;
+    return text;
+}
+
+Engine::Text* UiKit::AddText(Engine::RectTransform* rt, const std::string& value, int size, bool bold,
+                             Engine::Color color, Engine::TextAnchor alignment) {
+    return AddText(rt->gameObject(), value, size, bold, color, alignment);
+}
+
+Engine::Button* UiKit::AddButton(Engine::Scene& scene, const std::string& name, Engine::Transform* parent,
+                                 Engine::Vector2 anchor, Engine::Vector2 position, Engine::Vector2 size,
+                                 const std::string& art, Engine::Color color, const std::string& label,
+                                 int labelSize) {
+    Engine::RectTransform* rt = Element(scene, name, parent, anchor, position, size);
+    AddImage(rt, art, color, true);
+    auto* button = rt->gameObject()->AddComponent<Engine::Button>();
+    Engine::RectTransform* labelRt = Fill(scene, "Label", rt);
+    AddText(labelRt, label, labelSize, true, Engine::Color::white())
+        ->SetOutline(true, Engine::Color(0, 0, 0, 0.25f), 3.0f);
+    return button;
+}
+
+}  // namespace Scenes
