@@ -48,6 +48,7 @@
 #include "game/Map/UI/MapBottomUI.h"
 #include "game/Map/UI/MapBottomUIButton.h"
 #include "game/Scenes/AnimatorGraphs.h"
+#include "game/Scenes/UiKit.h"
 
 namespace DI {
 
@@ -57,41 +58,22 @@ namespace Districts = Olvan::Map::Districts;
 namespace MapUI = Olvan::Map::UI;
 using Olvan::Core::Utils::GrayButtonComponent;
 using Olvan::Core::Utils::GrayImageComponent;
+using Scenes::UiKit;
 
 constexpr const char* kDistrictsLayout = "Templates/Districts.json";
 constexpr const char* kBottomUILayout = "Templates/MapBottomUI.json";
 
 const Engine::Color kDarkText = Engine::Color::FromHex("#2D3436");
 const Engine::Color kLightText = Engine::Color::white();
-
-std::shared_ptr<Engine::Sprite> Sprite(const std::string& path) {
-    return path.empty() ? nullptr : Engine::Resources::LoadSprite(path);
-}
-
-Engine::Image* AddImage(Engine::GameObject* go, const std::string& sprite, bool raycast = false) {
-    auto* image = go->AddComponent<Engine::Image>();
-    image->sprite = Sprite(sprite);
-    image->raycastTarget = raycast;
-    image->preserveAspect = true;
-    return image;
-}
-
-Engine::Text* AddText(Engine::GameObject* go, const std::string& text, int size, bool bold,
-                      Engine::Color color) {
-    auto* label = go->AddComponent<Engine::Text>();
-    label->SetText(text);
-    label->SetFontSize(std::max(size, 36));
-    label->SetBold(bold);
-    label->color = color;
-    label->raycastTarget = false;
-    return label;
-}
+// Icons keep their drawn proportions whatever box a designer gives them.
+const UiKit::ImageLook kIcon{Engine::Color::white(), false, true};
+const UiKit::ImageLook kTappable{Engine::Color::white(), true, true};
 
 // A popup's title: kept clear of the close button in the top right corner, and shrunk to fit
 // rather than running under it when a designer writes a long one.
 Engine::Text* AddTitle(Engine::GameObject& root, const std::string& text) {
     Engine::Text* title =
-        AddText(UIChild(root, "Title", {560.0f, 110.0f}, {0.0f, 430.0f}), text, 72, true, kDarkText);
+        UiKit::AddText(UIChild(root, "Title", {560.0f, 110.0f}, {0.0f, 430.0f}), text, 72, true, kDarkText);
     title->SetBestFit(true, 48, 72);
     return title;
 }
@@ -99,10 +81,10 @@ Engine::Text* AddTitle(Engine::GameObject& root, const std::string& text) {
 // A tappable image whose look greys with its grey button; answers the button.
 Engine::Button* AddButton(Engine::GameObject* go, const std::string& sprite, const std::string& graySprite,
                           GrayImageComponent** grayOut = nullptr) {
-    auto* image = AddImage(go, sprite, true);
+    auto* image = UiKit::AddImage(go, sprite, kTappable);
     image->preserveAspect = false;
     auto* gray = go->AddComponent<GrayImageComponent>();
-    gray->SetSprites(Sprite(sprite), Sprite(graySprite.empty() ? sprite : graySprite));
+    gray->SetSprites(UiKit::Art(sprite), UiKit::Art(graySprite.empty() ? sprite : graySprite));
     if (grayOut)
         *grayOut = gray;
     auto* button = go->AddComponent<Engine::Button>();
@@ -163,7 +145,7 @@ void BuildDistricts(Districts::DistrictManager& manager,
         const Bounds b = BoundsOf(district.polygon);
         const Engine::Vector2 coverSize{b.size().x + 2.0f * coverBleed, b.size().y + 2.0f * coverBleed};
         Engine::GameObject* area = UIChild(*areas, "Area" + name, coverSize, b.center());
-        auto* image = AddImage(area, cover);
+        auto* image = UiKit::AddImage(area, cover, kIcon);
         image->preserveAspect = false;
         image->color = coverColor;
         auto* collider = area->AddComponent<Engine::PolygonCollider2D>();
@@ -182,13 +164,13 @@ void BuildDistricts(Districts::DistrictManager& manager,
         auto* grayButton = button->AddComponent<GrayButtonComponent>();
         Engine::GameObject* lock =
             UIChild(*button, "Lock", {150.0f, 150.0f}, {0.0f, buttonSize.y * 0.5f + 70.0f});
-        AddImage(lock, lockSprite);
+        UiKit::AddImage(lock, lockSprite, kIcon);
         Engine::GameObject* coin =
             UIChild(*button, "Coin", {90.0f, 90.0f}, {-buttonSize.x * 0.5f + 75.0f, 0.0f});
-        AddImage(coin, coinSprite);
+        UiKit::AddImage(coin, coinSprite, kIcon);
         Engine::GameObject* price =
             UIChild(*button, "Price", {buttonSize.x - 140.0f, buttonSize.y}, {50.0f, 0.0f});
-        Engine::Text* priceText = AddText(price, "", 72, true, kLightText);
+        Engine::Text* priceText = UiKit::AddText(price, "", 72, true, kLightText);
         priceText->SetOutline(true, Engine::Color(0, 0, 0, 0.35f), 3.0f);
         auto* view = button->AddComponent<DistrictButtonView>();
         view->SetParts(gray, group, priceText, grayButton);
@@ -214,17 +196,17 @@ MapUI::MapBottomUIButton* BuildUpgradeButton(Engine::GameObject& bar, const Temp
                                     v.String("buttonGraySprite", "Sprites/UI/Upgrades/ButtonGray"));
     auto* grayButton = go->AddComponent<GrayButtonComponent>();
     Engine::GameObject* lvl = UIChild(*go, "Level", {size.x - 20.0f, 56.0f}, {0.0f, size.y * 0.5f - 38.0f});
-    Engine::Text* lvlText = AddText(lvl, "LVL 1", 38, true, kLightText);
+    Engine::Text* lvlText = UiKit::AddText(lvl, "LVL 1", 38, true, kLightText);
     Engine::GameObject* iconObject = UIChild(*go, "Icon", {104.0f, 104.0f}, {-size.x * 0.5f + 78.0f, 2.0f});
-    AddImage(iconObject, icon);
+    UiKit::AddImage(iconObject, icon, kIcon);
     Engine::GameObject* step = UIChild(*go, "Step", {170.0f, 80.0f}, {size.x * 0.5f - 100.0f, 2.0f});
-    Engine::Text* stepText = AddText(step, "", 54, true, kLightText);
+    Engine::Text* stepText = UiKit::AddText(step, "", 54, true, kLightText);
     Engine::GameObject* priceRow =
         UIChild(*go, "PriceRow", {size.x - 40.0f, 64.0f}, {0.0f, -size.y * 0.5f + 44.0f});
     Engine::GameObject* coin = UIChild(*priceRow, "Coin", {56.0f, 56.0f}, {-70.0f, 0.0f});
-    AddImage(coin, v.String("coinSprite", "Sprites/UI/CoinIcon"));
+    UiKit::AddImage(coin, v.String("coinSprite", "Sprites/UI/CoinIcon"), kIcon);
     Engine::GameObject* price = UIChild(*priceRow, "Price", {150.0f, 64.0f}, {30.0f, 0.0f});
-    Engine::Text* priceText = AddText(price, "", 48, true, kLightText);
+    Engine::Text* priceText = UiKit::AddText(price, "", 48, true, kLightText);
     for (Engine::Text* t : {lvlText, stepText, priceText})
         t->SetOutline(true, Engine::Color(0, 0, 0, 0.3f), 2.0f);
     auto* button = go->AddComponent<MapUI::MapBottomUIButton>();
@@ -245,7 +227,8 @@ MapUI::MapBottomUI* BuildBottomUI(Engine::Scene& scene, Engine::GameObject* scre
     Rect(bar)->SetPivot({0.5f, 0.0f});
     Rect(bar)->SetSizeDelta({0.0f, height});
     Rect(bar)->SetAnchoredPosition({0.0f, 0.0f});
-    auto* background = AddImage(bar, v.String("backgroundSprite", "Sprites/UI/Upgrades/Bar"), true);
+    auto* background =
+        UiKit::AddImage(bar, v.String("backgroundSprite", "Sprites/UI/Upgrades/Bar"), kTappable);
     background->preserveAspect = false;
     // Under the bottom effects and the popups, which the core services placed already.
     if (parent)
@@ -295,7 +278,7 @@ void BuildDistrictHint(Engine::GameObject& districtRoot, Engine::GameObject& scr
     if (bar)
         layer->transform()->SetSiblingIndex(bar->GetSiblingIndex());
     Engine::GameObject* arrow = UIChild(*layer, "EdgeArrow", {150.0f, 150.0f});
-    AddImage(arrow, "Sprites/Districts/EdgeArrow");
+    UiKit::AddImage(arrow, "Sprites/Districts/EdgeArrow", kIcon);
     arrow->SetActive(false);
     layer->AddComponent<Districts::DistrictEdgeHint>()->SetParts(std::move(buttons), Rect(arrow));
 }
@@ -384,7 +367,7 @@ Engine::Template MapGameInstaller::QuestionPopupTemplate() {
 Engine::Template MapGameInstaller::TipTemplate(const nlohmann::json& values, const std::string& source) {
     const TemplateValues v(values, source);
     auto controller = Scenes::AnimatorGraphs::ForTemplate(v, "animator", "Tip");
-    auto sprite = Sprite(v.String("sprite", "Sprites/Tips/TipBubble"));
+    auto sprite = UiKit::Art(v.String("sprite", "Sprites/Tips/TipBubble"));
     const float size = v.Float("size", 3.0f, 0.1f, 100.0f);
     // A finger-sized target even when the bubble is drawn small.
     const float radius = v.Float("tapRadius", 1.8f, 0.1f, 100.0f);
@@ -425,18 +408,19 @@ Engine::Template MapGameInstaller::DistrictPopupTemplate(const nlohmann::json& v
             Engine::Ref<DistrictPricePopup> ref(popup);
 
             AddTitle(root, title);
-            AddImage(UIChild(root, "Picture", {420.0f, 420.0f}, {0.0f, 140.0f}), pictureSprite);
-            AddText(UIChild(root, "Body", {800.0f, 80.0f}, {0.0f, -120.0f}), body, 44, false, kDarkText);
+            UiKit::AddImage(UIChild(root, "Picture", {420.0f, 420.0f}, {0.0f, 140.0f}), pictureSprite, kIcon);
+            UiKit::AddText(UIChild(root, "Body", {800.0f, 80.0f}, {0.0f, -120.0f}), body, 44, false,
+                           kDarkText);
             Engine::GameObject* row = UIChild(root, "PriceRow", {500.0f, 110.0f}, {0.0f, -230.0f});
-            AddImage(UIChild(*row, "Coin", {90.0f, 90.0f}, {-120.0f, 0.0f}), coinSprite);
-            Engine::Text* price =
-                AddText(UIChild(*row, "Price", {300.0f, 110.0f}, {60.0f, 0.0f}), "", 80, true, kDarkText);
+            UiKit::AddImage(UIChild(*row, "Coin", {90.0f, 90.0f}, {-120.0f, 0.0f}), coinSprite, kIcon);
+            Engine::Text* price = UiKit::AddText(UIChild(*row, "Price", {300.0f, 110.0f}, {60.0f, 0.0f}), "",
+                                                 80, true, kDarkText);
 
             Engine::GameObject* buy = UIChild(root, "BuyButton", {520.0f, 170.0f}, {0.0f, -400.0f});
             GrayImageComponent* gray = nullptr;
             Engine::Button* buyTap = AddButton(buy, buySprite, buyGraySprite, &gray);
             auto* buySound = buy->AddComponent<GrayButtonComponent>();
-            AddText(UIChild(*buy, "Label", {480.0f, 150.0f}), buyLabel, 64, true, kLightText);
+            UiKit::AddText(UIChild(*buy, "Label", {480.0f, 150.0f}), buyLabel, 64, true, kLightText);
             Engine::Ref<GrayButtonComponent> sound(buySound);
             buyTap->onClick.AddListener([ref, sound] {
                 if (auto* s = sound.Get())
@@ -477,24 +461,25 @@ Engine::Template MapGameInstaller::QuestionPopupTemplate(const nlohmann::json& v
             if (auto* rect = dynamic_cast<Engine::RectTransform*>(root.transform()))
                 rect->Stretch();
             AddTitle(root, title);
-            AddImage(UIChild(root, "Picture", {360.0f, 360.0f}, {0.0f, 170.0f}), giftSprite);
+            UiKit::AddImage(UIChild(root, "Picture", {360.0f, 360.0f}, {0.0f, 170.0f}), giftSprite, kIcon);
 
             Engine::GameObject* asking = UIChild(root, "Asking", {900.0f, 700.0f}, {0.0f, -250.0f});
             auto* askingGroup = asking->AddComponent<Engine::CanvasGroup>();
-            AddText(UIChild(*asking, "Question", {800.0f, 140.0f}, {0.0f, 200.0f}), question, 46, false,
-                    kDarkText);
+            UiKit::AddText(UIChild(*asking, "Question", {800.0f, 140.0f}, {0.0f, 200.0f}), question, 46,
+                           false, kDarkText);
             Engine::GameObject* gift = UIChild(*asking, "GiftButton", {340.0f, 160.0f}, {-190.0f, -10.0f});
             Engine::Button* giftTap = AddButton(gift, primarySprite, "");
-            AddText(UIChild(*gift, "Label", {320.0f, 150.0f}), giftLabel, 60, true, kLightText);
+            UiKit::AddText(UIChild(*gift, "Label", {320.0f, 150.0f}), giftLabel, 60, true, kLightText);
             Engine::GameObject* ignore = UIChild(*asking, "IgnoreButton", {340.0f, 160.0f}, {190.0f, -10.0f});
             Engine::Button* ignoreTap = AddButton(ignore, secondarySprite, "");
-            AddText(UIChild(*ignore, "Label", {320.0f, 150.0f}), ignoreLabel, 60, true, secondaryLabel);
+            UiKit::AddText(UIChild(*ignore, "Label", {320.0f, 150.0f}), ignoreLabel, 60, true,
+                           secondaryLabel);
 
             Engine::GameObject* result = UIChild(root, "Result", {800.0f, 300.0f}, {0.0f, -220.0f});
             auto* resultGroup = result->AddComponent<Engine::CanvasGroup>();
             resultGroup->alpha = 0.0f;
             resultGroup->blocksRaycasts = false;
-            AddText(UIChild(*result, "Text", {800.0f, 200.0f}), resultText, 60, true, kDarkText);
+            UiKit::AddText(UIChild(*result, "Text", {800.0f, 200.0f}), resultText, 60, true, kDarkText);
 
             Engine::GameObject* close = UIChild(root, "CloseButton", {150.0f, 150.0f}, {370.0f, 470.0f});
             Engine::Button* closeTap = AddButton(close, closeSprite, "");

@@ -21,6 +21,7 @@
 #include "game/DI/TemplateValues.h"
 #include "game/Map/Graphs/RoadNetworkContent.h"
 #include "game/Map/Graphs/WPManager.h"
+#include "game/Scenes/FrontEnd.h"
 
 namespace DI {
 
@@ -87,7 +88,7 @@ void BuildMapScene(Engine::Scene& scene) {
         MapGameInstaller::Build(scene, canvas, roads->districts);
     AgentInstaller::Build(scene, city->transform());
     TaskInstaller::Build(scene);
-    BuildFrontEnd(scene, *camera, {canvas->GetComponent<Engine::CanvasGroup>()});
+    Scenes::BuildFrontEnd(scene, *camera, {canvas->GetComponent<Engine::CanvasGroup>()});
 }
 
 void InstallMapScene(DI::Container& container, Engine::Scene& scene) {
