@@ -19,6 +19,8 @@
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/Text.h"
 #include "engine/UI/Toggle.h"
+#include "game/Scenes/Palette.h"
+#include "game/Scenes/UiKit.h"
 
 namespace App {
 
@@ -26,18 +28,11 @@ using namespace Engine;
 
 namespace {
 
-// The art direction's palette.
-const Color kGrass = Color::FromHex("#8FD16A");
-const Color kRoad = Color::FromHex("#5B6170");
-const Color kLane = Color::FromHex("#F2F2F2");
-const Color kPrimary = Color::FromHex("#2E86DE");
-const Color kSuccess = Color::FromHex("#27AE60");
-const Color kWarning = Color::FromHex("#F39C12");
-const Color kDanger = Color::FromHex("#E74C3C");
-const Color kGold = Color::FromHex("#F5C542");
-const Color kViolet = Color::FromHex("#9B59B6");
-const Color kDarkText = Color::FromHex("#2D3436");
-const Color kGreyed = Color::FromHex("#B2BEC3");
+// The art direction's palette, as the game reads it (when the scene is built, not before the
+// content folder is known).
+Color Named(const char* name) {
+    return Scenes::Palette::Shipped().Get(name);
+}
 
 std::shared_ptr<Sprite> Art(const char* name) {
     return Resources::LoadSprite(std::string("Sprites/Gallery/") + name);
@@ -83,14 +78,15 @@ void BuildWorld(Scene& scene) {
     camObject->transform()->SetPosition({0.0f, 0.0f, -10.0f});
     auto* camera = camObject->AddComponent<Camera>();
     camera->orthographicSize = 4.8f;
-    camera->backgroundColor = kGrass;
+    camera->backgroundColor = Named("grass");
 
     // An L-shaped road: the corner shows how wide lines join.
-    Line(scene, "Road", {{-3.2f, -0.25f}, {0.95f, -0.25f}, {0.95f, 1.85f}}, 0.6f, kRoad, kRoad, -10);
+    Line(scene, "Road", {{-3.2f, -0.25f}, {0.95f, -0.25f}, {0.95f, 1.85f}}, 0.6f, Named("road"),
+         Named("road"), -10);
     for (int i = 0; i < 6; ++i) {
         float x = -2.9f + 0.7f * static_cast<float>(i);
         Line(scene, ("LaneMark" + std::to_string(i)).c_str(), {{x, -0.25f}, {x + 0.35f, -0.25f}}, 0.05f,
-             kLane, kLane, -9);
+             Named("lane"), Named("lane"), -9);
     }
     Block(scene, "BlockA", {-2.0f, 1.05f}, {1.15f, 1.05f}, Color::FromHex("#F7D59C"));
     Block(scene, "BlockB", {-0.6f, 1.05f}, {1.15f, 1.05f}, Color::FromHex("#9BC3E6"));
@@ -98,8 +94,8 @@ void BuildWorld(Scene& scene) {
     Block(scene, "BlockD", {2.0f, -1.0f}, {1.2f, 0.55f}, Color::FromHex("#F2A07B"));
 
     // A route line from the van to the pick-up, fading from blue to green along its length.
-    LineRenderer* route =
-        Line(scene, "Route", {{-1.2f, -0.25f}, {0.95f, -0.25f}, {0.95f, 1.25f}}, 0.1f, kPrimary, kSuccess, 5);
+    LineRenderer* route = Line(scene, "Route", {{-1.2f, -0.25f}, {0.95f, -0.25f}, {0.95f, 1.25f}}, 0.1f,
+                               Named("primary"), Named("success"), 5);
     route->startWidth = 0.12f;
     route->endWidth = 0.06f;
 
@@ -108,7 +104,7 @@ void BuildWorld(Scene& scene) {
     WorldSprite(scene, "Tip", "Coin", {2.0f, -1.0f}, 0.45f, Color::white(), 10, 12.0f);
 
     // A scooter-sized dot running in a circle, with a trail that fades behind it.
-    GameObject* runner = WorldSprite(scene, "TrailRunner", "Disc", {-1.4f, -1.0f}, 0.26f, kGold, 12);
+    GameObject* runner = WorldSprite(scene, "TrailRunner", "Disc", {-1.4f, -1.0f}, 0.26f, Named("gold"), 12);
     auto* orbit = runner->AddComponent<GalleryOrbit>();
     orbit->centre = {-1.4f, -1.0f, 0.0f};
     orbit->radius = 0.4f;
@@ -118,7 +114,7 @@ void BuildWorld(Scene& scene) {
     trail->minVertexDistance = 0.02f;
     trail->startWidth = 0.16f;
     trail->endWidth = 0.0f;
-    trail->colorGradient = Gradient(kGold, kGold.WithAlpha(0.0f));
+    trail->colorGradient = Gradient(Named("gold"), Named("gold").WithAlpha(0.0f));
     trail->SetSortingOrder(11);
 
     // A coin burst that repeats.
@@ -132,7 +128,7 @@ void BuildWorld(Scene& scene) {
     ps->startLifetime = {0.7f, 1.1f};
     ps->startSpeed = {0.9f, 2.0f};
     ps->startSize = {0.14f, 0.22f};
-    ps->startColor = kGold;
+    ps->startColor = Named("gold");
     ps->gravity = {0.0f, -2.5f};
     ps->sizeOverLifetime = {1.0f, 0.4f};
     ps->colorOverLifetime = Gradient(Color::white(), Color::white().WithAlpha(0.0f));
@@ -143,47 +139,30 @@ void BuildWorld(Scene& scene) {
 
 RectTransform* Ui(Scene& scene, const char* name, Transform* parent, Vector2 anchor, Vector2 position,
                   Vector2 size) {
-    GameObject* go = scene.CreateGameObject<RectTransform>(name, parent);
-    auto* rt = static_cast<RectTransform*>(go->transform());
-    rt->SetAnchors(anchor, anchor);
-    rt->SetPivot({0.5f, 0.5f});
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(position);
-    return rt;
+    return Scenes::UiKit::Element(scene, name, parent, anchor, position, size);
 }
 
+// The gallery's own art, tappable like any image left as it is made.
 Image* AddImage(RectTransform* rt, const char* art, Color color) {
-    auto* image = rt->gameObject()->AddComponent<Image>();
-    if (art)
-        image->sprite = Art(art);
-    image->color = color;
-    return image;
+    return Scenes::UiKit::AddImage(rt->gameObject(), std::string("Sprites/Gallery/") + art,
+                                   Scenes::UiKit::ImageLook{color, true, false});
 }
 
-Text* AddText(RectTransform* rt, const std::string& value, int size, bool bold, Color color,
-              TextAnchor alignment = TextAnchor::MiddleCenter) {
-    auto* text = rt->gameObject()->AddComponent<Text>();
-    text->SetText(value);
-    text->SetFontSize(size);
-    text->SetBold(bold);
-    text->color = color;
-    text->alignment = alignment;
-    text->raycastTarget = false;
-    return text;
-}
+using Scenes::UiKit;
 
 void Pill(Scene& scene, const char* name, Transform* parent, Vector2 at, Color color, const char* icon,
           Color iconColor, const char* amount) {
     RectTransform* pill = Ui(scene, name, parent, {0.5f, 0.5f}, at, {360, 110});
     AddImage(pill, "Pill", color);
     AddImage(Ui(scene, "Icon", pill, {0.0f, 0.5f}, {58, 0}, {84, 84}), icon, iconColor);
-    AddText(Ui(scene, "Amount", pill, {0.5f, 0.5f}, {40, 0}, {240, 90}), amount, 48, true, Color::white());
+    UiKit::AddText(Ui(scene, "Amount", pill, {0.5f, 0.5f}, {40, 0}, {240, 90}), amount, 48, true,
+                   Color::white());
 }
 
 RectTransform* Radial(Scene& scene, const char* name, Transform* parent, float x, float amount, Color color,
                       const char* label) {
     RectTransform* root = Ui(scene, name, parent, {0.5f, 0.5f}, {x, 0}, {170, 170});
-    AddImage(root, "Disc", kDarkText.WithAlpha(0.15f));
+    AddImage(root, "Disc", Named("darkText").WithAlpha(0.15f));
     Image* fill = AddImage(Ui(scene, "Fill", root, {0.5f, 0.5f}, {0, 0}, {170, 170}), "Disc", color);
     fill->type = Image::Type::Filled;
     fill->fillMethod = Image::FillMethod::Radial360;
@@ -191,7 +170,8 @@ RectTransform* Radial(Scene& scene, const char* name, Transform* parent, float x
     fill->fillClockwise = true;
     fill->SetFillAmount(amount);
     AddImage(Ui(scene, "Face", root, {0.5f, 0.5f}, {0, 0}, {118, 118}), "Disc", Color::white());
-    AddText(Ui(scene, "Label", root, {0.5f, 0.5f}, {0, 0}, {118, 60}), label, 36, true, kDarkText);
+    UiKit::AddText(Ui(scene, "Label", root, {0.5f, 0.5f}, {0, 0}, {118, 60}), label, 36, true,
+                   Named("darkText"));
     return root;
 }
 
@@ -201,10 +181,10 @@ Button* MakeButton(Scene& scene, const char* name, Transform* parent, float x, c
     auto* button = rt->gameObject()->AddComponent<Button>();
     // The face is white and takes its colour from the tint, so the greyed look is exactly the
     // palette's grey rather than a darkened blue.
-    button->colors.normalColor = kPrimary;
+    button->colors.normalColor = Named("primary");
     button->colors.pressedColor = Color::FromHex("#1F6FBF");
-    button->colors.disabledColor = kGreyed;
-    AddText(Ui(scene, "Label", rt, {0.5f, 0.5f}, {0, 4}, {280, 100}), label, 40, true, Color::white());
+    button->colors.disabledColor = Named("greyed");
+    UiKit::AddText(Ui(scene, "Label", rt, {0.5f, 0.5f}, {0, 4}, {280, 100}), label, 40, true, Color::white());
     return button;
 }
 
@@ -216,31 +196,32 @@ void BuildUi(Scene& scene) {
     // Top card: counters and the three text sizes.
     RectTransform* top = Ui(scene, "Top", canvas, {0.5f, 1.0f}, {0, -320}, {1000, 560});
     AddImage(top, "Card", Color::white());
-    AddText(Ui(scene, "Title", top, {0.5f, 0.5f}, {0, 215}, {920, 90}), "Parcel City \xC2\xB7 gallery", 60,
-            true, kDarkText);
-    Pill(scene, "Coins", top, {-210, 100}, kDarkText, "Coin", Color::white(), "12 345");
-    Pill(scene, "Gems", top, {210, 100}, kViolet, "Disc", Color::FromHex("#E8D5F2"), "250");
-    AddText(Ui(scene, "Body", top, {0.5f, 0.5f}, {0, -5}, {900, 60}), "Body text at 36: orders, tips, names",
-            36, false, kDarkText, TextAnchor::MiddleLeft);
-    AddText(Ui(scene, "Heading", top, {0.5f, 0.5f}, {0, -85}, {900, 80}), "Heading at 54", 54, true, kPrimary,
-            TextAnchor::MiddleLeft);
-    Text* big = AddText(Ui(scene, "Big", top, {0.5f, 0.5f}, {0, -190}, {900, 120}), "+1 250", 80, true, kGold,
-                        TextAnchor::MiddleLeft);
-    big->SetOutline(true, kDarkText, 4.0f);
+    UiKit::AddText(Ui(scene, "Title", top, {0.5f, 0.5f}, {0, 215}, {920, 90}), "Parcel City \xC2\xB7 gallery",
+                   60, true, Named("darkText"));
+    Pill(scene, "Coins", top, {-210, 100}, Named("darkText"), "Coin", Color::white(), "12 345");
+    Pill(scene, "Gems", top, {210, 100}, Named("violet"), "Disc", Color::FromHex("#E8D5F2"), "250");
+    UiKit::AddText(Ui(scene, "Body", top, {0.5f, 0.5f}, {0, -5}, {900, 60}),
+                   "Body text at 36: orders, tips, names", 36, false, Named("darkText"),
+                   TextAnchor::MiddleLeft);
+    UiKit::AddText(Ui(scene, "Heading", top, {0.5f, 0.5f}, {0, -85}, {900, 80}), "Heading at 54", 54, true,
+                   Named("primary"), TextAnchor::MiddleLeft);
+    Text* big = UiKit::AddText(Ui(scene, "Big", top, {0.5f, 0.5f}, {0, -190}, {900, 120}), "+1 250", 80, true,
+                               Named("gold"), TextAnchor::MiddleLeft);
+    big->SetOutline(true, Named("darkText"), 4.0f);
 
     // Bottom card: radial bars, buttons, a toggle and a half-transparent group.
     AddImage(Ui(scene, "Bottom", canvas, {0.5f, 0.0f}, {0, 340}, {1000, 620}), "Card", Color::white());
     RectTransform* radials = Ui(scene, "Radials", canvas, {0.5f, 0.0f}, {0, 530}, {1000, 180});
-    Radial(scene, "Radial0", radials, -300, 0.0f, kSuccess, "0");
-    Radial(scene, "Radial50", radials, 0, 0.5f, kWarning, "\xC2\xBD");
-    Radial(scene, "Radial100", radials, 300, 1.0f, kDanger, "1");
+    Radial(scene, "Radial0", radials, -300, 0.0f, Named("success"), "0");
+    Radial(scene, "Radial50", radials, 0, 0.5f, Named("warning"), "\xC2\xBD");
+    Radial(scene, "Radial100", radials, 300, 1.0f, Named("danger"), "1");
 
     RectTransform* buttons = Ui(scene, "Buttons", canvas, {0.5f, 0.0f}, {0, 320}, {1000, 150});
     MakeButton(scene, "Normal", buttons, -320, "UPGRADE");
     MakeButton(scene, "Greyed", buttons, 0, "LVL 9")->SetInteractable(false);
 
     RectTransform* toggleRt = Ui(scene, "Toggle", buttons, {0.5f, 0.5f}, {320, 0}, {300, 140});
-    AddImage(toggleRt, "Button", kSuccess);
+    AddImage(toggleRt, "Button", Named("success"));
     auto* toggle = toggleRt->gameObject()->AddComponent<Toggle>();
     toggle->colors.normalColor = Color::white();
     Image* check =
@@ -248,15 +229,15 @@ void BuildUi(Scene& scene) {
     check->raycastTarget = false;
     toggle->graphic = check;
     toggle->SetIsOnWithoutNotify(true);
-    AddText(Ui(scene, "Label", toggleRt, {0.5f, 0.5f}, {40, 4}, {200, 100}), "SOUND", 40, true,
-            Color::white());
+    UiKit::AddText(Ui(scene, "Label", toggleRt, {0.5f, 0.5f}, {40, 4}, {200, 100}), "SOUND", 40, true,
+                   Color::white());
 
     RectTransform* group = Ui(scene, "HalfAlpha", canvas, {0.5f, 0.0f}, {0, 120}, {900, 110});
     group->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
-    AddImage(group, "Bar", kDarkText);
+    AddImage(group, "Bar", Named("darkText"));
     AddImage(Ui(scene, "Icon", group, {0.0f, 0.5f}, {60, 0}, {80, 80}), "Coin", Color::white());
-    AddText(Ui(scene, "Label", group, {0.5f, 0.5f}, {40, 0}, {760, 80}), "Canvas group at half alpha", 40,
-            true, Color::white());
+    UiKit::AddText(Ui(scene, "Label", group, {0.5f, 0.5f}, {40, 0}, {760, 80}), "Canvas group at half alpha",
+                   40, true, Color::white());
 }
 
 }  // namespace
