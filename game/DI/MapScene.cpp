@@ -1,4 +1,5 @@
 #include "game/DI/MapScene.h"
+#include "game/Scenes/MapGameScene.h"
 
 #include <optional>
 
@@ -85,7 +86,7 @@ void BuildMapScene(Engine::Scene& scene) {
     Engine::GameObject* canvas = BuildScreenCanvas(scene);
     CoreMapScene::Build(scene, canvas);
     if (roads)
-        MapGameInstaller::Build(scene, canvas, roads->districts);
+        Scenes::MapGameScene::Build(scene, canvas, roads->districts);
     AgentInstaller::Build(scene, city->transform());
     TaskInstaller::Build(scene);
     Scenes::BuildFrontEnd(scene, *camera, {canvas->GetComponent<Engine::CanvasGroup>()});

@@ -12,6 +12,7 @@
 #include "engine/UI/Image.h"
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/Text.h"
+#include "game/Core/Utils/GrayImageComponent.h"
 #include "game/DI/ContentJson.h"
 #include "game/DI/TemplateValues.h"
 #include "game/Scenes/Palette.h"
@@ -134,6 +135,8 @@ class Reader {
         image.raycastTarget = v.Bool("raycastTarget", false);
         image.preserveAspect = v.Bool("preserveAspect", false);
         image.filled = v.Bool("radialFill", false);
+        image.greyedSprite = v.String("greyedSprite", "");
+        image.greyable = v.Bool("greyable", false) || !image.greyedSprite.empty();
         return image;
     }
 
@@ -197,6 +200,10 @@ void Dress(const Element& e, Engine::GameObject& go) {
             image->type = Engine::Image::Type::Filled;
             image->fillOrigin = Engine::Image::Origin360::Top;
         }
+        if (e.image->greyable)
+            go.AddComponent<Olvan::Core::Utils::GrayImageComponent>()->SetSprites(
+                UiKit::Art(e.image->sprite),
+                UiKit::Art(e.image->greyedSprite.empty() ? e.image->sprite : e.image->greyedSprite));
     }
     if (e.text) {
         Engine::Text* text =

@@ -44,6 +44,10 @@ class Layout {
         bool raycastTarget = false;
         bool preserveAspect = false;
         bool filled = false;  // a radial fill from the top (progress rings)
+        // The look while its button cannot be pressed (GrayImageComponent); `sprite` when only
+        // `greyable` is set.
+        bool greyable = false;
+        std::string greyedSprite;
     };
     struct TextSpec {
         std::string value;

@@ -24,6 +24,7 @@
 #include "game/Map/Graphs/WPManager.h"
 #include "game/Map/MapGameController.h"
 #include "game/Map/Popup/DistrictPricePopup.h"
+#include "game/Scenes/MapGameScene.h"
 #include "nlohmann/json.hpp"
 
 namespace {
@@ -48,7 +49,7 @@ class Purchase : public Engine::Object, public D::IDistrictPrice {
 struct DistrictScene : MapGameTest::Scene {
     void BuildDistricts(bool withButtons = true) {
         Build([&] {
-            auto parts = DI::MapGameInstaller::Build(scene, nullptr, Roads().districts);
+            auto parts = Scenes::MapGameScene::Build(scene, nullptr, Roads().districts);
             manager = parts.districtManager;
             if (!withButtons)
                 Engine::Object::DestroyImmediate(

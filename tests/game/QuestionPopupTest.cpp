@@ -7,6 +7,7 @@
 #include "game/Map/Districts/DistrictType.h"
 #include "game/Map/Popup/DistrictPricePopup.h"
 #include "game/Map/Popup/QuestionPopup.h"
+#include "game/Scenes/PopupTemplates.h"
 
 namespace {
 
@@ -26,8 +27,7 @@ TEST(QuestionPopup, BackdropClosesOnlyOnceTheResultHasPlayed) {
     s.Build();
     FakePopupRoot root;
     root.backdrop = true;
-    auto* popup =
-        Make<Olvan::Map::Popup::QuestionPopup>(s, DI::MapGameInstaller::QuestionPopupTemplate({}, "q"), root);
+    auto* popup = Make<Olvan::Map::Popup::QuestionPopup>(s, Scenes::PopupTemplates::Question(), root);
     root.TapBackdrop();
     EXPECT_EQ(root.closes, 0);
     popup->OnGiftButton();
@@ -43,8 +43,7 @@ TEST(QuestionPopup, IgnoreClosesAtOnce) {
     Scene s;
     s.Build();
     FakePopupRoot root;
-    auto* popup =
-        Make<Olvan::Map::Popup::QuestionPopup>(s, DI::MapGameInstaller::QuestionPopupTemplate({}, "q"), root);
+    auto* popup = Make<Olvan::Map::Popup::QuestionPopup>(s, Scenes::PopupTemplates::Question(), root);
     popup->OnIgnoreButton();
     EXPECT_EQ(root.closes, 1);
 }
@@ -55,7 +54,7 @@ TEST(DistrictPricePopup, BuyRefusedWhileShortAndAvailableOnceEarned) {
     EventCounter bought;
     bought.Listen(*s.bus, Olvan::Map::MapGameEvents::ADD_DISTRICT);
     FakePopupRoot root;
-    auto* popup = Make<DistrictPricePopup>(s, DI::MapGameInstaller::DistrictPopupTemplate({}, "d"), root,
+    auto* popup = Make<DistrictPricePopup>(s, Scenes::PopupTemplates::DistrictPrice(), root,
                                            Olvan::Map::Districts::DistrictType::SECOND);
     EXPECT_TRUE(root.backdrop) << "a backdrop tap closes it";
     EXPECT_EQ(popup->Price(), Coins(100));

@@ -11,6 +11,7 @@
 #include "game/Map/Tips/TipsController.h"
 #include "game/Map/Tips/TipsControllerPool.h"
 #include "game/Map/Tips/TipsManager.h"
+#include "game/Scenes/MapGameScene.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ struct TipsScene : MapGameTest::Scene {
             scene.CreateGameObject("MapGame")->AddComponent<Olvan::Map::MapGameController>();
             manager = scene.CreateGameObject("Tips")->AddComponent<TipsManager>();
             container.Bind<TipsManager>().FromInstance(manager);
-            container.BindPool<TipsControllerPool>(DI::MapGameInstaller::TipTemplate({}, "test tip"), 2);
+            container.BindPool<TipsControllerPool>(Scenes::MapGameScene::TipTemplate({}, "test tip"), 2);
         });
         pool = &container.Resolve<TipsControllerPool>();
     }

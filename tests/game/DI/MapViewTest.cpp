@@ -26,6 +26,7 @@
 #include "game/DI/GameBoot.h"
 #include "game/DI/MapGameInstaller.h"
 #include "game/Map/Graphs/WPManager.h"
+#include "game/Scenes/MapGameScene.h"
 
 using namespace Engine;
 
@@ -73,7 +74,7 @@ class MapViewTest : public ::testing::Test {
             runtime.loop().Step(1.0f / 30.0f);
         counterBottom = std::max(ScreenRectOf("StandartCurrencyCounter").max().y,
                                  ScreenRectOf("PremiumCurrencyCounter").max().y);
-        barTop = ScreenRectOf(DI::MapGameInstaller::kBottomUIName).min().y;
+        barTop = ScreenRectOf(Scenes::MapGameScene::kBottomUIName).min().y;
         ASSERT_GT(counterBottom, 0.0f);
         ASSERT_LT(barTop, static_cast<float>(Screen::height()));
     }
