@@ -1,5 +1,6 @@
-// The files the two scenes are built from: scene layouts, the camera and world map layouts, the
-// order generator, template values and the configs the scenes read. The first byte picks the
+// The files the two scenes are built from: scene values, interface layouts, the palette, animator
+// graphs, the camera and world map settings, the order generator, template values and the configs
+// the scenes read. The first byte picks the
 // file, the rest replaces it; the game boots, loads the scene and plays a few frames. A broken
 // file may give log lines and defaults, never a crash.
 #include <array>
@@ -41,21 +42,26 @@ constexpr std::array kFiles = {
     SceneFile{"Configs/Task/ProgressMessages.json", SceneTypes::MAIN},
     SceneFile{"Templates/AgentContainerFX.json", SceneTypes::MAIN},
     SceneFile{"Templates/Clouds.json", SceneTypes::MAIN},
-    SceneFile{"Templates/DistrictPricePopup.json", SceneTypes::MAIN},
+    SceneFile{"Layouts/DistrictPricePopup.json", SceneTypes::MAIN},
     SceneFile{"Templates/Districts.json", SceneTypes::MAIN},
     SceneFile{"Templates/FloatingMessageFX.json", SceneTypes::MAIN},
     SceneFile{"Templates/LevelUpFX.json", SceneTypes::MAIN},
-    SceneFile{"Templates/MapBottomUI.json", SceneTypes::MAIN},
+    SceneFile{"Layouts/MapBottomUI.json", SceneTypes::MAIN},
     SceneFile{"Templates/MoneyExplosionFX.json", SceneTypes::MAIN},
     SceneFile{"Templates/MoneySpreadFX.json", SceneTypes::MAIN},
     SceneFile{"Templates/PathLine.json", SceneTypes::MAIN},
     SceneFile{"Templates/PopupRoot.json", SceneTypes::MAIN},
-    SceneFile{"Templates/QuestionPopup.json", SceneTypes::MAIN},
+    SceneFile{"Layouts/QuestionPopup.json", SceneTypes::MAIN},
     SceneFile{"Templates/Spinner.json", SceneTypes::LOADING},
     SceneFile{"Templates/TaskMarker.json", SceneTypes::MAIN},
     SceneFile{"Templates/TaskProgressFX.json", SceneTypes::MAIN},
     SceneFile{"Templates/TipsController.json", SceneTypes::MAIN},
     SceneFile{"Templates/Vehicle.json", SceneTypes::MAIN},
+    SceneFile{"Layouts/Loading.json", SceneTypes::LOADING},
+    SceneFile{"Layouts/GlobalMap.json", SceneTypes::MAIN},
+    SceneFile{"Palette.json", SceneTypes::LOADING},
+    SceneFile{"Animators/Clouds.json", SceneTypes::MAIN},
+    SceneFile{"Animators/Spinner.json", SceneTypes::LOADING},
 };
 
 }  // namespace
