@@ -78,11 +78,12 @@ const Json* ContentReader::Find(std::string_view key) const {
 }
 
 bool ContentReader::Bool(std::string_view key, bool& out, const Rule& rule) const {
+    auto wrong = [&] { return rule.problem.empty() ? kNotABool : rule.problem; };
     const Json* v = Find(key);
     if (!v)
-        return Absent(key, rule.required, rule.missing, [] { return kNotABool; });
+        return Absent(key, rule.required, rule.missing, wrong);
     if (!v->is_boolean()) {
-        Error(key, kNotABool);
+        Error(key, wrong());
         return false;
     }
     out = v->get<bool>();
