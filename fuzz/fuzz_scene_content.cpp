@@ -57,6 +57,8 @@ constexpr std::array kFiles = {
     SceneFile{"Templates/TaskProgressFX.json", SceneTypes::MAIN},
     SceneFile{"Templates/TipsController.json", SceneTypes::MAIN},
     SceneFile{"Templates/Vehicle.json", SceneTypes::MAIN},
+    SceneFile{"Configs/Agent/AgentsManager.json", SceneTypes::MAIN},
+    SceneFile{"Configs/Player/UpgradeBar.json", SceneTypes::MAIN},
     SceneFile{"Layouts/Loading.json", SceneTypes::LOADING},
     SceneFile{"Layouts/GlobalMap.json", SceneTypes::MAIN},
     SceneFile{"Palette.json", SceneTypes::LOADING},

@@ -1,27 +1,35 @@
 #include "game/DI/TemplateValues.h"
 
-#include <cfloat>
-#include <cmath>
-#include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
-#include "engine/Log/Log.h"
+#include "engine/Resources/ContentReader.h"
 #include "engine/Resources/Resources.h"
 
 namespace DI {
 
 namespace {
-// A finite number that a float can hold; converting a larger double to float is undefined.
-bool IsFloat(const nlohmann::json& v) {
-    return v.is_number() && std::isfinite(v.get<double>()) && std::fabs(v.get<double>()) <= FLT_MAX;
-}
+using Engine::ContentReader;
+using Engine::ContentRule;
 
-// A bound as a designer writes it: "0.5", "1000", "1e+38".
-std::string Bound(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-    return text;
+// A float bound as the problem line shows it ("0.1"), so that a designer who writes the bound
+// the line names is not refused because 0.1f lies a hair above 0.1.
+double ShownBound(float bound) {
+    return std::strtod(ContentReader::FormatNumber(bound).c_str(), nullptr);
 }
 }  // namespace
+
+template <class Fn>
+bool TemplateValues::Read(Fn read) const {
+    // A template's values are read while its object is built, so each problem is logged at once.
+    Engine::ContentProblems problems(_source);
+    const std::string_view path = !_prefix.empty() && _prefix.back() == '.'
+                                      ? std::string_view(_prefix).substr(0, _prefix.size() - 1)
+                                      : _prefix;
+    const bool ok = read(ContentReader(_values, problems, std::string(path)));
+    problems.Log();
+    return ok;
+}
 
 const nlohmann::json* TemplateValues::Find(const std::string& field) const {
     if (!_values.is_object())
@@ -31,62 +39,53 @@ const nlohmann::json* TemplateValues::Find(const std::string& field) const {
 }
 
 void TemplateValues::Report(const std::string& field, const std::string& problem) const {
-    Engine::Log::Error(_source + ": " + _prefix + field + ": " + problem);
+    Engine::ContentProblems problems(_source);
+    problems.Error(_prefix + field, problem);
+    problems.Log();
 }
 
 float TemplateValues::Float(const std::string& field, float fallback) const {
-    const nlohmann::json* v = Find(field);
-    if (!v)
-        return fallback;
-    if (!IsFloat(*v)) {
-        Report(field, "expected a number");
-        return fallback;
-    }
-    return v->get<float>();
+    float out = fallback;
+    Read([&](const ContentReader& r) {
+        return r.Float(field, out, ContentRule().Problem("expected a number"));
+    });
+    return out;
 }
 
 float TemplateValues::Float(const std::string& field, float fallback, float min, float max) const {
-    const nlohmann::json* v = Find(field);
-    if (!v)
-        return fallback;
-    if (!IsFloat(*v) || v->get<double>() < min || v->get<double>() > max) {
-        Report(field, "expected a number from " + Bound(min) + " to " + Bound(max));
-        return fallback;
-    }
-    return v->get<float>();
+    float out = fallback;
+    const std::string problem = "expected a number from " + ContentReader::FormatNumber(min) + " to " +
+                                ContentReader::FormatNumber(max);
+    Read([&](const ContentReader& r) {
+        return r.Float(field, out, ContentRule().Range(ShownBound(min), ShownBound(max)).Problem(problem));
+    });
+    return out;
 }
 
 int TemplateValues::Int(const std::string& field, int fallback, int min, int max) const {
-    const nlohmann::json* v = Find(field);
-    if (!v)
-        return fallback;
-    if (!v->is_number_integer() || v->get<int64_t>() < min || v->get<int64_t>() > max) {
-        Report(field, "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max));
-        return fallback;
-    }
-    return static_cast<int>(v->get<int64_t>());
+    int32_t out = fallback;
+    const std::string problem =
+        "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+    Read([&](const ContentReader& r) {
+        return r.Int(field, out, ContentRule().Range(min, max).Problem(problem));
+    });
+    return out;
 }
 
 bool TemplateValues::Bool(const std::string& field, bool fallback) const {
-    const nlohmann::json* v = Find(field);
-    if (!v)
-        return fallback;
-    if (!v->is_boolean()) {
-        Report(field, "expected true or false");
-        return fallback;
-    }
-    return v->get<bool>();
+    bool out = fallback;
+    Read([&](const ContentReader& r) {
+        return r.Bool(field, out, ContentRule().Problem("expected true or false"));
+    });
+    return out;
 }
 
 std::string TemplateValues::String(const std::string& field, const std::string& fallback) const {
-    const nlohmann::json* v = Find(field);
-    if (!v)
-        return fallback;
-    if (!v->is_string()) {
-        Report(field, "expected a text");
-        return fallback;
-    }
-    return v->get<std::string>();
+    std::string out = fallback;
+    Read([&](const ContentReader& r) {
+        return r.String(field, out, ContentRule().Problem("expected a text"));
+    });
+    return out;
 }
 
 std::shared_ptr<Engine::Sprite> TemplateValues::Sprite(const std::string& field,
@@ -108,14 +107,11 @@ Engine::Color TemplateValues::Color(const std::string& field, Engine::Color fall
 }
 
 Engine::Vector2 TemplateValues::Vec2(const std::string& field, Engine::Vector2 fallback) const {
-    const nlohmann::json* v = Find(field);
-    if (!v)
-        return fallback;
-    if (!v->is_array() || v->size() != 2 || !IsFloat((*v)[0]) || !IsFloat((*v)[1])) {
-        Report(field, "expected [x, y]");
-        return fallback;
-    }
-    return {(*v)[0].get<float>(), (*v)[1].get<float>()};
+    Engine::Vector2 out = fallback;
+    Read([&](const ContentReader& r) {
+        return r.Vector2(field, out, ContentRule().Problem("expected [x, y]"));
+    });
+    return out;
 }
 
 TemplateValues TemplateValues::Object(const std::string& field) const {

@@ -10,7 +10,7 @@
 
 namespace Engine {
 class Sprite;
-}
+}  // namespace Engine
 
 namespace DI {
 
@@ -44,10 +44,13 @@ class TemplateValues {
 
   private:
     const nlohmann::json* Find(const std::string& field) const;
+    // Runs one read of the content reader on these values and logs what it reports.
+    template <class Fn>
+    bool Read(Fn read) const;
 
     nlohmann::json _values;
     std::string _source;
-    std::string _prefix;  // the path of a nested object, "animator."
+    std::string _prefix;  // the path of a nested object with its dot, "animator."
 };
 
 }  // namespace DI

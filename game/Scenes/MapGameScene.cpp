@@ -20,6 +20,7 @@
 #include "engine/UI/Image.h"
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/Text.h"
+#include "game/Configs/UpgradeBar/UpgradeBarConfig.h"
 #include "game/Core/Fx/OneShotFXManager.h"
 #include "game/Core/Utils/GrayButtonComponent.h"
 #include "game/Core/Utils/GrayImageComponent.h"
@@ -190,6 +191,7 @@ MapUI::MapBottomUI* BuildBottomUI(Engine::Scene& scene, Engine::GameObject* scre
                 break;
             }
     auto* barUi = bar->AddComponent<MapUI::MapBottomUI>();
+    const auto prices = Olvan::Map::Configs::UpgradeBarConfig::Load();
     Engine::Ref<MapUI::MapBottomUI> ref(barUi);
     auto button = [&](const std::string& name, MapUI::PlayerUpgradesType type,
                       void (MapUI::MapBottomUI::*press)()) {
@@ -198,7 +200,7 @@ MapUI::MapBottomUI* BuildBottomUI(Engine::Scene& scene, Engine::GameObject* scre
         Engine::Button* tap = PressDarkens(go);
         auto* grayButton = go->AddComponent<GrayButtonComponent>();
         auto* upgrade = go->AddComponent<MapUI::MapBottomUIButton>();
-        upgrade->SetKind(type, Olvan::Core::Score::GoodsType::STANDART_CURRENCY);
+        upgrade->SetKind(type, prices.PriceType(type));
         upgrade->SetLabels(ui.Text(at + "/PriceRow/Price"), ui.Text(at + "/Level"), ui.Text(at + "/Step"),
                            grayButton);
         Engine::Ref<GrayButtonComponent> sound(grayButton);
