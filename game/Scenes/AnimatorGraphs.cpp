@@ -4,6 +4,7 @@
 
 #include "engine/Animation/AnimatorController.h"
 #include "engine/Log/Log.h"
+#include "engine/Resources/ContentProblems.h"
 #include "game/DI/ContentJson.h"
 #include "game/DI/TemplateValues.h"
 
@@ -22,7 +23,9 @@ std::shared_ptr<const Engine::AnimatorController> AnimatorGraphs::FromJson(const
     const size_t colon = error.find(": ");
     const std::string field = colon == std::string::npos ? "(root)" : error.substr(0, colon);
     const std::string problem = colon == std::string::npos ? error : error.substr(colon + 2);
-    Engine::Log::Error(source + ": " + prefix + field + ": " + problem);
+    Engine::ContentProblems problems(source);
+    problems.Error(prefix + field, problem);
+    problems.Log();
     return nullptr;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Scene.h"
 #include "engine/Log/Log.h"
+#include "engine/Resources/ContentProblems.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/Text.h"
@@ -24,6 +25,13 @@ namespace {
 
 using DI::TemplateValues;
 using Element = Layout::Element;
+
+// One "file: field: problem" line, worded as every content loader words it.
+void Report(const std::string& file, const std::string& field, const std::string& problem) {
+    Engine::ContentProblems problems(file);
+    problems.Error(field, problem);
+    problems.Log();
+}
 
 // Text smaller than this cannot be read on a phone held at arm's length.
 constexpr int kSmallestText = 36;
@@ -49,7 +57,7 @@ class Reader {
         Element e;
         const std::string at = prefix.empty() ? prefix : prefix.substr(0, prefix.size() - 1);
         if (!json.is_object()) {
-            Engine::Log::Error(_source + ": " + at + ": expected an element (an object with a name)");
+            Report(_source, at, "expected an element (an object with a name)");
             e.name = "Unnamed";
             return e;
         }
@@ -93,8 +101,8 @@ class Reader {
                     const std::string childPrefix = prefix + "children[" + std::to_string(i) + "].";
                     Element child = ReadElement(list[i], childPrefix);
                     if (!names.insert(child.name).second)
-                        Engine::Log::Error(_source + ": " + childPrefix + "name: \"" + child.name +
-                                           "\" is used twice under one parent");
+                        Report(_source, childPrefix + "name",
+                               "\"" + child.name + "\" is used twice under one parent");
                     e.children.push_back(std::move(child));
                 }
             }
@@ -261,14 +269,14 @@ Layout Layout::Parse(const nlohmann::json& doc, const std::string& source, const
     Layout layout;
     layout._source = source;
     if (!doc.is_object()) {
-        Engine::Log::Error(source + ": top level: must be an object");
+        Report(source, "top level", "must be an object");
         return layout;
     }
     const Reader reader(source, palette);
     if (doc.contains("elements")) {
         const nlohmann::json& list = doc["elements"];
         if (!list.is_array())
-            Engine::Log::Error(source + ": elements: expected a list of elements");
+            Report(source, "elements", "expected a list of elements");
         else
             for (size_t i = 0; i < list.size(); ++i)
                 layout._elements.push_back(
@@ -277,7 +285,7 @@ Layout Layout::Parse(const nlohmann::json& doc, const std::string& source, const
     if (doc.contains("prototypes")) {
         const nlohmann::json& map = doc["prototypes"];
         if (!map.is_object())
-            Engine::Log::Error(source + ": prototypes: expected an object of named elements");
+            Report(source, "prototypes", "expected an object of named elements");
         else
             for (const auto& [key, value] : map.items())
                 layout._prototypes.emplace(key, reader.ReadElement(value, "prototypes." + key + "."));
@@ -308,7 +316,7 @@ const Layout::Element* Layout::Find(const std::string& path) const {
 const Layout::Element* Layout::Prototype(const std::string& name) const {
     auto it = _prototypes.find(name);
     if (it == _prototypes.end()) {
-        Engine::Log::Error(_source + ": prototypes." + name + ": missing; the scene needs it");
+        Report(_source, "prototypes." + name, "missing; the scene needs it");
         return nullptr;
     }
     return &it->second;
@@ -360,8 +368,7 @@ Engine::RectTransform* Layout::Built::operator[](const std::string& path) const 
     auto it = _made.find(path);
     if (it != _made.end())
         return it->second;
-    Engine::Log::Error(_source + ": " + (path.empty() ? std::string("(root)") : path) +
-                       ": missing; the scene needs it");
+    Report(_source, path.empty() ? std::string("(root)") : path, "missing; the scene needs it");
     if (!_scene)
         return nullptr;
     const size_t slash = path.rfind('/');
@@ -382,7 +389,7 @@ Engine::Image* Layout::Built::Image(const std::string& path) const {
         return nullptr;
     if (auto* image = go->GetComponent<Engine::Image>())
         return image;
-    Engine::Log::Error(_source + ": " + path + ".image: missing; the scene needs it");
+    Report(_source, path + ".image", "missing; the scene needs it");
     return UiKit::AddImage(go, "", UiKit::ImageLook{});
 }
 
@@ -392,7 +399,7 @@ Engine::Text* Layout::Built::Text(const std::string& path) const {
         return nullptr;
     if (auto* text = go->GetComponent<Engine::Text>())
         return text;
-    Engine::Log::Error(_source + ": " + path + ".text: missing; the scene needs it");
+    Report(_source, path + ".text", "missing; the scene needs it");
     return UiKit::AddText(go, "", kSmallestText, false, Engine::Color::white());
 }
 

@@ -5,10 +5,20 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log/Log.h"
+#include "engine/Resources/ContentProblems.h"
 #include "engine/Resources/Resources.h"
 #include "game/DI/ContentJson.h"
 
 namespace Scenes {
+
+namespace {
+// One "file: field: problem" line, worded as every content loader words it.
+void PaletteProblem(const std::string& file, const std::string& field, const std::string& problem) {
+    Engine::ContentProblems problems(file);
+    problems.Error(field, problem);
+    problems.Log();
+}
+}  // namespace
 
 const Palette& Palette::Shipped() {
     // Read again only when the content folder changes (tests and tools point it elsewhere).
@@ -27,13 +37,13 @@ const Palette& Palette::Shipped() {
 Palette Palette::Parse(const nlohmann::json& doc, const std::string& source) {
     Palette palette;
     if (!doc.is_object() || !doc.contains("colors") || !doc["colors"].is_object()) {
-        Engine::Log::Error(source + ": colors: expected an object of names and colours");
+        PaletteProblem(source, "colors", "expected an object of names and colours");
         return palette;
     }
     for (const auto& [name, value] : doc["colors"].items()) {
         auto color = value.is_string() ? Engine::Color::TryParseHex(value.get<std::string>()) : std::nullopt;
         if (!color) {
-            Engine::Log::Error(source + ": colors." + name + ": expected a colour such as \"#F5C542\"");
+            PaletteProblem(source, "colors." + name, "expected a colour such as \"#F5C542\"");
             continue;
         }
         palette._colors[name] = *color;
@@ -51,7 +61,7 @@ std::optional<Engine::Color> Palette::Find(const std::string& name) const {
 Engine::Color Palette::Get(const std::string& name) const {
     if (auto c = Find(name))
         return *c;
-    Engine::Log::Error(std::string(kFile) + ": colors." + name + ": missing; the game needs it");
+    PaletteProblem(kFile, "colors." + name, "missing; the game needs it");
     return Engine::Color(1, 0, 1, 1);
 }
 
