@@ -11,7 +11,6 @@
 #include "game/Configs/ProgressActionFX/ProgressMessageDictionary.h"
 #include "game/Configs/Task/TaskListConfig.h"
 #include "game/DI/ContentJson.h"
-#include "game/DI/TaskTemplates.h"
 #include "game/DI/TemplateValues.h"
 #include "game/Map/Storages/TaskActionFactory.h"
 #include "game/Map/Storages/TaskFactory.h"
@@ -21,6 +20,7 @@
 #include "game/Map/Tasks/TaskGenerator.h"
 #include "game/Map/Tasks/TaskGlobalManager.h"
 #include "game/Map/Tasks/View/TaskControllerFactory.h"
+#include "game/Scenes/TaskTemplates.h"
 
 namespace DI {
 
@@ -92,8 +92,8 @@ void TaskInstaller::Install(Container& container, const Parts& parts) {
         container.Bind<TaskStorage>().AsSingle();
     container.BindFactory<TaskActionFactory>();
     container.BindFactory<TaskFactory>();
-    container.BindFactory<TaskControllerFactory>(TaskTemplates::TaskMarker(&reactions));
-    container.BindPool<TaskProgressFXPool>(TaskTemplates::TaskProgressFX(), kTaskProgressFXPoolSize);
+    container.BindFactory<TaskControllerFactory>(Scenes::TaskTemplates::TaskMarker(&reactions));
+    container.BindPool<TaskProgressFXPool>(Scenes::TaskTemplates::TaskProgressFX(), kTaskProgressFXPoolSize);
     if (parts.generator)
         container.Bind<TaskGenerator>().FromInstance(parts.generator);
     else

@@ -168,6 +168,7 @@ class Reader {
                          "MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight");
         }
         text.wrap = v.Bool("wrap", false);
+        text.raycastTarget = v.Bool("raycastTarget", false);
         if (v.Has("outline")) {
             const TemplateValues o = v.Object("outline");
             text.outline = std::make_pair(ReadColor(o, "color", Engine::Color::black()),
@@ -216,6 +217,7 @@ void Dress(const Element& e, Engine::GameObject& go) {
     if (e.text) {
         Engine::Text* text =
             UiKit::AddText(&go, e.text->value, e.text->size, e.text->bold, e.text->color, e.text->alignment);
+        text->raycastTarget = e.text->raycastTarget;
         if (e.text->wrap)
             text->SetWrap(true);
         if (e.text->bestFit)

@@ -58,6 +58,7 @@ class Layout {
         bool wrap = false;
         std::optional<std::pair<Engine::Color, float>> outline;
         std::optional<std::pair<int, int>> bestFit;
+        bool raycastTarget = false;
     };
     struct Element {
         std::string name;

@@ -17,7 +17,6 @@
 #include "game/Core/AvatarLoader.h"
 #include "game/Core/Events/EventManager.h"
 #include "game/Core/Utils/RandomUtils.h"
-#include "game/DI/TaskTemplates.h"
 #include "game/Map/MapGameEvents.h"
 #include "game/Map/Storages/TaskActionFactory.h"
 #include "game/Map/Storages/TaskFactory.h"
@@ -29,6 +28,7 @@
 #include "game/Map/Tasks/View/TaskController.h"
 #include "game/Map/Tasks/View/TaskControllerFactory.h"
 #include "game/Map/Tasks/View/TaskViewController.h"
+#include "game/Scenes/TaskTemplates.h"
 #include "game/TaskFixtures.h"
 
 using namespace Olvan::Map;
@@ -74,8 +74,8 @@ class TaskMarkerTest : public ::testing::Test {
         container.Bind<Configs::ProgressMessageDictionary>().FromInstance(&messages);
         container.BindFactory<TaskActionFactory>();
         container.BindFactory<TaskFactory>();
-        container.BindFactory<TaskControllerFactory>(DI::TaskTemplates::TaskMarker(&reactions));
-        container.BindPool<TaskProgressFXPool>(DI::TaskTemplates::TaskProgressFX(), 2);
+        container.BindFactory<TaskControllerFactory>(Scenes::TaskTemplates::TaskMarker(&reactions));
+        container.BindPool<TaskProgressFXPool>(Scenes::TaskTemplates::TaskProgressFX(), 2);
         scene.SetContainer(&container);
         container.Bind<TaskProgressFXSpawner>().FromInstance(
             scene.CreateGameObject("TaskProgressFXSpawner")->AddComponent<TaskProgressFXSpawner>());

@@ -17,12 +17,12 @@
 #include "engine/UI/Graphic.h"
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/UISystem.h"
-#include "game/DI/TaskTemplates.h"
 #include "game/Map/TaskFXs/Implementations/TaskProgressAnimatorControllerFX.h"
 #include "game/Map/TaskFXs/TaskProgressFXController.h"
 #include "game/Map/TaskFXs/TaskProgressFXPool.h"
 #include "game/Map/TaskFXs/TaskProgressFXSpawner.h"
 #include "game/Map/TaskFXs/TaskProgressQueueController.h"
+#include "game/Scenes/TaskTemplates.h"
 
 using namespace Olvan::Map::Task;
 using Olvan::Map::Configs::ProgressActionFX;
@@ -224,7 +224,7 @@ TEST(TaskProgressEmojiFX, ShippedFaceHearsItsMidAnimationEventAndEnds) {
     Engine::Scene scene{runtime, "Map"};
     Engine::Random::InitState(5);
     Engine::LogCapture log;
-    Engine::GameObject* root = DI::TaskTemplates::TaskProgressFX().Instantiate(scene);
+    Engine::GameObject* root = Scenes::TaskTemplates::TaskProgressFX().Instantiate(scene);
     ASSERT_NE(root, nullptr);
     auto* controller = root->GetComponent<TaskProgressFXController>();
     ASSERT_NE(controller, nullptr);

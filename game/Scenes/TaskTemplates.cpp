@@ -1,4 +1,4 @@
-#include "game/DI/TaskTemplates.h"
+#include "game/Scenes/TaskTemplates.h"
 
 #include <memory>
 #include <string>
@@ -23,7 +23,6 @@
 #include "game/Core/Multisprite.h"
 #include "game/DI/ContentJson.h"
 #include "game/DI/TemplateValues.h"
-#include "game/DI/UiBuild.h"
 #include "game/Map/TaskFXs/Implementations/TaskProgressAnimatorControllerFX.h"
 #include "game/Map/TaskFXs/Implementations/TaskProgressEmojiFX.h"
 #include "game/Map/TaskFXs/Implementations/TaskProgressParticleControllerFX.h"
@@ -34,15 +33,16 @@
 #include "game/Map/Tasks/View/TaskController.h"
 #include "game/Map/Tasks/View/TaskViewController.h"
 #include "game/Scenes/AnimatorGraphs.h"
-#include "game/Scenes/UiKit.h"
+#include "game/Scenes/Layout.h"
 
-namespace DI {
+namespace Scenes {
 
 namespace {
 
 using namespace Olvan::Map::Task;
+using DI::LoadContentJson;
+using DI::TemplateValues;
 using Olvan::Map::Configs::ProgressActionTypeFX;
-using Scenes::UiKit;
 
 TemplateValues Values(const char* name) {
     const std::string file = std::string("Templates/") + name + ".json";
@@ -75,7 +75,8 @@ Engine::Template TaskTemplates::TaskMarker(const Olvan::Map::Configs::ProgressAc
     const Engine::Color mid = v.Color("barMiddle", Engine::Color::FromHex("#F39C12"));
     const Engine::Color high = v.Color("barEnd", Engine::Color::FromHex("#E74C3C"));
     const Engine::Color success = v.Color("successColor", Engine::Color::FromHex("#27AE60"));
-    auto graph = Scenes::AnimatorGraphs::ForTemplate(v, "animator", "TaskMarker");
+    auto graph = AnimatorGraphs::ForTemplate(v, "animator", "TaskMarker");
+    const Layout layout = Layout::Load("TaskMarker");
     return Engine::Template("TaskMarker", [=](Engine::GameObject& root) {
         auto* controller = root.AddComponent<TaskController>();
         (void)controller;
@@ -84,29 +85,22 @@ Engine::Template TaskTemplates::TaskMarker(const Olvan::Map::Configs::ProgressAc
         view->_animator = animation;
         view->_lowHpBarActivationPercent = lowTime;
 
-        Engine::GameObject* canvasObject =
-            root.scene()->CreateGameObject<Engine::RectTransform>("View", root.transform());
+        const Layout::Built ui = layout.Build(*root.scene(), root.transform());
+        // The pin's tip stands on the road point (the layout's pivot at the bottom).
+        Engine::GameObject* canvasObject = ui.Object("View");
         auto* canvas = canvasObject->AddComponent<Engine::Canvas>(Engine::CanvasRenderMode::WorldSpace);
         canvas->SetSortingOrder(sorting);
         canvasObject->transform()->SetLocalScale({unit, unit, 1.0f});
-        Rect(canvasObject)->SetSizeDelta({256, 320});
-        Rect(canvasObject)->SetPivot({0.5f, 0.0f});  // the pin's tip stands on the road point
         // The animator pops and bobs the pin in canvas pixels; on the canvas itself its scale
         // curves would overwrite the pixel-to-world scale and blow the pin up a hundredfold.
-        Engine::GameObject* content = UIChild(*canvasObject, "Content", {256, 320});
-        Rect(content)->SetPivot({0.5f, 0.0f});
+        Engine::GameObject* content = ui.Object("View/Content");
         content->AddComponent<Engine::CanvasGroup>();
         auto* animator = content->AddComponent<Engine::Animator>(graph);
         animation->SetAnimator(animator);
 
-        Engine::GameObject* body = UIChild(*content, "Body", {256, 320});
-        UiKit::AddImage(body, "Sprites/Tasks/MarkerPin", {});
-        Engine::GameObject* barObject = UIChild(*content, "Bar", {240, 240}, {0, 26});
-        Engine::Image* barImage = UiKit::AddImage(barObject, "Sprites/Tasks/BarRing", {});
-        barImage->type = Engine::Image::Type::Filled;
-        barImage->fillOrigin = Engine::Image::Origin360::Top;
+        Engine::GameObject* barObject = ui.Object("View/Content/Bar");
         auto* bar = barObject->AddComponent<Olvan::Core::ColorDestinationRadialProgressBar>();
-        bar->SetBar(barImage);
+        bar->SetBar(ui.Image("View/Content/Bar"));
         Engine::Gradient gradient;
         gradient.SetKeys({{low, 0.0f}, {mid, 0.6f}, {high, 1.0f}}, {{1.0f, 0.0f}, {1.0f, 1.0f}});
         bar->SetGradient(gradient);
@@ -114,23 +108,14 @@ Engine::Template TaskTemplates::TaskMarker(const Olvan::Map::Configs::ProgressAc
         bar->SetTweenDuration(fillDuration);
         view->_progressBar = bar;
 
-        Engine::GameObject* avatarObject = UIChild(*content, "Avatar", {196, 196}, {0, 26});
-        auto* avatar = avatarObject->AddComponent<Olvan::Core::AvatarLoader>();
-        avatar->SetImage(UiKit::AddImage(avatarObject, "", {}));
+        auto* avatar = ui.Object("View/Content/Avatar")->AddComponent<Olvan::Core::AvatarLoader>();
+        avatar->SetImage(ui.Image("View/Content/Avatar"));
         view->_avatar = avatar;
 
-        Engine::GameObject* pickup = UIChild(*content, "PickupIcon", {96, 96}, {86, 110});
-        UiKit::AddImage(pickup, "Sprites/Tasks/PickupBox", {});
-        Engine::GameObject* check = UIChild(*content, "Check", {128, 128}, {0, 26});
-        UiKit::AddImage(check, "Sprites/Tasks/Check", {});
-        check->SetActive(false);
-        Engine::GameObject* cross = UIChild(*content, "Cross", {128, 128}, {0, 26});
-        UiKit::AddImage(cross, "Sprites/Tasks/Cross", {});
-        cross->SetActive(false);
         BindVisible(animator, "bar", barObject);
-        BindVisible(animator, "pickup", pickup);
-        BindVisible(animator, "check", check);
-        BindVisible(animator, "cross", cross);
+        BindVisible(animator, "pickup", ui.Object("View/Content/PickupIcon"));
+        BindVisible(animator, "check", ui.Object("View/Content/Check"));
+        BindVisible(animator, "cross", ui.Object("View/Content/Cross"));
 
         // Reactions pop up over the customer's head, clear of the ring (measured on screen:
         // at 330 they landed on the face).
@@ -147,56 +132,45 @@ Engine::Template TaskTemplates::TaskProgressFX() {
     const float unit = v.Float("scale", 0.01f, 0.0001f, 10.0f);
     const int sorting = v.Int("sortingOrder", 60, -1000, 1000);
     const int padding = v.Int("padding", 20, 0, 200);
-    const int fontSize = v.Int("fontSize", 40, 36, 96);
-    auto graph = Scenes::AnimatorGraphs::ForTemplate(v, "animator", "TaskProgressFX");
+    auto graph = AnimatorGraphs::ForTemplate(v, "animator", "TaskProgressFX");
+    const Layout layout = Layout::Load("TaskProgressFX");
     return Engine::Template("TaskProgressFX", [=](Engine::GameObject& root) {
         auto* controller = root.AddComponent<TaskProgressFXController>();
+        const Layout::Built ui = layout.Build(*root.scene(), root.transform());
         // A canvas draws only from a rectangle: on the pooled object's plain transform the
         // reactions were never drawn. The animation moves its content about the canvas's
         // centre, so the canvas stands half its height above the point it is played at: a
         // reaction rises over the customer's head instead of sinking into the marker.
-        Engine::GameObject* view =
-            root.scene()->CreateGameObject<Engine::RectTransform>("View", root.transform());
+        Engine::GameObject* view = ui.Object("View");
         auto* canvas = view->AddComponent<Engine::Canvas>(Engine::CanvasRenderMode::WorldSpace);
         canvas->SetSortingOrder(sorting);
         view->transform()->SetLocalScale({unit, unit, 1.0f});
         view->transform()->SetLocalPosition({0.0f, 64.0f * unit, 0.0f});
-        Rect(view)->SetSizeDelta({256, 256});
         // The animation pops, turns and fades the object it sits on: a child, so that the world
         // canvas keeps its pixel-to-world scale.
-        Engine::GameObject* content = UIChild(*view, "Content", {256, 256});
+        Engine::GameObject* content = ui.Object("View/Content");
         content->AddComponent<Engine::CanvasGroup>();
         controller->animator = content->AddComponent<Engine::Animator>(graph);
+        const std::string in = "View/Content/";
 
-        auto picture = [&](const char* name, ProgressActionTypeFX type, const char* sprite) {
-            Engine::GameObject* go = UIChild(*content, name, {128, 128});
-            UiKit::AddImage(go, sprite, {});
-            auto* fx = go->AddComponent<TaskProgressAnimatorControllerFX>();
+        auto picture = [&](const char* name, ProgressActionTypeFX type) {
+            auto* fx = ui.Object(in + name)->AddComponent<TaskProgressAnimatorControllerFX>();
             fx->type = type;
             fx->animationType = TaskProgressFXAnimationType::MESSAGE;
             controller->fxActions.emplace_back(fx);
         };
-        picture("MessageHeart", ProgressActionTypeFX::MESSAGE_HEART, "Sprites/Reactions/MessageHeart");
-        picture("MessageLightning", ProgressActionTypeFX::MESSAGE_LIGHTNING,
-                "Sprites/Reactions/MessageLightning");
-        picture("MessageStar", ProgressActionTypeFX::MESSAGE_STAR, "Sprites/Reactions/MessageStar");
-        picture("MessageCompleted", ProgressActionTypeFX::MESSAGE_COMPLETED,
-                "Sprites/Reactions/MessageCompleted");
-        picture("MessageDislike", ProgressActionTypeFX::MESSAGE_DISLIKE, "Sprites/Reactions/MessageDislike");
-        picture("Curse", ProgressActionTypeFX::CURSE, "Sprites/Reactions/Curse");
+        picture("MessageHeart", ProgressActionTypeFX::MESSAGE_HEART);
+        picture("MessageLightning", ProgressActionTypeFX::MESSAGE_LIGHTNING);
+        picture("MessageStar", ProgressActionTypeFX::MESSAGE_STAR);
+        picture("MessageCompleted", ProgressActionTypeFX::MESSAGE_COMPLETED);
+        picture("MessageDislike", ProgressActionTypeFX::MESSAGE_DISLIKE);
+        picture("Curse", ProgressActionTypeFX::CURSE);
 
         auto bubble = [&](const char* name, ProgressActionTypeFX type, bool positive) {
-            Engine::GameObject* go = UIChild(*content, name, {200, 110});
-            UiKit::AddImage(go, "Sprites/Reactions/TextBubble", {});
-            Engine::GameObject* labelObject = UIChild(*go, "Text", {200, 76}, {0, 8});
-            auto* label = labelObject->AddComponent<Engine::Text>();
-            label->SetFontSize(fontSize);
-            label->SetBold(true);
-            label->color = Engine::Color::FromHex("#2D3436");
-            auto* fx = go->AddComponent<TaskTextMessageFX>();
+            auto* fx = ui.Object(in + name)->AddComponent<TaskTextMessageFX>();
             fx->type = type;
             fx->animationType = TaskProgressFXAnimationType::MESSAGE;
-            fx->textController = label;
+            fx->textController = ui.Text(in + name + "/Text");
             fx->padding = padding;
             fx->isPositive = positive;
             controller->fxActions.emplace_back(fx);
@@ -205,8 +179,7 @@ Engine::Template TaskTemplates::TaskProgressFX() {
         bubble("PositiveText", ProgressActionTypeFX::TEXT_MESSAGE_POSITIVE_REVIEW, true);
 
         auto emoji = [&](const char* name, ProgressActionTypeFX type, const char* prefix) {
-            Engine::GameObject* go = UIChild(*content, name, {110, 110});
-            UiKit::AddImage(go, std::string(prefix) + "0", {});
+            Engine::GameObject* go = ui.Object(in + name);
             auto* sprites = go->AddComponent<Olvan::Core::Multisprite>();
             // Three faces plus a spare last entry: the random pick never lands on the last one.
             sprites->SetSprites({Engine::Resources::LoadSprite(std::string(prefix) + "0"),
@@ -245,4 +218,4 @@ Engine::Template TaskTemplates::TaskProgressFX() {
     });
 }
 
-}  // namespace DI
+}  // namespace Scenes

@@ -6,10 +6,11 @@ namespace Olvan::Map::Configs {
 class ProgressActionList;
 }
 
-namespace DI {
+namespace Scenes {
 
-// The order marker and the customer reaction object, with their designer values from
-// content/Templates/TaskMarker.json and content/Templates/TaskProgressFX.json.
+// The order marker and the customer reaction object: laid out by content/Layouts/TaskMarker.json
+// and content/Layouts/TaskProgressFX.json, animated by the graphs of the same names in
+// content/Animators, with their values (scale, sorting, bar colours) from content/Templates.
 class TaskTemplates {
   public:
     TaskTemplates() = delete;
@@ -19,4 +20,4 @@ class TaskTemplates {
     static Engine::Template TaskProgressFX();
 };
 
-}  // namespace DI
+}  // namespace Scenes
