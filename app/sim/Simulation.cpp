@@ -26,6 +26,7 @@
 #include "game/Core/Scene/SceneTypes.h"
 #include "game/DI/GameBoot.h"
 #include "game/DI/MapScene.h"
+#include "game/Scenes/MapScene.h"
 
 namespace Sim {
 
@@ -116,7 +117,7 @@ bool Simulation::Start() {
     // The same map scene, with the bus watched from the moment it exists.
     Impl* impl = _impl.get();
     scenes.RegisterScene(
-        kMapScene, "Map", DI::BuildMapScene, [impl](DI::Container& container, Engine::Scene& scene) {
+        kMapScene, "Map", Scenes::BuildMapScene, [impl](DI::Container& container, Engine::Scene& scene) {
             DI::InstallMapScene(container, scene);
             if (!impl->observer)
                 return;

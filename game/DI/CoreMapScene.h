@@ -1,57 +1,22 @@
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include "game/DI/PopupsInstaller.h"
+#include "game/Scenes/CoreMapScene.h"
 
 namespace Engine {
-class GameObject;
-class RectTransform;
 class Scene;
-class Transform;
-}  // namespace Engine
-namespace Olvan::Core::Fx {
-class OneShotFXManager;
-}
-namespace Olvan::Core::Popup {
-class PopupManager;
-}
-namespace Olvan::Core::Score {
-class ScoreController;
-}
-namespace Olvan::Map::Configs {
-class SFXConfig;
 }
 
 namespace DI {
 
 class Container;
 
-// The core services' share of the map scene: the two currency counters at the top of the
-// screen with their ScoreController, the effect layers "MapFXContent" (on the map) and
-// "BottomUIFXContent" (over the bottom bar), the OneShotFXManager, the PopupManager (on top of
-// the screen canvas) and the "AudioPool" parent. Layout and starting amounts come from
-// content/Scenes/MapCore.json.
+// Binds the core services' parts of the map scene (built by Scenes::CoreMapScene).
 class CoreMapScene {
   public:
-    static constexpr const char* kLayoutFile = "Scenes/MapCore.json";
-
-    struct Parts {
-        Olvan::Core::Score::ScoreController* scoreController = nullptr;
-        Olvan::Core::Fx::OneShotFXManager* oneShotFXManager = nullptr;
-        Olvan::Core::Popup::PopupManager* popupManager = nullptr;
-        Engine::RectTransform* mapFXContent = nullptr;
-        Engine::RectTransform* bottomUIFXContent = nullptr;
-        Engine::Transform* audioPool = nullptr;
-    };
-
-    // Builds the objects; `screenCanvas` is the scene's screen canvas. Call it while the scene is
-    // being built (waking held), before the scene's installers run.
-    static Parts Build(Engine::Scene& scene, Engine::GameObject* screenCanvas);
-    // The parts of a scene built by Build, found again by their names (for an install step that
-    // runs apart from the build step).
-    static Parts Find(Engine::Scene& scene);
+    using Parts = Scenes::CoreMapScene::Parts;
 
     // Runs MainInstaller, PoolInstallers and PopupsInstaller for these parts, and binds the
     // scene's ScoreController and the two effect layers. Binds the SFXConfig from content unless
@@ -61,7 +26,7 @@ class CoreMapScene {
                         const std::vector<PopupsInstaller::PopupContent>& popupContents = {});
     static void Install(Container& container, Engine::Scene& scene,
                         const std::vector<PopupsInstaller::PopupContent>& popupContents = {}) {
-        Install(container, Find(scene), popupContents);
+        Install(container, Scenes::CoreMapScene::Find(scene), popupContents);
     }
 };
 

@@ -9,6 +9,7 @@
 #include "game/DI/Project/ProjectAssetInstaller.h"
 #include "game/DI/Project/ProjectFactoryInstaller.h"
 #include "game/Scenes/LoadingScene.h"
+#include "game/Scenes/MapScene.h"
 
 namespace DI {
 
@@ -23,7 +24,7 @@ void BootGame(Engine::Runtime& runtime) {
     factories.InstallBindings(project);
     project.Start();
     scenes.RegisterScene(static_cast<int>(SceneTypes::LOADING), "Loading", Scenes::BuildLoadingScene);
-    scenes.RegisterScene(static_cast<int>(SceneTypes::MAIN), "Map", BuildMapScene, InstallMapScene);
+    scenes.RegisterScene(static_cast<int>(SceneTypes::MAIN), "Map", Scenes::BuildMapScene, InstallMapScene);
 }
 
 }  // namespace DI

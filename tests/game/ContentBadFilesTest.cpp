@@ -189,7 +189,7 @@ TEST_F(ContentBadFiles, ValuesThatCannotBePlayedAreRefusedWithTheirRange) {
          [] {
              Runtime runtime;
              Scene scene(runtime, "Map");
-             (void)DI::CoreMapScene::Build(scene, nullptr);
+             (void)Scenes::CoreMapScene::Build(scene, nullptr);
          }},
         {"Templates/Vehicle.json",
          [] {

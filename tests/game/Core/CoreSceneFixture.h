@@ -26,7 +26,7 @@ class CoreSceneFixture : public ::testing::Test {
         scene.SetContainer(&container);
         canvas = scene.CreateGameObject<Engine::RectTransform>("Canvas");
         canvas->AddComponent<Engine::Canvas>();
-        parts = DI::CoreMapScene::Build(scene, canvas);
+        parts = Scenes::CoreMapScene::Build(scene, canvas);
         DI::CoreMapScene::Install(container, scene, popups);
         container.InjectScene(scene);
         container.Start();
