@@ -50,7 +50,7 @@ constexpr std::array kFiles = {
     SceneFile{"Templates/MoneyExplosionFX.json", SceneTypes::MAIN},
     SceneFile{"Templates/MoneySpreadFX.json", SceneTypes::MAIN},
     SceneFile{"Templates/PathLine.json", SceneTypes::MAIN},
-    SceneFile{"Templates/PopupRoot.json", SceneTypes::MAIN},
+    SceneFile{"Layouts/PopupRoot.json", SceneTypes::MAIN},
     SceneFile{"Layouts/QuestionPopup.json", SceneTypes::MAIN},
     SceneFile{"Templates/Spinner.json", SceneTypes::LOADING},
     SceneFile{"Templates/TaskMarker.json", SceneTypes::MAIN},
@@ -64,6 +64,8 @@ constexpr std::array kFiles = {
     SceneFile{"Palette.json", SceneTypes::LOADING},
     SceneFile{"Animators/Clouds.json", SceneTypes::MAIN},
     SceneFile{"Animators/Spinner.json", SceneTypes::LOADING},
+    SceneFile{"Layouts/TaskMarker.json", SceneTypes::MAIN},
+    SceneFile{"Layouts/TaskProgressFX.json", SceneTypes::MAIN},
 };
 
 }  // namespace

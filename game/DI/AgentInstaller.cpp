@@ -18,7 +18,6 @@
 #include "engine/Render/TrailRenderer.h"
 #include "engine/Resources/Resources.h"
 #include "game/Configs/Agent/AgentsManagerConfig.h"
-#include "game/DI/CoreTemplates.h"
 #include "game/DI/SceneLookup.h"
 #include "game/DI/TemplateValues.h"
 #include "game/Map/Agent/AgentController.h"
@@ -39,6 +38,7 @@
 #include "game/Map/Player/Config/PlayerConfig.h"
 #include "game/Map/Player/Config/PlayerSharedState.h"
 #include "game/Scenes/AnimatorGraphs.h"
+#include "game/Scenes/CoreTemplates.h"
 
 namespace DI {
 
@@ -131,10 +131,10 @@ void AgentInstaller::Install(Container& container, const Parts& parts, const Tem
 }
 
 AgentInstaller::Templates AgentInstaller::ContentTemplates() {
-    return Templates{
-        Vehicle(CoreTemplates::LoadValues("Vehicle"), "Templates/Vehicle.json"),
-        ArrivalContainer(CoreTemplates::LoadValues("AgentContainerFX"), "Templates/AgentContainerFX.json"),
-        RouteLine(CoreTemplates::LoadValues("PathLine"), "Templates/PathLine.json")};
+    return Templates{Vehicle(Scenes::CoreTemplates::LoadValues("Vehicle"), "Templates/Vehicle.json"),
+                     ArrivalContainer(Scenes::CoreTemplates::LoadValues("AgentContainerFX"),
+                                      "Templates/AgentContainerFX.json"),
+                     RouteLine(Scenes::CoreTemplates::LoadValues("PathLine"), "Templates/PathLine.json")};
 }
 
 Engine::Template AgentInstaller::Vehicle(const nlohmann::json& values, const std::string& source) {

@@ -7,9 +7,9 @@
 #include "game/Configs/SFX/SFXConfig.h"
 #include "game/Core/Fx/OneShotFXManager.h"
 #include "game/Core/Score/ScoreController.h"
-#include "game/DI/CoreTemplates.h"
 #include "game/DI/MainInstaller.h"
 #include "game/DI/PoolInstallers.h"
+#include "game/Scenes/CoreTemplates.h"
 
 namespace DI {
 
@@ -32,7 +32,7 @@ void CoreMapScene::Install(Container& container, const Parts& parts,
             .FromInstance(parts.bottomUIFXContent);
     MainInstaller::Install(container, parts.oneShotFXManager, parts.popupManager);
     PoolInstallers::Install(container, PoolInstallers::ContentTemplates());
-    PopupsInstaller::Install(container, CoreTemplates::PopupRoot(), popupContents);
+    PopupsInstaller::Install(container, Scenes::CoreTemplates::PopupRoot(), popupContents);
 }
 
 }  // namespace DI

@@ -5,7 +5,7 @@
 #include "game/Core/Fx/MoneyExplosionFXPool.h"
 #include "game/Core/Fx/MoneySpreadFXPool.h"
 #include "game/Core/SFX/PooledAudioComponent.h"
-#include "game/DI/CoreTemplates.h"
+#include "game/Scenes/CoreTemplates.h"
 
 namespace DI {
 
@@ -24,9 +24,9 @@ void PoolInstallers::Install(Container& container, const Templates& t) {
 }
 
 PoolInstallers::Templates PoolInstallers::ContentTemplates() {
-    return Templates{CoreTemplates::FloatingMessageFX(), CoreTemplates::MoneySpreadFX(),
-                     CoreTemplates::MoneyExplosionFX(), CoreTemplates::LevelUpFX(),
-                     CoreTemplates::AudioPlayer()};
+    return Templates{Scenes::CoreTemplates::FloatingMessageFX(), Scenes::CoreTemplates::MoneySpreadFX(),
+                     Scenes::CoreTemplates::MoneyExplosionFX(), Scenes::CoreTemplates::LevelUpFX(),
+                     Scenes::CoreTemplates::AudioPlayer()};
 }
 
 }  // namespace DI

@@ -24,7 +24,6 @@
 #include "game/Core/Fx/OneShotFXManager.h"
 #include "game/Core/Utils/GrayButtonComponent.h"
 #include "game/Core/Utils/GrayImageComponent.h"
-#include "game/DI/CoreTemplates.h"
 #include "game/DI/SceneLookup.h"
 #include "game/DI/TemplateValues.h"
 #include "game/Map/Districts/DistrictAreaController.h"
@@ -41,6 +40,7 @@
 #include "game/Map/UI/MapBottomUI.h"
 #include "game/Map/UI/MapBottomUIButton.h"
 #include "game/Scenes/AnimatorGraphs.h"
+#include "game/Scenes/CoreTemplates.h"
 #include "game/Scenes/Layout.h"
 #include "game/Scenes/UiKit.h"
 
@@ -102,7 +102,7 @@ Bounds BoundsOf(const std::vector<Engine::Vector2>& polygon) {
 
 void BuildDistricts(Districts::DistrictManager& manager,
                     const std::vector<Olvan::Map::RoadNetworkContent::District>& districts) {
-    const nlohmann::json values = DI::CoreTemplates::LoadValues("Districts");
+    const nlohmann::json values = Scenes::CoreTemplates::LoadValues("Districts");
     const TemplateValues v(values, kDistrictsLayout);
     const std::string cover = v.String("coverSprite", "Sprites/Districts/Cloud");
     const Engine::Color coverColor = v.Color("coverColor", Engine::Color::white());
@@ -278,7 +278,7 @@ MapGameScene::Parts MapGameScene::Find(Engine::Scene& scene) {
 }
 
 Engine::Template MapGameScene::TipTemplate() {
-    return TipTemplate(DI::CoreTemplates::LoadValues("TipsController"), "Templates/TipsController.json");
+    return TipTemplate(Scenes::CoreTemplates::LoadValues("TipsController"), "Templates/TipsController.json");
 }
 
 Engine::Template MapGameScene::TipTemplate(const nlohmann::json& values, const std::string& source) {

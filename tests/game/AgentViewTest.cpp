@@ -9,10 +9,10 @@
 #include "engine/Render/SpriteRenderer.h"
 #include "engine/Render/TrailRenderer.h"
 #include "engine/Resources/Resources.h"
-#include "game/DI/CoreTemplates.h"
 #include "game/Map/Agent/View/AgentAnimatorController.h"
 #include "game/Map/Agent/View/AgentTrail.h"
 #include "game/Map/Agent/View/AgentViewController.h"
+#include "game/Scenes/CoreTemplates.h"
 #include "tests/game/AgentTestScene.h"
 
 using Olvan::Map::Agent::AgentAnimatorController;
@@ -100,8 +100,8 @@ TEST_F(AgentViewTest, AwaitThenMoveLeavesIsMovingSet) {
 
 TEST(AgentTemplatesTest, ShippedTemplatesAndArtLoadWithoutComplaint) {
     Engine::LogCapture log;
-    AgentTest::Scene world(DI::CoreTemplates::LoadValues("Vehicle"));
-    world.containerValues = DI::CoreTemplates::LoadValues("AgentContainerFX");
+    AgentTest::Scene world(Scenes::CoreTemplates::LoadValues("Vehicle"));
+    world.containerValues = Scenes::CoreTemplates::LoadValues("AgentContainerFX");
     world.Build(1);
     auto* agent = world.SpawnAtBase();
     ASSERT_NE(agent, nullptr);

@@ -26,11 +26,11 @@
 #include "game/Configs/UpgradeBar/UpgradeBarConfig.h"
 #include "game/DI/AgentInstaller.h"
 #include "game/DI/CoreMapScene.h"
-#include "game/DI/CoreTemplates.h"
 #include "game/DI/TaskInstaller.h"
 #include "game/Map/Graphs/RoadNetworkContent.h"
 #include "game/Map/Player/Config/PlayerConfig.h"
 #include "game/Scenes/AnimatorGraphs.h"
+#include "game/Scenes/CoreTemplates.h"
 
 using namespace Engine;
 namespace fs = std::filesystem;
@@ -62,7 +62,8 @@ const std::vector<Loader>& Loaders() {
          [](const fs::path&) { (void)Configs::AgentsManagerConfig::Load(); }},
         {"Map/RoadNetwork.json",
          [](const fs::path& root) { (void)RoadNetworkContent::LoadFile(root / "Map/RoadNetwork.json"); }},
-        {"Templates/Vehicle.json", [](const fs::path&) { (void)DI::CoreTemplates::LoadValues("Vehicle"); }},
+        {"Templates/Vehicle.json",
+         [](const fs::path&) { (void)Scenes::CoreTemplates::LoadValues("Vehicle"); }},
         {"Configs/Task/TaskGenerator.json",
          [](const fs::path&) {
              Runtime runtime;
@@ -193,7 +194,7 @@ TEST_F(ContentBadFiles, ValuesThatCannotBePlayedAreRefusedWithTheirRange) {
          }},
         {"Templates/Vehicle.json",
          [] {
-             (void)DI::AgentInstaller::Vehicle(DI::CoreTemplates::LoadValues("Vehicle"),
+             (void)DI::AgentInstaller::Vehicle(Scenes::CoreTemplates::LoadValues("Vehicle"),
                                                "Templates/Vehicle.json");
          }},
     };

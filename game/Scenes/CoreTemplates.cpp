@@ -1,4 +1,4 @@
-#include "game/DI/CoreTemplates.h"
+#include "game/Scenes/CoreTemplates.h"
 
 #include <memory>
 
@@ -26,10 +26,13 @@
 #include "game/DI/ContentJson.h"
 #include "game/DI/TemplateValues.h"
 #include "game/Scenes/AnimatorGraphs.h"
+#include "game/Scenes/Layout.h"
 
-namespace DI {
+namespace Scenes {
 
 namespace {
+
+using DI::TemplateValues;
 
 // A particle burst's designer values, read once per template.
 struct ParticleSettings {
@@ -86,7 +89,7 @@ void ApplyParticles(const ParticleSettings& s, Engine::ParticleSystem& ps) {
 }  // namespace
 
 nlohmann::json CoreTemplates::LoadValues(const std::string& name) {
-    auto doc = LoadContentJson("Templates/" + name + ".json");
+    auto doc = DI::LoadContentJson("Templates/" + name + ".json");
     if (!doc || !doc->is_object()) {
         if (doc)
             Engine::Log::Error("Templates/" + name + ".json: top level: must be an object");
@@ -109,7 +112,7 @@ Engine::Template CoreTemplates::FloatingMessageFX() {
 
 Engine::Template CoreTemplates::FloatingMessageFX(const nlohmann::json& values, const std::string& source) {
     const TemplateValues v(values, source);
-    auto controller = Scenes::AnimatorGraphs::ForTemplate(v, "animator", "FloatingMessage");
+    auto controller = AnimatorGraphs::ForTemplate(v, "animator", "FloatingMessage");
     const int fontSize = v.Int("fontSize", 64, 8, 400);
     const Engine::Color color = v.Color("color", Engine::Color::FromHex("#F5C542"));
     const Engine::Color outline = v.Color("outlineColor", Engine::Color::FromHex("#2D3436"));
@@ -176,57 +179,37 @@ Engine::Template CoreTemplates::LevelUpFX() {
 }
 
 Engine::Template CoreTemplates::PopupRoot() {
-    return PopupRoot(LoadValues("PopupRoot"), "Templates/PopupRoot.json");
+    // Styled by its layout and animated by its graph; it has no values of its own.
+    return PopupRoot(nlohmann::json::object(), "Templates/PopupRoot.json", Layout::Load("PopupRoot"));
 }
 
-Engine::Template CoreTemplates::PopupRoot(const nlohmann::json& values, const std::string& source) {
+Engine::Template CoreTemplates::PopupRoot(const nlohmann::json& values, const std::string& source,
+                                          const Layout& layout) {
     const TemplateValues v(values, source);
-    auto controller = Scenes::AnimatorGraphs::ForTemplate(v, "animator", "PopupRoot");
-    const Engine::Color backdropColor = v.Color("backdropColor", Engine::Color(0, 0, 0, 0.5f));
-    const Engine::Vector2 frameSize = v.Vec2("frameSize", {900.0f, 1100.0f});
-    const Engine::Color frameColor = v.Color("frameColor", Engine::Color::white());
-    auto frameSprite = v.Sprite("frameSprite", "Sprites/UI/PopupFrame");
+    auto controller = AnimatorGraphs::ForTemplate(v, "animator", "PopupRoot");
     return Engine::Template(
         "PopupRoot",
         [=](Engine::GameObject& root, const nlohmann::json&) {
-            Engine::Scene& scene = *root.scene();
             auto* rootRect = dynamic_cast<Engine::RectTransform*>(root.transform());
             if (rootRect)
                 rootRect->Stretch();
             root.AddComponent<Engine::CanvasGroup>();
             auto* popup = root.AddComponent<Olvan::Core::Popup::PopupRoot>();
-
-            // Larger than any screen, wide windows included, so the pop-in's scale never shows
-            // an uncovered edge.
-            Engine::GameObject* backdrop =
-                scene.CreateGameObject<Engine::RectTransform>("Backdrop", root.transform());
-            auto* backdropRect = static_cast<Engine::RectTransform*>(backdrop->transform());
-            backdropRect->Stretch();
-            backdropRect->SetSizeDelta({20000.0f, 20000.0f});
-            backdrop->AddComponent<Engine::Image>()->color = backdropColor;
-            auto* tap = backdrop->AddComponent<Engine::Button>();
+            // The backdrop is larger than any screen, wide windows included, so the pop-in's
+            // scale never shows an uncovered edge; the frame takes the taps that miss the
+            // content, so they do not close the popup.
+            const Layout::Built ui = layout.Build(*root.scene(), root.transform());
+            auto* tap = ui.Object("Backdrop")->AddComponent<Engine::Button>();
             tap->colors.pressedColor = Engine::Color::white();
             Engine::Ref<Olvan::Core::Popup::PopupRoot> popupRef(popup);
             tap->onClick.AddListener([popupRef] {
                 if (auto* p = popupRef.Get())
                     p->OnBackdropClick();
             });
-
-            Engine::GameObject* frame =
-                scene.CreateGameObject<Engine::RectTransform>("Frame", root.transform());
-            static_cast<Engine::RectTransform*>(frame->transform())->SetSizeDelta(frameSize);
-            auto* frameImage = frame->AddComponent<Engine::Image>();
-            frameImage->sprite = frameSprite;
-            frameImage->color = frameColor;
-
-            Engine::GameObject* content =
-                scene.CreateGameObject<Engine::RectTransform>("Content", frame->transform());
-            static_cast<Engine::RectTransform*>(content->transform())->Stretch();
-            popup->SetContentContainer(content->transform());
-
+            popup->SetContentContainer(ui["Frame/Content"]);
             root.AddComponent<Engine::Animator>(controller);
         },
         values);
 }
 
-}  // namespace DI
+}  // namespace Scenes

@@ -6,11 +6,14 @@
 
 #include "engine/Pools/Template.h"
 
-namespace DI {
+namespace Scenes {
+
+class Layout;
 
 // The templates of the core services: the audio player, the four one-shot effects and the
-// popup root. Each reads its designer values from content/Templates/<Name>.json; a missing or
-// wrong value is reported and the built-in default used, so the game still runs.
+// popup root. Each reads its designer values from content/Templates/<Name>.json and its
+// animation from content/Animators; a missing or wrong value is reported and the default used,
+// so the game still runs.
 class CoreTemplates {
   public:
     CoreTemplates() = delete;
@@ -24,7 +27,9 @@ class CoreTemplates {
 
     // The same from given values (tests, tools); `source` names them in error lines.
     static Engine::Template FloatingMessageFX(const nlohmann::json& values, const std::string& source);
-    static Engine::Template PopupRoot(const nlohmann::json& values, const std::string& source);
+    // The popup root is laid out by content/Layouts/PopupRoot.json.
+    static Engine::Template PopupRoot(const nlohmann::json& values, const std::string& source,
+                                      const Layout& layout);
     template <class TFX>
     static Engine::Template ParticlesFX(const std::string& name, const nlohmann::json& values,
                                         const std::string& source);
@@ -33,4 +38,4 @@ class CoreTemplates {
     static nlohmann::json LoadValues(const std::string& name);
 };
 
-}  // namespace DI
+}  // namespace Scenes
