@@ -66,6 +66,7 @@ constexpr std::array kFiles = {
     SceneFile{"Animators/Spinner.json", SceneTypes::LOADING},
     SceneFile{"Layouts/TaskMarker.json", SceneTypes::MAIN},
     SceneFile{"Layouts/TaskProgressFX.json", SceneTypes::MAIN},
+    SceneFile{"Layouts/Districts.json", SceneTypes::MAIN},
 };
 
 }  // namespace

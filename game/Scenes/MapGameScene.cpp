@@ -54,32 +54,16 @@ using DI::TemplateValues;
 using Olvan::Core::Utils::GrayButtonComponent;
 using Olvan::Core::Utils::GrayImageComponent;
 
-constexpr const char* kDistrictsLayout = "Templates/Districts.json";
+constexpr const char* kDistrictsValues = "Templates/Districts.json";
+constexpr const char* kDistrictsLayout = "Districts";
 constexpr const char* kBottomUILayout = "MapBottomUI";
 
-const Engine::Color kDarkText = Engine::Color::FromHex("#2D3436");
-const Engine::Color kLightText = Engine::Color::white();
-// Icons keep their drawn proportions whatever box a designer gives them.
-const UiKit::ImageLook kIcon{Engine::Color::white(), false, true};
-const UiKit::ImageLook kTappable{Engine::Color::white(), true, true};
 
 // Buttons of the map darken a little while pressed.
 Engine::Button* PressDarkens(Engine::GameObject* go) {
     auto* button = go->AddComponent<Engine::Button>();
     button->colors.pressedColor = Engine::Color::FromBytes(225, 225, 225);
     return button;
-}
-
-// A tappable image whose look greys with its grey button; answers the button.
-Engine::Button* AddButton(Engine::GameObject* go, const std::string& sprite, const std::string& graySprite,
-                          GrayImageComponent** grayOut = nullptr) {
-    auto* image = UiKit::AddImage(go, sprite, kTappable);
-    image->preserveAspect = false;
-    auto* gray = go->AddComponent<GrayImageComponent>();
-    gray->SetSprites(UiKit::Art(sprite), UiKit::Art(graySprite.empty() ? sprite : graySprite));
-    if (grayOut)
-        *grayOut = gray;
-    return PressDarkens(go);
 }
 
 struct Bounds {
@@ -100,21 +84,14 @@ Bounds BoundsOf(const std::vector<Engine::Vector2>& polygon) {
     return b;
 }
 
-void BuildDistricts(Districts::DistrictManager& manager,
+void BuildDistricts(const Layout& layout, Districts::DistrictManager& manager,
                     const std::vector<Olvan::Map::RoadNetworkContent::District>& districts) {
     const nlohmann::json values = Scenes::CoreTemplates::LoadValues("Districts");
-    const TemplateValues v(values, kDistrictsLayout);
-    const std::string cover = v.String("coverSprite", "Sprites/Districts/Cloud");
-    const Engine::Color coverColor = v.Color("coverColor", Engine::Color::white());
+    const TemplateValues v(values, kDistrictsValues);
     // The cloud art fades out towards its rim, so a cover drawn exactly on its district's
     // outline leaves a seam between neighbours: each is drawn this much larger on every side.
     const float coverBleed = v.Float("coverBleed", 0.0f, 0.0f, 20.0f);
     const float buttonScale = v.Float("buttonScale", 0.02f, 0.0001f, 10.0f);
-    const Engine::Vector2 buttonSize = v.Vec2("buttonSize", {380.0f, 200.0f});
-    const std::string buttonSprite = v.String("buttonSprite", "Sprites/Districts/PriceButton");
-    const std::string buttonGraySprite = v.String("buttonGraySprite", "Sprites/Districts/PriceButtonGray");
-    const std::string lockSprite = v.String("lockSprite", "Sprites/Districts/Lock");
-    const std::string coinSprite = v.String("coinSprite", "Sprites/UI/CoinIcon");
     const float disappear = v.Float("disappearDuration", 0.3f, 0.0f, 10.0f);
 
     Engine::GameObject* root = manager.gameObject();
@@ -123,9 +100,10 @@ void BuildDistricts(Districts::DistrictManager& manager,
     root->transform()->SetPosition({0.0f, 0.0f, v.Float("z", -0.5f)});
     UiKit::Rect(root)->SetSizeDelta({0.0f, 0.0f});
 
-    Engine::GameObject* areas = UiKit::UIChild(*root, "Areas", {0.0f, 0.0f});
+    const Layout::Built ui = layout.Build(*root->scene(), root->transform());
+    Engine::GameObject* areas = ui.Object("Areas");
     areas->AddComponent<Districts::DistrictAreaManager>();
-    Engine::GameObject* buttons = UiKit::UIChild(*root, "Buttons", {0.0f, 0.0f});
+    Engine::GameObject* buttons = ui.Object("Buttons");
     buttons->transform()->SetLocalScale({buttonScale, buttonScale, 1.0f});
     auto* buttonManager = buttons->AddComponent<Districts::DistrictButtonManager>();
     buttonManager->_disappearDuration = disappear;
@@ -133,11 +111,13 @@ void BuildDistricts(Districts::DistrictManager& manager,
     for (const auto& district : districts) {
         const std::string name(Olvan::Map::RoadNetworkContent::DistrictName(district.type));
         const Bounds b = BoundsOf(district.polygon);
-        const Engine::Vector2 coverSize{b.size().x + 2.0f * coverBleed, b.size().y + 2.0f * coverBleed};
-        Engine::GameObject* area = UiKit::UIChild(*areas, "Area" + name, coverSize, b.center());
-        auto* image = UiKit::AddImage(area, cover, kIcon);
-        image->preserveAspect = false;
-        image->color = coverColor;
+        // The cover lies over the district's outline, the price button at its centre.
+        const Layout::Built cover =
+            layout.BuildPrototype("Area", *root->scene(), areas->transform(), "Area" + name);
+        Engine::GameObject* area = cover.Object("");
+        UiKit::Rect(area)->SetSizeDelta({b.size().x + 2.0f * coverBleed, b.size().y + 2.0f * coverBleed});
+        UiKit::Rect(area)->SetAnchoredPosition(b.center());
+        Engine::Image* image = cover.Image("");
         auto* collider = area->AddComponent<Engine::PolygonCollider2D>();
         std::vector<Engine::Vector2> local;
         for (const Engine::Vector2& p : district.polygon)
@@ -146,24 +126,15 @@ void BuildDistricts(Districts::DistrictManager& manager,
         area->AddComponent<Districts::DistrictView>()->SetBackground(image);
         area->AddComponent<Districts::DistrictAreaController>()->SetType(district.type);
 
-        Engine::GameObject* button = UiKit::UIChild(*buttons, "Button" + name, buttonSize,
-                                                    {b.center().x / buttonScale, b.center().y / buttonScale});
-        GrayImageComponent* gray = nullptr;
-        Engine::Button* tap = AddButton(button, buttonSprite, buttonGraySprite, &gray);
+        const Layout::Built price =
+            layout.BuildPrototype("PriceButton", *root->scene(), buttons->transform(), "Button" + name);
+        Engine::GameObject* button = price.Object("");
+        UiKit::Rect(button)->SetAnchoredPosition({b.center().x / buttonScale, b.center().y / buttonScale});
+        Engine::Button* tap = PressDarkens(button);
         auto* group = button->AddComponent<Engine::CanvasGroup>();
         auto* grayButton = button->AddComponent<GrayButtonComponent>();
-        Engine::GameObject* lock =
-            UiKit::UIChild(*button, "Lock", {150.0f, 150.0f}, {0.0f, buttonSize.y * 0.5f + 70.0f});
-        UiKit::AddImage(lock, lockSprite, kIcon);
-        Engine::GameObject* coin =
-            UiKit::UIChild(*button, "Coin", {90.0f, 90.0f}, {-buttonSize.x * 0.5f + 75.0f, 0.0f});
-        UiKit::AddImage(coin, coinSprite, kIcon);
-        Engine::GameObject* price =
-            UiKit::UIChild(*button, "Price", {buttonSize.x - 140.0f, buttonSize.y}, {50.0f, 0.0f});
-        Engine::Text* priceText = UiKit::AddText(price, "", 72, true, kLightText);
-        priceText->SetOutline(true, Engine::Color(0, 0, 0, 0.35f), 3.0f);
         auto* view = button->AddComponent<DistrictButtonView>();
-        view->SetParts(gray, group, priceText, grayButton);
+        view->SetParts(button->GetComponent<GrayImageComponent>(), group, price.Text("Price"), grayButton);
         auto* controller = button->AddComponent<Districts::DistrictButtonController>();
         controller->SetType(district.type);
         Engine::Ref<Districts::DistrictButtonController> ref(controller);
@@ -223,22 +194,18 @@ MapUI::MapBottomUI* BuildBottomUI(Engine::Scene& scene, Engine::GameObject* scre
 
 // The arrow that points at the nearest price button while none is on screen; under the
 // upgrade bar and the popups.
-void BuildDistrictHint(Engine::GameObject& districtRoot, Engine::GameObject& screenCanvas,
-                       Engine::Transform* bar) {
+void BuildDistrictHint(const Layout& layout, Engine::GameObject& districtRoot,
+                       Engine::GameObject& screenCanvas, Engine::Transform* bar) {
     std::vector<Engine::Ref<Engine::RectTransform>> buttons;
     if (Engine::Transform* list = districtRoot.transform()->Find("Buttons"))
         for (int i = 0; i < list->childCount(); ++i)
             if (auto* rt = dynamic_cast<Engine::RectTransform*>(list->GetChild(i)))
                 buttons.emplace_back(rt);
-    Engine::GameObject* layer = UiKit::UIChild(screenCanvas, "DistrictHint", {0.0f, 0.0f});
-    UiKit::Rect(layer)->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    UiKit::Rect(layer)->SetSizeDelta({0.0f, 0.0f});
+    const Layout::Built ui = layout.BuildPrototype("Hint", *screenCanvas.scene(), screenCanvas.transform());
+    Engine::GameObject* layer = ui.Object("");
     if (bar)
         layer->transform()->SetSiblingIndex(bar->GetSiblingIndex());
-    Engine::GameObject* arrow = UiKit::UIChild(*layer, "EdgeArrow", {150.0f, 150.0f});
-    UiKit::AddImage(arrow, "Sprites/Districts/EdgeArrow", kIcon);
-    arrow->SetActive(false);
-    layer->AddComponent<Districts::DistrictEdgeHint>()->SetParts(std::move(buttons), UiKit::Rect(arrow));
+    layer->AddComponent<Districts::DistrictEdgeHint>()->SetParts(std::move(buttons), ui["EdgeArrow"]);
 }
 
 }  // namespace
@@ -254,10 +221,11 @@ MapGameScene::Parts MapGameScene::Build(
     parts.tipsManager = scene.CreateGameObject(kTipsName)->AddComponent<Olvan::Map::Tips::TipsManager>();
     Engine::GameObject* districtRoot = scene.CreateGameObject<Engine::RectTransform>(kDistrictsName);
     parts.districtManager = districtRoot->AddComponent<Districts::DistrictManager>();
-    BuildDistricts(*parts.districtManager, districts);
+    const Layout districtLayout = Layout::Load(kDistrictsLayout);
+    BuildDistricts(districtLayout, *parts.districtManager, districts);
     parts.bottomUI = BuildBottomUI(scene, screenCanvas);
     if (screenCanvas && parts.bottomUI)
-        BuildDistrictHint(*districtRoot, *screenCanvas, parts.bottomUI->transform());
+        BuildDistrictHint(districtLayout, *districtRoot, *screenCanvas, parts.bottomUI->transform());
     return parts;
 }
 
