@@ -18,6 +18,7 @@
 #include "game/DI/ContentJson.h"
 #include "game/DI/PoolInstallers.h"
 #include "game/DI/TemplateValues.h"
+#include "game/Scenes/Layout.h"
 #include "game/Scenes/UiKit.h"
 
 namespace Scenes {
@@ -27,51 +28,21 @@ namespace {
 using Olvan::Core::Score::GoodsRewardVO;
 using Olvan::Core::Score::GoodsType;
 
+constexpr const char* kCountersLayout = "Counters";
+
 Engine::GameObject* UIObject(Engine::Scene& scene, const char* name, Engine::Transform* parent) {
     return scene.CreateGameObject<Engine::RectTransform>(name, parent);
 }
 
-// A pill with the currency's icon and its number.
-Olvan::Core::Score::ScoreCounter* BuildCounter(Engine::Scene& scene, Engine::Transform* parent,
-                                               const char* name, const DI::TemplateValues& v,
-                                               Engine::Vector2 anchor, Engine::Vector2 position,
-                                               const char* icon) {
-    Engine::GameObject* pill = UIObject(scene, name, parent);
-    Engine::RectTransform* rect = UiKit::Rect(pill);
-    const Engine::Vector2 a = v.Vec2("anchor", anchor);
-    rect->SetAnchors(a, a);
-    rect->SetPivot({0.5f, 1.0f});
-    rect->SetSizeDelta(v.Vec2("size", {360.0f, 110.0f}));
-    rect->SetAnchoredPosition(v.Vec2("position", position));
-    auto* background = pill->AddComponent<Engine::Image>();
-    background->sprite = Engine::Resources::LoadSprite(v.String("pill", "Sprites/UI/CounterPill"));
-    background->raycastTarget = false;
-
-    Engine::GameObject* iconObject = UIObject(scene, "Icon", pill->transform());
-    Engine::RectTransform* iconRect = UiKit::Rect(iconObject);
-    iconRect->SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
-    iconRect->SetSizeDelta({96.0f, 96.0f});
-    iconRect->SetAnchoredPosition({62.0f, 0.0f});
-    auto* iconImage = iconObject->AddComponent<Engine::Image>();
-    iconImage->sprite = Engine::Resources::LoadSprite(v.String("icon", icon));
-    iconImage->raycastTarget = false;
-
-    Engine::GameObject* number = UIObject(scene, "Amount", pill->transform());
-    Engine::RectTransform* numberRect = UiKit::Rect(number);
-    numberRect->SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    numberRect->SetSizeDelta({-140.0f, 0.0f});
-    numberRect->SetAnchoredPosition({50.0f, 0.0f});
-    auto* text = number->AddComponent<Engine::Text>();
-    text->SetFontSize(v.Int("fontSize", 56, 36, 200));
-    text->SetBold(true);
-    text->color = v.Color("textColor", Engine::Color::FromHex("#2D3436"));
-    text->raycastTarget = false;
-    auto* label = number->AddComponent<Olvan::Core::AnimatedNumericLabel>();
+// A pill with the currency's icon and its number (placed by the layout), counting up as the
+// values of the scene's file say.
+Olvan::Core::Score::ScoreCounter* WireCounter(const Layout::Built& ui, const std::string& path,
+                                              const DI::TemplateValues& v) {
+    auto* label = ui.Object(path + "/Amount")->AddComponent<Olvan::Core::AnimatedNumericLabel>();
     label->SetPrefix(v.String("prefix", ""));
     label->SetPostfix(v.String("postfix", ""));
     label->SetDuration(v.Float("duration", 1.0f, 0.0f, 10.0f));
-
-    auto* counter = pill->AddComponent<Olvan::Core::Score::ScoreCounter>();
+    auto* counter = ui.Object(path)->AddComponent<Olvan::Core::Score::ScoreCounter>();
     counter->SetLabel(label);
     return counter;
 }
@@ -120,13 +91,10 @@ CoreMapScene::Parts CoreMapScene::Build(Engine::Scene& scene, Engine::GameObject
     Engine::Transform* canvas = screenCanvas ? screenCanvas->transform() : nullptr;
 
     // Counters at the top of the screen.
-    Engine::GameObject* counters = UIObject(scene, "Counters", canvas);
-    UiKit::Rect(counters)->Stretch();
+    const Layout::Built counters = Layout::Load(kCountersLayout).Build(scene, canvas);
     const DI::TemplateValues c = v.Object("counters");
-    auto* standart = BuildCounter(scene, counters->transform(), "StandartCurrencyCounter",
-                                  c.Object("standart"), {0.25f, 1.0f}, {0.0f, -40.0f}, "Sprites/UI/CoinIcon");
-    auto* premium = BuildCounter(scene, counters->transform(), "PremiumCurrencyCounter", c.Object("premium"),
-                                 {0.75f, 1.0f}, {0.0f, -40.0f}, "Sprites/UI/GemIcon");
+    auto* standart = WireCounter(counters, "Counters/StandartCurrencyCounter", c.Object("standart"));
+    auto* premium = WireCounter(counters, "Counters/PremiumCurrencyCounter", c.Object("premium"));
     Engine::GameObject* scoreObject = scene.CreateGameObject("ScoreController");
     parts.scoreController = scoreObject->AddComponent<Olvan::Core::Score::ScoreController>();
     parts.scoreController->SetCounters(standart, premium);
