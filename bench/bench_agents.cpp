@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/CountingAllocator.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Scene.h"
 #include "engine/Core/Transform.h"
@@ -34,8 +35,7 @@
 #include "game/Map/Player/Config/PlayerConfig.h"
 #include "game/Map/Player/Config/PlayerSharedState.h"
 #include "game/Map/Storages/TaskStorage.h"
-#include "bench/support/CountingAllocator.h"
-
+#include "game/Scenes/AgentScene.h"
 
 namespace {
 
@@ -71,13 +71,13 @@ struct City {
             return;
         runtime.HoldWake();
         wp = RoadNetworkContent::Build(*loaded.data, scene);
-        auto parts = DI::AgentInstaller::Build(scene);
+        auto parts = Scenes::AgentScene::Build(scene);
         parts.agentsManager->initialAgentCount = 0;
         container.Bind<Olvan::Core::Events::EventManager>().AsSingle();
         container.Bind<Task::TaskStorage>().AsSingle();
         container.Bind<Player::PlayerConfig>().FromInstance(&config);
         container.Bind<WPManager>().FromInstance(wp);
-        DI::AgentInstaller::Install(container, parts, DI::AgentInstaller::ContentTemplates());
+        DI::AgentInstaller::Install(container, parts, Scenes::AgentScene::ContentTemplates());
         lines = parts.pathLinesManager;
         agents = parts.agentsManager;
         storage = &container.Resolve<Task::TaskStorage>();

@@ -11,11 +11,11 @@
 #include "engine/UI/Canvas.h"
 #include "engine/UI/CanvasGroup.h"
 #include "engine/UI/RectTransform.h"
-#include "game/DI/AgentInstaller.h"
 #include "game/DI/ContentJson.h"
 #include "game/DI/TaskInstaller.h"
 #include "game/DI/TemplateValues.h"
 #include "game/Map/Graphs/RoadNetworkContent.h"
+#include "game/Scenes/AgentScene.h"
 #include "game/Scenes/CoreMapScene.h"
 #include "game/Scenes/FrontEnd.h"
 #include "game/Scenes/MapGameScene.h"
@@ -82,7 +82,7 @@ void BuildMapScene(Engine::Scene& scene) {
     CoreMapScene::Build(scene, canvas);
     if (roads)
         MapGameScene::Build(scene, canvas, roads->districts);
-    DI::AgentInstaller::Build(scene, city->transform());
+    AgentScene::Build(scene, city->transform());
     DI::TaskInstaller::Build(scene);
     BuildFrontEnd(scene, *camera, {canvas->GetComponent<Engine::CanvasGroup>()});
 }

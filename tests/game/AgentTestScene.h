@@ -31,6 +31,7 @@
 #include "game/Map/Player/Config/PlayerConfig.h"
 #include "game/Map/Player/Config/PlayerSharedState.h"
 #include "game/Map/Storages/TaskStorage.h"
+#include "game/Scenes/AgentScene.h"
 
 namespace AgentTest {
 
@@ -95,11 +96,11 @@ class Scene {
         data.links.push_back({2, 3, Dir::BI, false});
         data.links.push_back({3, 0, Dir::BI, false});
         wp = Olvan::Map::RoadNetworkContent::Build(data, scene);
-        DI::AgentInstaller::Templates templates{
-            DI::AgentInstaller::Vehicle(_vehicleValues, "test vehicle"),
-            DI::AgentInstaller::ArrivalContainer(containerValues, "test container"),
-            DI::AgentInstaller::RouteLine(nlohmann::json::object(), "test line")};
-        DI::AgentInstaller::Parts parts = DI::AgentInstaller::Build(scene);
+        Scenes::AgentScene::Templates templates{
+            Scenes::AgentScene::Vehicle(_vehicleValues, "test vehicle"),
+            Scenes::AgentScene::ArrivalContainer(containerValues, "test container"),
+            Scenes::AgentScene::RouteLine(nlohmann::json::object(), "test line")};
+        Scenes::AgentScene::Parts parts = Scenes::AgentScene::Build(scene);
         parts.agentsManager->initialAgentCount = initialAgents;
         container.Bind<Olvan::Core::Events::EventManager>().AsSingle();
         container.Bind<Olvan::Map::Task::TaskStorage>().AsSingle();

@@ -110,7 +110,7 @@ TEST(AgentTemplatesTest, ShippedTemplatesAndArtLoadWithoutComplaint) {
     EXPECT_NEAR(body->drawSize().x, 2.0f, 1e-4f);  // twice a road's width: reads as a van at the default zoom
     world.Step(60);                                // the arrival container plays out
     EXPECT_EQ(world.agents->agents().size(), 1u);
-    EXPECT_TRUE(DI::AgentInstaller::ContentTemplates().routeLine.valid());
+    EXPECT_TRUE(Scenes::AgentScene::ContentTemplates().routeLine.valid());
     for (const auto& e : log.entries())
         ADD_FAILURE() << "unexpected log line: " << e.text;
 }

@@ -29,6 +29,7 @@
 #include "game/DI/TaskInstaller.h"
 #include "game/Map/Graphs/RoadNetworkContent.h"
 #include "game/Map/Player/Config/PlayerConfig.h"
+#include "game/Scenes/AgentScene.h"
 #include "game/Scenes/AnimatorGraphs.h"
 #include "game/Scenes/CoreTemplates.h"
 
@@ -194,7 +195,7 @@ TEST_F(ContentBadFiles, ValuesThatCannotBePlayedAreRefusedWithTheirRange) {
          }},
         {"Templates/Vehicle.json",
          [] {
-             (void)DI::AgentInstaller::Vehicle(Scenes::CoreTemplates::LoadValues("Vehicle"),
+             (void)Scenes::AgentScene::Vehicle(Scenes::CoreTemplates::LoadValues("Vehicle"),
                                                "Templates/Vehicle.json");
          }},
     };

@@ -13,11 +13,12 @@
 #include "game/Configs/Agent/AgentsManagerConfig.h"
 #include "game/Configs/UpgradeBar/UpgradeBarConfig.h"
 #include "game/DI/AgentInstaller.h"
-#include "game/Scenes/MapGameScene.h"
 #include "game/Map/Agent/AgentsManager.h"
 #include "game/Map/UI/MapBottomUI.h"
 #include "game/Map/UI/MapBottomUIButton.h"
 #include "game/MapGameTestScene.h"
+#include "game/Scenes/AgentScene.h"
+#include "game/Scenes/MapGameScene.h"
 
 using Olvan::Core::Score::GoodsType;
 using Olvan::Map::Configs::AgentsManagerConfig;
@@ -139,7 +140,7 @@ TEST_F(DesignerValuesInContent, TheBuildersUseTheFleetAndTheCurrenciesOfTheFiles
     {
         Engine::Runtime runtime;
         Engine::Scene scene(runtime, "Map");
-        EXPECT_EQ(DI::AgentInstaller::Build(scene).agentsManager->initialAgentCount, 5);
+        EXPECT_EQ(Scenes::AgentScene::Build(scene).agentsManager->initialAgentCount, 5);
     }
     MapGameTest::Scene s;
     Scenes::MapGameScene::Parts game;

@@ -14,6 +14,7 @@
 #include "game/Map/Districts/IDistrictPrice.h"
 #include "game/Map/MapGameController.h"
 #include "game/Map/Tasks/TaskGenerator.h"
+#include "game/Scenes/AgentScene.h"
 
 namespace {
 
@@ -112,13 +113,13 @@ struct LoopScene : MapGameTest::Scene {
         playerConfig.upgradeConfig[0].upgradeStep = 1.0f;  // one vehicle per purchase
         Build([&] {
             controller = scene.CreateGameObject("MapGame")->AddComponent<Olvan::Map::MapGameController>();
-            DI::AgentInstaller::Parts fleet = DI::AgentInstaller::Build(scene);
+            Scenes::AgentScene::Parts fleet = Scenes::AgentScene::Build(scene);
             fleet.agentsManager->initialAgentCount = vehicles;
             agents = fleet.agentsManager;
             DI::AgentInstaller::Install(container, fleet,
-                                        {DI::AgentInstaller::Vehicle({{"speed", 40.0}}, "test vehicle"),
-                                         DI::AgentInstaller::ArrivalContainer({}, "test container"),
-                                         DI::AgentInstaller::RouteLine({}, "test line")});
+                                        {Scenes::AgentScene::Vehicle({{"speed", 40.0}}, "test vehicle"),
+                                         Scenes::AgentScene::ArrivalContainer({}, "test container"),
+                                         Scenes::AgentScene::RouteLine({}, "test line")});
             tasks = DI::TaskInstaller::Build(scene);
             tasks.generator->AutoStart = false;
             DI::TaskInstaller::Install(container, tasks);
