@@ -7,6 +7,7 @@
 #include "engine/Resources/ContentProblems.h"
 #include "game/DI/ContentJson.h"
 #include "game/DI/TemplateValues.h"
+#include "game/Scenes/ContentCache.h"
 
 namespace Scenes {
 
@@ -30,11 +31,17 @@ std::shared_ptr<const Engine::AnimatorController> AnimatorGraphs::FromJson(const
 }
 
 std::shared_ptr<const Engine::AnimatorController> AnimatorGraphs::Load(const std::string& name) {
+    // Graphs are never changed once made, so every animator of a run may share one.
+    static ContentCache<std::shared_ptr<const Engine::AnimatorController>> cache;
     const std::string file = kFolder + name + ".json";
+    if (const auto* kept = cache.Find(file))
+        return *kept;
     auto doc = DI::LoadContentJson(file);
+    // A broken file is not kept: it is reported again at the next load, until it is mended.
     if (!doc)
         return nullptr;
-    return FromJson(*doc, file);
+    auto graph = FromJson(*doc, file);
+    return graph ? cache.Keep(file, graph) : nullptr;
 }
 
 std::shared_ptr<const Engine::AnimatorController> AnimatorGraphs::ForTemplate(

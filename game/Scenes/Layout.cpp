@@ -10,12 +10,13 @@
 #include "engine/Core/Scene.h"
 #include "engine/Log/Log.h"
 #include "engine/Resources/ContentProblems.h"
+#include "engine/Resources/ContentReader.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/Text.h"
 #include "game/Core/Utils/GrayImageComponent.h"
 #include "game/DI/ContentJson.h"
-#include "game/DI/TemplateValues.h"
+#include "game/Scenes/ContentCache.h"
 #include "game/Scenes/Palette.h"
 #include "game/Scenes/UiKit.h"
 
@@ -23,7 +24,6 @@ namespace Scenes {
 
 namespace {
 
-using DI::TemplateValues;
 using Element = Layout::Element;
 
 // One "file: field: problem" line, worded as every content loader words it.
@@ -49,145 +49,145 @@ constexpr std::array<std::pair<const char*, Engine::TextAnchor>, 9> kAlignments 
     {"LowerRight", Engine::TextAnchor::LowerRight},
 }};
 
+std::string_view AlignmentName(Engine::TextAnchor anchor) {
+    for (const auto& [name, a] : kAlignments)
+        if (a == anchor)
+            return name;
+    return "?";
+}
+
+// Reads a layout's elements through the content reader; every problem lands in one list, logged
+// when the file is read.
 class Reader {
   public:
-    Reader(std::string source, const Palette& palette) : _source(std::move(source)), _palette(palette) {}
+    explicit Reader(const Palette& palette) : _palette(palette) {}
 
-    Element ReadElement(const nlohmann::json& json, const std::string& prefix) const {
+    Element ReadElement(const Engine::ContentReader& r) const {
+        using Engine::ContentRule;
         Element e;
-        const std::string at = prefix.empty() ? prefix : prefix.substr(0, prefix.size() - 1);
-        if (!json.is_object()) {
-            Report(_source, at, "expected an element (an object with a name)");
+        if (!r.IsObject()) {
+            r.ErrorHere("(document)", "must be an element (an object with a name)");
             e.name = "Unnamed";
             return e;
         }
-        const TemplateValues v(json, _source, prefix);
-        e.name = v.String("name", "");
-        if (e.name.empty() || e.name.find('/') != std::string::npos) {
-            v.Report("name", "expected a name without '/'");
+        if (!r.String("name", e.name, ContentRule().Required().NonEmpty()) ||
+            e.name.find('/') != std::string::npos) {
+            if (e.name.find('/') != std::string::npos)
+                r.Error("name", "must be a name without '/'");
             e.name = "Unnamed";
         }
-        e.stretch = v.Bool("stretch", false);
+        r.Bool("stretch", e.stretch);
         if (e.stretch) {
             e.anchorMin = {0.0f, 0.0f};
             e.anchorMax = {1.0f, 1.0f};
         }
-        const Engine::Vector2 anchor = v.Vec2("anchor", {0.5f, 0.5f});
-        if (v.Has("anchor"))
+        Engine::Vector2 anchor{0.5f, 0.5f};
+        if (r.Has("anchor") && r.Vector2("anchor", anchor))
             e.anchorMin = e.anchorMax = anchor;
-        e.anchorMin = v.Vec2("anchorMin", e.anchorMin);
-        e.anchorMax = v.Vec2("anchorMax", e.anchorMax);
-        e.pivot = v.Vec2("pivot", e.pivot);
-        e.size = v.Vec2("size", e.size);
+        r.Vector2("anchorMin", e.anchorMin);
+        r.Vector2("anchorMax", e.anchorMax);
+        r.Vector2("pivot", e.pivot);
+        r.Vector2("size", e.size);
         // With stretched anchors the size is a margin and may shrink the element below its parent.
         const bool stretchedX = e.anchorMin.x != e.anchorMax.x, stretchedY = e.anchorMin.y != e.anchorMax.y;
         if ((!stretchedX && e.size.x < 0.0f) || (!stretchedY && e.size.y < 0.0f)) {
-            v.Report("size", "must be [width, height], each 0 or more");
+            r.Error("size", "must be [width, height], each 0 or more");
             e.size = {0.0f, 0.0f};
         }
-        e.position = v.Vec2("position", e.position);
-        e.active = v.Bool("active", true);
-        if (v.Has("image"))
-            e.image = ReadImage(v.Object("image"));
-        if (v.Has("text"))
-            e.text = ReadText(v.Object("text"));
-        if (v.Has("children")) {
-            const nlohmann::json& list = json["children"];
-            if (!list.is_array()) {
-                v.Report("children", "expected a list of elements");
-            } else {
-                std::set<std::string> names;
-                for (size_t i = 0; i < list.size(); ++i) {
-                    const std::string childPrefix = prefix + "children[" + std::to_string(i) + "].";
-                    Element child = ReadElement(list[i], childPrefix);
-                    if (!names.insert(child.name).second)
-                        Report(_source, childPrefix + "name",
-                               "\"" + child.name + "\" is used twice under one parent");
-                    e.children.push_back(std::move(child));
-                }
+        r.Vector2("position", e.position);
+        r.Bool("active", e.active);
+        if (auto image = r.Object("image"))
+            e.image = ReadImage(*image);
+        if (auto text = r.Object("text"))
+            e.text = ReadText(*text);
+        if (const nlohmann::json* list = r.List("children", ContentRule().Of("elements"))) {
+            std::set<std::string> names;
+            for (size_t i = 0; i < list->size(); ++i) {
+                const Engine::ContentReader item = r.Item("children", *list, i);
+                Element child = ReadElement(item);
+                if (!names.insert(child.name).second)
+                    item.Error("name", "\"" + child.name + "\" is used twice under one parent");
+                e.children.push_back(std::move(child));
             }
         }
         return e;
     }
 
   private:
-    Engine::Color ReadColor(const TemplateValues& v, const std::string& field, Engine::Color fallback) const {
-        if (!v.Has(field))
+    Engine::Color ReadColor(const Engine::ContentReader& r, std::string_view field,
+                            Engine::Color fallback) const {
+        const nlohmann::json* value = r.Find(field);
+        if (!value)
             return fallback;
-        const nlohmann::json& value = v.json()[field];
-        if (value.is_string())
-            if (auto c = _palette.Resolve(value.get<std::string>()))
+        if (value->is_string())
+            if (auto c = _palette.Resolve(value->get<std::string>()))
                 return *c;
         // [r, g, b, a] from 0 to 1, for a shade between two hex steps.
-        if (value.is_array() && (value.size() == 3 || value.size() == 4)) {
+        if (value->is_array() && (value->size() == 3 || value->size() == 4)) {
             float channels[4] = {1.0f, 1.0f, 1.0f, 1.0f};
             bool ok = true;
-            for (size_t i = 0; i < value.size(); ++i) {
-                ok = ok && value[i].is_number() && value[i].get<double>() >= 0.0 &&
-                     value[i].get<double>() <= 1.0;
+            for (size_t i = 0; i < value->size(); ++i) {
+                const nlohmann::json& c = (*value)[i];
+                ok = ok && c.is_number() && c.get<double>() >= 0.0 && c.get<double>() <= 1.0;
                 if (ok)
-                    channels[i] = value[i].get<float>();
+                    channels[i] = c.get<float>();
             }
             if (ok)
                 return Engine::Color(channels[0], channels[1], channels[2], channels[3]);
         }
-        v.Report(field, "expected a colour: \"#F5C542\", [r, g, b, a] from 0 to 1, or a name from " +
-                            std::string(Palette::kFile));
+        r.Error(field, "must be a colour: \"#F5C542\", [r, g, b, a] from 0 to 1, or a name from " +
+                           std::string(Palette::kFile));
         return fallback;
     }
 
-    Layout::ImageSpec ReadImage(const TemplateValues& v) const {
+    Layout::ImageSpec ReadImage(const Engine::ContentReader& r) const {
         Layout::ImageSpec image;
-        image.sprite = v.String("sprite", "");
-        image.color = ReadColor(v, "color", image.color);
-        image.raycastTarget = v.Bool("raycastTarget", false);
-        image.preserveAspect = v.Bool("preserveAspect", false);
-        image.filled = v.Bool("radialFill", false);
-        image.greyedSprite = v.String("greyedSprite", "");
-        image.greyable = v.Bool("greyable", false) || !image.greyedSprite.empty();
+        r.String("sprite", image.sprite);
+        image.color = ReadColor(r, "color", image.color);
+        r.Bool("raycastTarget", image.raycastTarget);
+        r.Bool("preserveAspect", image.preserveAspect);
+        r.Bool("radialFill", image.filled);
+        r.String("greyedSprite", image.greyedSprite);
+        r.Bool("greyable", image.greyable);
+        image.greyable = image.greyable || !image.greyedSprite.empty();
         return image;
     }
 
-    Layout::TextSpec ReadText(const TemplateValues& v) const {
+    Layout::TextSpec ReadText(const Engine::ContentReader& r) const {
+        using Engine::ContentRule;
         Layout::TextSpec text;
-        text.value = v.String("value", "");
-        text.size = v.Int("size", text.size, kSmallestText, kLargestText);
-        text.bold = v.Bool("bold", false);
-        text.color = ReadColor(v, "color", text.color);
-        if (v.Has("alignment")) {
-            const std::string name = v.String("alignment", "MiddleCenter");
-            bool found = false;
-            for (const auto& [n, a] : kAlignments)
-                if (name == n) {
-                    text.alignment = a;
-                    found = true;
-                }
-            if (!found)
-                v.Report("alignment",
-                         "expected one of UpperLeft, UpperCenter, UpperRight, MiddleLeft, "
-                         "MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight");
+        r.String("value", text.value);
+        r.Int("size", text.size, ContentRule().Range(kSmallestText, kLargestText));
+        r.Bool("bold", text.bold);
+        text.color = ReadColor(r, "color", text.color);
+        r.Enum(
+            "alignment", text.alignment,
+            {Engine::TextAnchor::UpperLeft, Engine::TextAnchor::UpperCenter, Engine::TextAnchor::UpperRight,
+             Engine::TextAnchor::MiddleLeft, Engine::TextAnchor::MiddleCenter,
+             Engine::TextAnchor::MiddleRight, Engine::TextAnchor::LowerLeft, Engine::TextAnchor::LowerCenter,
+             Engine::TextAnchor::LowerRight},
+            AlignmentName);
+        r.Bool("wrap", text.wrap);
+        r.Bool("raycastTarget", text.raycastTarget);
+        if (auto outline = r.Object("outline")) {
+            float width = 3.0f;
+            outline->Float("width", width, ContentRule().Range(0.0, 40.0));
+            text.outline = std::make_pair(ReadColor(*outline, "color", Engine::Color::black()), width);
         }
-        text.wrap = v.Bool("wrap", false);
-        text.raycastTarget = v.Bool("raycastTarget", false);
-        if (v.Has("outline")) {
-            const TemplateValues o = v.Object("outline");
-            text.outline = std::make_pair(ReadColor(o, "color", Engine::Color::black()),
-                                          o.Float("width", 3.0f, 0.0f, 40.0f));
-        }
-        if (v.Has("bestFit")) {
-            const Engine::Vector2 range = v.Vec2("bestFit", {0.0f, 0.0f});
+        if (r.Has("bestFit")) {
+            Engine::Vector2 range{0.0f, 0.0f};
+            const bool read = r.Vector2("bestFit", range);
             const int smallest = static_cast<int>(range.x), largest = static_cast<int>(range.y);
-            if (!(range.x >= kSmallestText) || !(range.y >= range.x) || !(range.y <= kLargestText) ||
-                smallest != range.x || largest != range.y)
-                v.Report("bestFit",
-                         "must be [smallest, largest] whole sizes with 36 <= smallest <= largest <= 400");
-            else
+            if (read && (!(range.x >= kSmallestText) || !(range.y >= range.x) || !(range.y <= kLargestText) ||
+                         static_cast<float>(smallest) != range.x || static_cast<float>(largest) != range.y))
+                r.Error("bestFit",
+                        "must be [smallest, largest] whole sizes with 36 <= smallest <= largest <= 400");
+            else if (read)
                 text.bestFit = std::make_pair(smallest, largest);
         }
         return text;
     }
 
-    std::string _source;
     const Palette& _palette;
 };
 
@@ -253,7 +253,17 @@ void MakeChildren(const Element& e, Engine::Scene& scene, Engine::GameObject& go
 }  // namespace
 
 Layout Layout::Load(const std::string& name) {
-    return Load(name, Palette::Shipped());
+    // Read once per run while the file (and the palette it names colours from) stay the same;
+    // one with problems is read, and reported, again each time.
+    static ContentCache<Layout> cache;
+    const std::string file = kFolder + name + ".json";
+    const Palette& palette = Palette::Shipped();
+    if (const Layout* kept = cache.Find(file, palette.generation()))
+        return *kept;
+    Layout layout = Load(name, palette);
+    if (layout._clean)
+        cache.Keep(file, layout, palette.generation());
+    return layout;
 }
 
 Layout Layout::Load(const std::string& name, const Palette& palette) {
@@ -270,28 +280,22 @@ Layout Layout::Load(const std::string& name, const Palette& palette) {
 Layout Layout::Parse(const nlohmann::json& doc, const std::string& source, const Palette& palette) {
     Layout layout;
     layout._source = source;
-    if (!doc.is_object()) {
-        Report(source, "top level", "must be an object");
-        return layout;
+    Engine::ContentProblems problems(source);
+    const Engine::ContentReader r(doc, problems);
+    const Reader reader(palette);
+    if (!r.IsObject()) {
+        r.ErrorHere("top level", "must be an object");
+    } else {
+        if (const nlohmann::json* list = r.List("elements", Engine::ContentRule().Of("elements")))
+            for (size_t i = 0; i < list->size(); ++i)
+                layout._elements.push_back(reader.ReadElement(r.Item("elements", *list, i)));
+        if (auto prototypes = r.Object("prototypes"))
+            for (const auto& [key, value] : prototypes->json().items())
+                layout._prototypes.emplace(
+                    key, reader.ReadElement(Engine::ContentReader(value, problems, "prototypes." + key)));
     }
-    const Reader reader(source, palette);
-    if (doc.contains("elements")) {
-        const nlohmann::json& list = doc["elements"];
-        if (!list.is_array())
-            Report(source, "elements", "expected a list of elements");
-        else
-            for (size_t i = 0; i < list.size(); ++i)
-                layout._elements.push_back(
-                    reader.ReadElement(list[i], "elements[" + std::to_string(i) + "]."));
-    }
-    if (doc.contains("prototypes")) {
-        const nlohmann::json& map = doc["prototypes"];
-        if (!map.is_object())
-            Report(source, "prototypes", "expected an object of named elements");
-        else
-            for (const auto& [key, value] : map.items())
-                layout._prototypes.emplace(key, reader.ReadElement(value, "prototypes." + key + "."));
-    }
+    problems.Log();
+    layout._clean = problems.empty();
     return layout;
 }
 

@@ -116,6 +116,7 @@ class Layout {
     const Element* Prototype(const std::string& name) const;
 
     std::string _source;
+    bool _clean = false;  // read without a problem
     std::vector<Element> _elements;
     std::map<std::string, Element, std::less<>> _prototypes;
 };

@@ -58,7 +58,6 @@ constexpr const char* kDistrictsValues = "Templates/Districts.json";
 constexpr const char* kDistrictsLayout = "Districts";
 constexpr const char* kBottomUILayout = "MapBottomUI";
 
-
 // Buttons of the map darken a little while pressed.
 Engine::Button* PressDarkens(Engine::GameObject* go) {
     auto* button = go->AddComponent<Engine::Button>();

@@ -1,13 +1,12 @@
 #include "game/Scenes/Palette.h"
 
-#include <filesystem>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/Log/Log.h"
 #include "engine/Resources/ContentProblems.h"
 #include "engine/Resources/Resources.h"
 #include "game/DI/ContentJson.h"
+#include "game/Scenes/ContentCache.h"
 
 namespace Scenes {
 
@@ -21,15 +20,16 @@ void PaletteProblem(const std::string& file, const std::string& field, const std
 }  // namespace
 
 const Palette& Palette::Shipped() {
-    // Read again only when the content folder changes (tests and tools point it elsewhere).
-    static std::filesystem::path readFrom;
+    // Read again when the file changes or the content folder does (tests and tools point it
+    // elsewhere).
+    static ContentCache<bool> seen;
     static Palette palette;
-    static bool read = false;
-    if (!read || readFrom != Engine::Resources::contentRoot()) {
-        readFrom = Engine::Resources::contentRoot();
+    static uint64_t generation = 0;
+    if (!seen.Find(kFile)) {
         auto doc = DI::LoadContentJson(kFile);
         palette = doc ? Parse(*doc, kFile) : Palette{};
-        read = true;
+        palette._generation = ++generation;
+        seen.Keep(kFile, true);
     }
     return palette;
 }

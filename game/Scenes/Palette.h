@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -21,6 +22,9 @@ class Palette {
     // From given values; problems are reported under `source`.
     static Palette Parse(const nlohmann::json& doc, const std::string& source);
 
+    // Changes whenever the shipped palette is read again (what was made from it is stale).
+    uint64_t generation() const { return _generation; }
+
     std::optional<Engine::Color> Find(const std::string& name) const;
     // The named colour, or magenta (reported) when the palette lacks it: a gap shows on screen.
     Engine::Color Get(const std::string& name) const;
@@ -29,6 +33,7 @@ class Palette {
 
   private:
     std::map<std::string, Engine::Color, std::less<>> _colors;
+    uint64_t _generation = 0;
 };
 
 }  // namespace Scenes

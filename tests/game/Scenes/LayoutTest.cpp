@@ -65,6 +65,25 @@ TEST_F(LayoutFiles, AButtonMovedInTheFileIsBuiltAtItsNewPlace) {
     EXPECT_NE(button->gameObject()->GetComponent<Button>(), nullptr);
 }
 
+// A layout is read once per run, but an edit made while the game runs shows at the next load.
+TEST_F(LayoutFiles, AnEditedFileIsReadAgainAtTheNextLoad) {
+    Put("Palette.json", Shipped("Palette.json"));
+    auto layoutWithPlayAt = [](int x) {
+        nlohmann::json layout = nlohmann::json::parse(Shipped("Layouts/Loading.json"));
+        layout["elements"][5]["children"][1]["children"][5]["position"] = {x, 150};
+        return layout.dump();
+    };
+    const char* play = "PrivacyPage/Card/PlayButton";
+    Put("Layouts/Loading.json", layoutWithPlayAt(10));
+    EXPECT_EQ(Scenes::Layout::Load("Loading").Build(scene, nullptr)[play]->anchoredPosition(),
+              (Vector2{10, 150}));
+    EXPECT_EQ(Scenes::Layout::Load("Loading").Build(scene, nullptr)[play]->anchoredPosition(),
+              (Vector2{10, 150}));
+    Put("Layouts/Loading.json", layoutWithPlayAt(-200));
+    EXPECT_EQ(Scenes::Layout::Load("Loading").Build(scene, nullptr)[play]->anchoredPosition(),
+              (Vector2{-200, 150}));
+}
+
 TEST_F(LayoutFiles, AWrongFieldIsReportedWithItsPathAndTheRestStillBuilds) {
     const Scenes::Palette palette =
         Scenes::Palette::Parse({{"colors", {{"ink", "#2D3436"}}}}, "Palette.json");
@@ -73,27 +92,27 @@ TEST_F(LayoutFiles, AWrongFieldIsReportedWithItsPathAndTheRestStillBuilds) {
         std::string error;
     } cases[] = {
         {{{"name", "A"}, {"size", {-10, 20}}}, "elements[1].size: must be [width, height], each 0 or more"},
-        {{{"name", "A"}, {"size", {1, 2, 3}}}, "elements[1].size: expected [x, y]"},
-        {{{"size", {10, 20}}}, "elements[1].name: expected a name without '/'"},
-        {{{"name", "A/B"}}, "elements[1].name: expected a name without '/'"},
+        {{{"name", "A"}, {"size", {1, 2, 3}}}, "elements[1].size: must be [x, y] with two finite numbers"},
+        {{{"size", {10, 20}}}, "elements[1].name: missing"},
+        {{{"name", "A/B"}}, "elements[1].name: must be a name without '/'"},
         {{{"name", "A"}, {"image", {{"color", "inky"}}}},
-         "elements[1].image.color: expected a colour: \"#F5C542\", [r, g, b, a] from 0 to 1, or a name from "
+         "elements[1].image.color: must be a colour: \"#F5C542\", [r, g, b, a] from 0 to 1, or a name from "
          "Palette.json"},
         {{{"name", "A"}, {"image", {{"color", {0, 0, 2}}}}},
-         "elements[1].image.color: expected a colour: \"#F5C542\", [r, g, b, a] from 0 to 1, or a name from "
+         "elements[1].image.color: must be a colour: \"#F5C542\", [r, g, b, a] from 0 to 1, or a name from "
          "Palette.json"},
         {{{"name", "A"}, {"text", {{"value", "Hi"}, {"size", 20}}}},
-         "elements[1].text.size: expected a whole number from 36 to 400"},
+         "elements[1].text.size: must be a whole number from 36 to 400"},
         {{{"name", "A"}, {"text", {{"alignment", "Middle"}}}},
-         "elements[1].text.alignment: expected one of UpperLeft, UpperCenter, UpperRight, MiddleLeft, "
+         "elements[1].text.alignment: must be one of UpperLeft, UpperCenter, UpperRight, MiddleLeft, "
          "MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight"},
         {{{"name", "A"}, {"text", {{"bestFit", {60, 40}}}}},
          "elements[1].text.bestFit: must be [smallest, largest] whole sizes with 36 <= smallest <= largest "
          "<= 400"},
-        {{{"name", "A"}, {"children", {{"name", "B"}}}}, "elements[1].children: expected a list of elements"},
+        {{{"name", "A"}, {"children", {{"name", "B"}}}}, "elements[1].children: must be a list of elements"},
         {{{"name", "A"}, {"children", {{{"name", "B"}}, {{"name", "B"}}}}},
          "elements[1].children[1].name: \"B\" is used twice under one parent"},
-        {"Card", "elements[1]: expected an element (an object with a name)"},
+        {"Card", "elements[1]: must be an element (an object with a name)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.element.dump());
