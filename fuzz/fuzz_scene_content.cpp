@@ -52,7 +52,7 @@ constexpr std::array kFiles = {
     SceneFile{"Templates/PathLine.json", SceneTypes::MAIN},
     SceneFile{"Layouts/PopupRoot.json", SceneTypes::MAIN},
     SceneFile{"Layouts/QuestionPopup.json", SceneTypes::MAIN},
-    SceneFile{"Templates/Spinner.json", SceneTypes::LOADING},
+    SceneFile{"Layouts/Spinner.json", SceneTypes::LOADING},
     SceneFile{"Templates/TaskMarker.json", SceneTypes::MAIN},
     SceneFile{"Templates/TaskProgressFX.json", SceneTypes::MAIN},
     SceneFile{"Templates/TipsController.json", SceneTypes::MAIN},

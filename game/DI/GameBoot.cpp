@@ -10,6 +10,7 @@
 #include "game/DI/Project/ProjectFactoryInstaller.h"
 #include "game/Scenes/LoadingScene.h"
 #include "game/Scenes/MapScene.h"
+#include "game/Scenes/SpinnerTemplate.h"
 
 namespace DI {
 
@@ -20,7 +21,7 @@ void BootGame(Engine::Runtime& runtime) {
     DI::Container& project = scenes.projectContainer();
     ProjectAssetInstaller{}.InstallBindings(project);
     ProjectFactoryInstaller factories;
-    factories.spinner = ProjectFactoryInstaller::SpinnerTemplate();
+    factories.spinner = Scenes::SpinnerTemplate::Make();
     factories.InstallBindings(project);
     project.Start();
     scenes.RegisterScene(static_cast<int>(SceneTypes::LOADING), "Loading", Scenes::BuildLoadingScene);

@@ -24,13 +24,14 @@
 #include "game/Core/SDK/ISocialSdk.h"
 #include "game/Core/SDK/LocalSocialSdk.h"
 #include "game/Core/Scene/SceneLoader.h"
-#include "game/Scenes/LoadingScene.h"
 #include "game/DI/Project/ProjectAssetInstaller.h"
 #include "game/DI/Project/ProjectFactoryInstaller.h"
 #include "game/Loading/View/LoadingSceneView.h"
 #include "game/Loading/View/PrivacyPolicy.h"
 #include "game/Loading/View/SpinnerController.h"
 #include "game/Loading/View/SpinnerFactory.h"
+#include "game/Scenes/LoadingScene.h"
+#include "game/Scenes/SpinnerTemplate.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ class GameStart {
             project.Bind<::Core::ISocialSdk>().FromInstance(sdk);
         DI::ProjectAssetInstaller{}.InstallBindings(project);
         DI::ProjectFactoryInstaller factories;
-        factories.spinner = DI::ProjectFactoryInstaller::SpinnerTemplate();
+        factories.spinner = Scenes::SpinnerTemplate::Make();
         factories.InstallBindings(project);
         project.Start();
         scenes.RegisterScene(0, "Loading", Scenes::BuildLoadingScene);
