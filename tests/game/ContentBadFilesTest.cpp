@@ -29,7 +29,11 @@
 #include "game/Map/Graphs/RoadNetworkContent.h"
 #include "game/Map/Player/Config/PlayerConfig.h"
 
-using namespace Engine;
+using Engine::AnimatorController;
+using Engine::LogCapture;
+using Engine::LogLevel;
+using Engine::Resources;
+using Engine::Runtime;
 namespace fs = std::filesystem;
 
 namespace {
@@ -60,7 +64,7 @@ const std::vector<Loader>& Loaders() {
         {"Configs/Task/TaskGenerator.json",
          [](const fs::path&) {
              Runtime runtime;
-             Scene scene(runtime, "Map");
+             Engine::Scene scene(runtime, "Map");
              (void)DI::TaskInstaller::Build(scene);
          }},
         {"Animators/Test.json",
@@ -175,13 +179,13 @@ TEST_F(ContentBadFiles, ValuesThatCannotBePlayedAreRefusedWithTheirRange) {
         {"Configs/Task/TaskGenerator.json",
          [] {
              Runtime runtime;
-             Scene scene(runtime, "Map");
+             Engine::Scene scene(runtime, "Map");
              (void)DI::TaskInstaller::Build(scene);
          }},
         {"Scenes/MapCore.json",
          [] {
              Runtime runtime;
-             Scene scene(runtime, "Map");
+             Engine::Scene scene(runtime, "Map");
              (void)DI::CoreMapScene::Build(scene, nullptr);
          }},
         {"Templates/Vehicle.json",
