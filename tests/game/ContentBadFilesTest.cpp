@@ -135,8 +135,8 @@ TEST_F(ContentBadFiles, AMissingFileIsAnErrorNotACrash) {
 }
 
 // A file far beyond anything a designer writes: a list of a hundred thousand entries wherever
-// a list is expected. Reported or read, never a crash.
-TEST_F(ContentBadFiles, OversizedFilesDoNotCrash) {
+// a list is expected. Each loader comes back and either reads it or reports it by name.
+TEST_F(ContentBadFiles, OversizedFilesAreReadOrReportedByName) {
     std::string longList = "[";
     for (int i = 0; i < 100000; ++i)
         longList += (i ? ",{}" : "{}");
@@ -152,6 +152,10 @@ TEST_F(ContentBadFiles, OversizedFilesDoNotCrash) {
         Put(loader.path, doc);
         LogCapture log;
         loader.load(root);
+        // Read, or reported: then every line names the file, as for any other broken file.
+        const std::string leaf = fs::path(loader.path).filename().string();
+        for (const std::string& line : log.Lines(LogLevel::Error))
+            ASSERT_NE(line.find(leaf), std::string::npos) << line;
     }
 }
 
