@@ -77,8 +77,8 @@ function(parcel_unity_collect_targets dir out)
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
 
-# Gives every batched target that has no families yet one family of its own folder, then writes
-# the list for the check: a new target is never batched the old way.
+# Gives every target that has no families yet one family of its own folder, then writes the
+# list for the check: a new target is never batched the old way.
 function(parcel_unity_finish manifest)
   parcel_unity_collect_targets(${CMAKE_SOURCE_DIR} targets)
   foreach(target IN LISTS targets)
@@ -86,9 +86,9 @@ function(parcel_unity_finish manifest)
     if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY|EXECUTABLE|MODULE_LIBRARY)$")
       continue()
     endif()
-    get_target_property(unity ${target} UNITY_BUILD)
+    # Builds without batches (asan) list the same families, so the check reads alike everywhere.
     get_target_property(mode ${target} UNITY_BUILD_MODE)
-    if(unity AND NOT mode STREQUAL "GROUP")
+    if(NOT mode STREQUAL "GROUP")
       get_target_property(dir ${target} SOURCE_DIR)
       parcel_unity_families(${target} BASE ${dir} DEPTH 0 SCOPE ${dir})
     endif()
