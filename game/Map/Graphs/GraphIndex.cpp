@@ -18,16 +18,23 @@ void GraphIndex::Refresh(const std::vector<Node*>& nodes, uint64_t structureVers
         _usable = nodes.size() < kNone - 2;  // two more slots go to the route ends
         for (uint32_t slot = 0; slot < size(); ++slot)
             _nodes[slot]->_slot = slot;
-        for (Node* n : _nodes) {
-            for (Edge* e : n->edgeList) {
+        ++_build;
+        for (uint32_t slot = 0; slot < size(); ++slot) {
+            for (Edge* e : _nodes[slot]->edgeList) {
                 const uint32_t target = SlotOf(e->endNode);
                 if (target == kNone)
                     _usable = false;
                 _targets.push_back(target);
                 _edges.push_back(e);
+                e->_index = this;
+                e->_indexBuild = _build;
+                e->_slotFrom = slot;
+                e->_slotTo = target;
             }
             _first.push_back(static_cast<uint32_t>(_targets.size()));
         }
+        for (Edge* e : _edges)
+            e->_twoWay = e->_slotTo != kNone && EdgeTo(e->_slotTo, e->_slotFrom) != kNone;
         // Offsets are 32-bit: a network that big would be far beyond any city.
         if (_targets.size() >= kNone)
             _usable = false;
@@ -77,15 +84,11 @@ uint32_t GraphIndex::SlotOf(const Node* node) const {
     return node->_slot;
 }
 
-bool GraphIndex::Holds(const Edge& edge) const {
-    return SlotOf(edge.startNode) != kNone && SlotOf(edge.endNode) != kNone;
-}
-
-uint32_t GraphIndex::EdgeTo(uint32_t slot, uint32_t target) const {
-    for (uint32_t k = _first[slot]; k < _first[slot + 1]; ++k)
-        if (_targets[k] == target)
-            return k;
-    return kNone;
+bool GraphIndex::Find(const Edge& edge, Road& road) const {
+    if (edge._index != this || edge._indexBuild != _build || edge._slotTo == kNone)
+        return false;
+    road = {edge._slotFrom, edge._slotTo, edge._twoWay};
+    return true;
 }
 
 void GraphIndex::NoteMoved(const Node* node) {

@@ -44,8 +44,20 @@ class GraphIndex {
     Node* node(uint32_t slot) const { return _nodes[slot]; }
     // The node's slot, or kNone when it is not a node of the indexed graph.
     uint32_t SlotOf(const Node* node) const;
-    // Whether both ends of the edge are nodes of the indexed graph.
-    bool Holds(const Edge& edge) const;
+    // A road of the indexed graph: the slots of its ends, and whether the way back is a road
+    // too (the first edge of the end's list that leads back).
+    struct Road {
+        uint32_t from;
+        uint32_t to;
+        bool twoWay;
+    };
+    // The edge as a road of the indexed graph; false when the copy does not hold it (an edge
+    // of no node's list here, or of another graph).
+    bool Find(const Edge& edge, Road& road) const;
+    bool Holds(const Edge& edge) const {
+        Road road;
+        return Find(edge, road);
+    }
 
     // The runs of targets: node `slot`'s edges are [First(slot), First(slot + 1)).
     uint32_t First(uint32_t slot) const { return _first[slot]; }
@@ -55,7 +67,12 @@ class GraphIndex {
     }
     // The first edge of the node's list that ends at `target`: its place among the runs of
     // targets, or kNone.
-    uint32_t EdgeTo(uint32_t slot, uint32_t target) const;
+    uint32_t EdgeTo(uint32_t slot, uint32_t target) const {
+        for (uint32_t k = _first[slot]; k < _first[slot + 1]; ++k)
+            if (_targets[k] == target)
+                return k;
+        return kNone;
+    }
     // The edge at a place among the runs of targets.
     Edge* EdgeAt(uint32_t k) const { return _edges[k]; }
 
@@ -95,6 +112,7 @@ class GraphIndex {
     std::vector<Polled> _polled;     // waypoints somebody else listens to
     std::vector<Ancestor> _ancestors;
     uint64_t _structureVersion = UINT64_MAX;
+    uint64_t _build = 0;  // counts the rebuilds, for the edges' notes of their ends
     bool _usable = false;
 };
 

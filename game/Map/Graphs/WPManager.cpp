@@ -53,13 +53,18 @@ void WPManager::AddAvailableZone(Engine::PolygonCollider2D* zone) {
 
 bool WPManager::FindRoads(std::string_view startEdgeId, std::string_view targetEdgeId, Edge*& startEdge,
                           Edge*& targetEdge) const {
-    startEdge = _graph.FindEdge(startEdgeId);
-    targetEdge = _graph.FindEdge(targetEdgeId);
+    _graph.FindEdges(startEdgeId, targetEdgeId, startEdge, targetEdge);
     if (startEdge && targetEdge)
         return true;
     Engine::Log::Warning("WPManager.EvaluatePath: no road edge \"" +
                          std::string(startEdge ? targetEdgeId : startEdgeId) + "\", no route");
     return false;
+}
+
+bool WPManager::SameRoad(const Edge& a, const Edge& b) {
+    // IsSameConnection without reading the ids: both edges are what FindEdge answered, the
+    // first edge with each id, so their ids are equal exactly when they are the same edge.
+    return &a == &b || (a.startNode == b.endNode && a.endNode == b.startNode);
 }
 
 GraphIndex* WPManager::FastIndex(const Edge& startEdge, const Edge& targetEdge) {
@@ -90,7 +95,7 @@ std::optional<std::vector<PathPoint>> WPManager::EvaluatePath(const PathPoint& s
     Edge* targetEdge = nullptr;
     if (!FindRoads(start.edgeToPoint, target.edgeToPoint, startEdge, targetEdge))
         return std::nullopt;
-    if (startEdge->IsSameConnection(targetEdge))
+    if (SameRoad(*startEdge, *targetEdge))
         return std::vector<PathPoint>{target};
     // The same search on the graph's compact copy, which needs no splice and leaves the nodes
     // as they are, unless a splice or an earlier search still waits for its restore.
@@ -109,17 +114,20 @@ std::optional<std::vector<PathPoint>> WPManager::EvaluatePath(const PathPoint& s
 bool WPManager::EvaluateRoute(const Engine::Vector3& startPoint, std::string_view startEdgeId,
                               const Engine::Vector3& targetPoint, std::string_view targetEdgeId,
                               std::vector<RouteStep>& route) {
-    route.clear();
     Edge* startEdge = nullptr;
     Edge* targetEdge = nullptr;
-    if (!FindRoads(startEdgeId, targetEdgeId, startEdge, targetEdge))
+    if (!FindRoads(startEdgeId, targetEdgeId, startEdge, targetEdge)) {
+        route.clear();
         return false;
-    if (startEdge->IsSameConnection(targetEdge)) {
-        route.push_back({targetPoint, nullptr, targetEdge});
+    }
+    if (SameRoad(*startEdge, *targetEdge)) {
+        route.assign(1, {targetPoint, nullptr, targetEdge});
         return true;
     }
+    // The buffer keeps its length until the answer is written: it is written over, not grown.
     if (GraphIndex* index = FastIndex(*startEdge, *targetEdge))
         return _pathfinder->EvaluateRoute(*index, startPoint, *startEdge, targetPoint, *targetEdge, route);
+    route.clear();
     const auto points = SplicedSearch(startPoint, *startEdge, targetPoint, *targetEdge);
     if (!points)
         return false;

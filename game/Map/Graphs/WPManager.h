@@ -43,10 +43,11 @@ class WPManager : public Engine::Component {
     // the same road answer just the target. None when there is no route, or when a point names
     // an edge the network does not have (that one is logged).
     std::optional<std::vector<PathPoint>> EvaluatePath(const PathPoint& start, const PathPoint& target);
-    // The same route in the graph's own terms, for a vehicle to drive: into `route` (emptied
-    // first, its storage reused), one step per point EvaluatePath answers (the same places and
-    // roads; two points on the same road give the one step to the target). False where
-    // EvaluatePath answers none. Allocates nothing once the buffer and the search are warm.
+    // The same route in the graph's own terms, for a vehicle to drive: written over `route`
+    // (its storage reused; left empty when there is none), one step per point EvaluatePath
+    // answers (the same places and roads; two points on the same road give the one step to
+    // the target). False where EvaluatePath answers none. Allocates nothing once the buffer has
+    // held a route that long and the search is warm.
     bool EvaluateRoute(const Engine::Vector3& startPoint, std::string_view startEdgeId,
                        const Engine::Vector3& targetPoint, std::string_view targetEdgeId,
                        std::vector<RouteStep>& route);
@@ -79,6 +80,8 @@ class WPManager : public Engine::Component {
     // Both roads of a route request, or none (logged) when the network lacks one.
     bool FindRoads(std::string_view startEdgeId, std::string_view targetEdgeId, Edge*& startEdge,
                    Edge*& targetEdge) const;
+    // Two roads FindEdge answered are the same connection (Edge::IsSameConnection).
+    static bool SameRoad(const Edge& a, const Edge& b);
     // Whether the compact copy can answer a search between these roads: always in play; not
     // while a splice waits for its restore or when the graph holds edges it cannot copy.
     GraphIndex* FastIndex(const Edge& startEdge, const Edge& targetEdge);

@@ -111,10 +111,50 @@ std::vector<PathPoint> AStarPathfinder::ReconstructPath(Node* start, Node* desti
     return route;
 }
 
+void AStarPathfinder::HeapPush(uint64_t key) {
+    size_t i = _heap.size();
+    _heap.push_back(key);
+    uint64_t* a = _heap.data();
+    while (i > 0) {
+        const size_t parent = (i - 1) / 4;
+        if (a[parent] <= key)
+            break;
+        a[i] = a[parent];
+        i = parent;
+    }
+    a[i] = key;
+}
+
+uint64_t AStarPathfinder::HeapPop() {
+    uint64_t* a = _heap.data();
+    const uint64_t top = a[0];
+    const uint64_t last = _heap.back();
+    _heap.pop_back();
+    const size_t n = _heap.size();
+    if (n == 0)
+        return top;
+    size_t i = 0;
+    for (;;) {
+        const size_t first = 4 * i + 1;
+        if (first >= n)
+            break;
+        const size_t end = std::min(first + 4, n);
+        size_t best = first;
+        for (size_t c = first + 1; c < end; ++c)
+            if (a[c] < a[best])
+                best = c;
+        if (last <= a[best])
+            break;
+        a[i] = a[best];
+        i = best;
+    }
+    a[i] = last;
+    return top;
+}
+
 bool AStarPathfinder::EvaluateRoute(const GraphIndex& index, const Engine::Vector3& startPosition,
                                     const Edge& startEdge, const Engine::Vector3& endPosition,
                                     const Edge& targetEdge, std::vector<RouteStep>& route) {
-    route.clear();
     const uint32_t count = index.size();
     const uint32_t endSlot = count;
     const uint32_t startSlot = count + 1;
@@ -137,24 +177,26 @@ bool AStarPathfinder::EvaluateRoute(const GraphIndex& index, const Engine::Vecto
     // destination is entered from its road's start, and from its end on a two-way road. The
     // destination's ways in come after the real roads of the node they leave, as a splice
     // appends them.
-    const uint32_t startFrom = index.SlotOf(startEdge.startNode);
-    const uint32_t startTo = index.SlotOf(startEdge.endNode);
-    const uint32_t startRoads[2] = {startTo, startFrom};
-    const size_t startRoadCount = index.EdgeTo(startTo, startFrom) != GraphIndex::kNone ? 2 : 1;
-    const uint32_t targetFrom = index.SlotOf(targetEdge.startNode);
-    const uint32_t targetTo = index.SlotOf(targetEdge.endNode);
-    const bool targetTwoWay = index.EdgeTo(targetTo, targetFrom) != GraphIndex::kNone;
+    GraphIndex::Road startRoad;
+    GraphIndex::Road targetRoad;
+    if (!index.Find(startEdge, startRoad) || !index.Find(targetEdge, targetRoad)) {
+        route.clear();
+        return false;  // not roads of this copy: nothing to search
+    }
+    const uint32_t startRoads[2] = {startRoad.to, startRoad.from};
+    const size_t startRoadCount = startRoad.twoWay ? 2 : 1;
+    const uint32_t targetFrom = targetRoad.from;
+    const uint32_t targetTo = targetRoad.to;
+    const bool targetTwoWay = targetRoad.twoWay;
     const Engine::Vector3* positions = index.Positions();
     Slot* slots = _slots.data();
 
     slots[startSlot] = {open, 0.0f, startSlot, 0};
     _byOrder.push_back(startSlot);
-    _heap.push_back(Key(0.0f + EvaluateDistance(startPosition, endPosition), 0));
+    HeapPush(Key(0.0f + EvaluateDistance(startPosition, endPosition), 0));
 
     while (!_heap.empty()) {
-        std::pop_heap(_heap.begin(), _heap.end(), std::greater<>{});
-        const uint32_t u = _byOrder[static_cast<uint32_t>(_heap.back())];
-        _heap.pop_back();
+        const uint32_t u = _byOrder[static_cast<uint32_t>(HeapPop())];
         Slot& current = slots[u];
         if (current.stamp == closed)
             continue;  // an older entry of a node reached more cheaply since
@@ -182,8 +224,7 @@ bool AStarPathfinder::EvaluateRoute(const GraphIndex& index, const Engine::Vecto
             }
             next.from = u;
             next.g = t;
-            _heap.push_back(Key(t + EvaluateDistance(position, endPosition), next.order));
-            std::push_heap(_heap.begin(), _heap.end(), std::greater<>{});
+            HeapPush(Key(t + EvaluateDistance(position, endPosition), next.order));
         };
         if (u == startSlot) {
             for (size_t i = 0; i < startRoadCount; ++i)
@@ -197,29 +238,27 @@ bool AStarPathfinder::EvaluateRoute(const GraphIndex& index, const Engine::Vecto
         if (targetTwoWay && u == targetTo)
             relax(endSlot, endPosition);
     }
+    route.clear();
     return false;
 }
 
 void AStarPathfinder::ReconstructRoute(const GraphIndex& index, uint32_t startSlot, uint32_t endSlot,
                                        const Engine::Vector3& endPosition, const Edge& startEdge,
                                        const Edge& targetEdge, std::vector<RouteStep>& route) const {
-    size_t length = 0;
-    for (uint32_t v = endSlot; v != startSlot; v = _slots[v].from)
+    size_t length = 1;  // the destination
+    for (uint32_t v = _slots[endSlot].from; v != startSlot; v = _slots[v].from)
         ++length;
-    route.resize(length);
+    route.resize(length);  // the buffer's old points are written over, not made again
     // Filled from the destination back. The route start only has roads to real nodes, so the
     // first point is a real node reached along the start's road, and the destination is the
-    // last point, reached along its own.
-    size_t i = length;
-    for (uint32_t v = endSlot; v != startSlot;) {
+    // last point, reached along its own. The node and edge handles are not memory the search
+    // touched; nothing in one pass waits for the last pass's, so their misses overlap.
+    RouteStep* out = route.data() + length;
+    *--out = {endPosition, nullptr, &targetEdge};
+    for (uint32_t v = _slots[endSlot].from; v != startSlot;) {
         const uint32_t prev = _slots[v].from;
-        RouteStep& step = route[--i];
-        if (v == endSlot) {
-            step = {endPosition, nullptr, &targetEdge};
-        } else {
-            const Edge* edge = prev == startSlot ? &startEdge : index.EdgeAt(index.EdgeTo(prev, v));
-            step = {index.Position(v), index.node(v), edge};
-        }
+        const Edge* edge = prev == startSlot ? &startEdge : index.EdgeAt(index.EdgeTo(prev, v));
+        *--out = {index.Position(v), index.node(v), edge};
         v = prev;
     }
 }

@@ -30,8 +30,8 @@ class AStarPathfinder : public IPathfinder {
     // The route from `startPosition` on `startEdge` to `endPosition` on `targetEdge`: the
     // answer of splicing two route ends there into the graph, searching between them and
     // restoring, found on the graph's compact copy without writing a node. The two edges must
-    // be edges of that graph. Fills `route` (emptied first; its storage is reused) and answers
-    // whether there is a route.
+    // be edges of that graph. Writes the route over `route` (its storage reused; left empty
+    // when there is none) and answers whether there is one.
     bool EvaluateRoute(const GraphIndex& index, const Engine::Vector3& startPosition, const Edge& startEdge,
                        const Engine::Vector3& endPosition, const Edge& targetEdge, std::vector<RouteStep>& route);
 
@@ -80,6 +80,11 @@ class AStarPathfinder : public IPathfinder {
     void ReconstructRoute(const GraphIndex& index, uint32_t startSlot, uint32_t endSlot,
                           const Engine::Vector3& endPosition, const Edge& startEdge, const Edge& targetEdge,
                           std::vector<RouteStep>& route) const;
+
+    // The open keys as a four-way heap: half the levels of a binary one to climb down at each
+    // pop. Keys are unique (the discovery order is in them), so every heap pops them alike.
+    void HeapPush(uint64_t key);
+    uint64_t HeapPop();
 
     std::vector<Slot> _slots;
     std::vector<uint64_t> _heap;
