@@ -264,8 +264,9 @@ bool SameRoutes(City& city, FlatAStar& flat, const std::vector<FlatAStar::Ends>&
     for (size_t i = 0; i < city.queries.size(); ++i) {
         const Query& q = city.queries[i];
         const bool game = city.wp->EvaluateRoute(q.from, q.to, steps);
-        const bool same = city.wp->graph().FindEdge(q.from.edgeToPoint)->IsSameConnection(
-            city.wp->graph().FindEdge(q.to.edgeToPoint));
+        const bool same = city.wp->graph()
+                              .FindEdge(q.from.edgeToPoint)
+                              ->IsSameConnection(city.wp->graph().FindEdge(q.to.edgeToPoint));
         if (same)
             continue;  // no search: both go straight to the target
         const bool found = flat.Route(ends[i], slots);
@@ -381,7 +382,11 @@ void BM_RouteSearchOverFlatAStar(benchmark::State& state) {
     state.counters["ratio_mean"] = sumGame / sumYardstick;
     state.counters["allocs"] = static_cast<double>(allocations) / static_cast<double>(game.size());
 }
-BENCHMARK(BM_RouteSearchOverFlatAStar)->Arg(kSmall)->Arg(kLarge)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RouteSearchOverFlatAStar)
+    ->Arg(kSmall)
+    ->Arg(kLarge)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // As in the running game, where vehicles move every frame: something in the scene moves
 // before each query. The search must not care.
@@ -423,7 +428,8 @@ void BM_RouteSearchMovingOverStatic(benchmark::State& state) {
     for (auto _ : state) {
         for (size_t i = 0; i < n; ++i) {
             const Query& a = city.queries[i];
-            still.push_back(TimeUs([&] { benchmark::DoNotOptimize(city.wp->EvaluateRoute(a.from, a.to, route)); }));
+            still.push_back(
+                TimeUs([&] { benchmark::DoNotOptimize(city.wp->EvaluateRoute(a.from, a.to, route)); }));
             mover->SetPosition({x += 1.0f, 0.0f, 0.0f});
             const Query& b = city.queries[(i + n / 2) % n];
             moving.push_back(
@@ -435,7 +441,11 @@ void BM_RouteSearchMovingOverStatic(benchmark::State& state) {
     state.counters["moving_median_us"] = Median(moving);
     state.counters["ratio"] = Median(moving) / Median(still);
 }
-BENCHMARK(BM_RouteSearchMovingOverStatic)->Arg(kSmall)->Arg(kLarge)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RouteSearchMovingOverStatic)
+    ->Arg(kSmall)
+    ->Arg(kLarge)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 // The list of points with their ids, for the callers that keep a route rather than drive it.
 void BM_WPManagerEvaluatePath(benchmark::State& state) {
@@ -616,6 +626,5 @@ BENCHMARK(BM_BoostAStar)->Iterations(3)->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace
-
 
 BENCHMARK_MAIN();

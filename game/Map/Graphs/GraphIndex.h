@@ -107,9 +107,9 @@ class GraphIndex {
     std::vector<uint32_t> _targets;  // end node slot of each edge
     std::vector<Edge*> _edges;       // the edge itself, side by side with _targets
     std::vector<Engine::Vector3> _positions;
-    std::vector<uint32_t> _moved;    // slots to read again, each at most once
-    std::vector<uint8_t> _queued;    // per slot: already in _moved
-    std::vector<Polled> _polled;     // waypoints somebody else listens to
+    std::vector<uint32_t> _moved;  // slots to read again, each at most once
+    std::vector<uint8_t> _queued;  // per slot: already in _moved
+    std::vector<Polled> _polled;   // waypoints somebody else listens to
     std::vector<Ancestor> _ancestors;
     uint64_t _structureVersion = UINT64_MAX;
     uint64_t _build = 0;  // counts the rebuilds, for the edges' notes of their ends

@@ -33,7 +33,8 @@ class AStarPathfinder : public IPathfinder {
     // be edges of that graph. Writes the route over `route` (its storage reused; left empty
     // when there is none) and answers whether there is one.
     bool EvaluateRoute(const GraphIndex& index, const Engine::Vector3& startPosition, const Edge& startEdge,
-                       const Engine::Vector3& endPosition, const Edge& targetEdge, std::vector<RouteStep>& route);
+                       const Engine::Vector3& endPosition, const Edge& targetEdge,
+                       std::vector<RouteStep>& route);
 
     // Squared Euclidean distance between the two nodes' current positions.
     static float EvaluateDistance(const Node& a, const Node& b);
