@@ -432,6 +432,14 @@ TEST_F(WPManagerTest, RoutesFollowRoadsAddedAndDistrictsOpenedBetweenSearches) {
     far->transform()->SetPosition({8, 3, 0});
     ExpectFreshRoute(*wp, On("a", "b", 0.2f), onNewRoad);
     ExpectFreshRoute(*wp, onNewRoad, On("a", "b", 0.2f));
+
+    // A search of the graph's own nodes left unrestored: the request splices its ends into
+    // the graph instead, and answers the same steps.
+    AStarPathfinder direct;
+    ASSERT_TRUE(direct.EvaluatePath(N("a"), N("c")).has_value());
+    ASSERT_TRUE(wp->graph().HasPendingRestore());
+    ExpectFreshRoute(*wp, On("a", "b", 0.2f), onNewRoad);
+    EXPECT_FALSE(wp->graph().HasPendingRestore());
 }
 
 TEST_F(WPManagerTest, UnreachableAndUnknownRoadsAnswerNone) {
