@@ -40,7 +40,6 @@ class AgentNavigator : public Engine::Component, public Path::IPathProvider {
     // The same route into the navigator's own buffer, as Move drives it: false when there is
     // none (or no road network or movement to ask).
     bool PlanRoute(const PathPoint& point);
-    std::span<const RouteStep> plannedRoute() const { return _route; }
     void StopMovement();
     bool IsMoving() const;
     std::span<const Engine::Vector3> GetPath() override;

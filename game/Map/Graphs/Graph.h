@@ -56,8 +56,6 @@ class Graph {
     bool HasPendingRestore() const {
         return _tempEdgesInUse > 0 || !_tempNodes.empty() || !_searched.empty();
     }
-    // Something the compact copy holds changed outside the graph's own operations.
-    void NoteStructureChanged() { ++_structureVersion; }
     // The node's waypoint moved: the compact copy reads its position again before the next
     // search (the waypoints' transforms say so themselves; see GraphIndex).
     void NoteWaypointMoved(const Node* node) { _index.NoteMoved(node); }
