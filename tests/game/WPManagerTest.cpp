@@ -433,6 +433,15 @@ TEST_F(WPManagerTest, RoutesFollowRoadsAddedAndDistrictsOpenedBetweenSearches) {
     ExpectFreshRoute(*wp, On("a", "b", 0.2f), onNewRoad);
     ExpectFreshRoute(*wp, onNewRoad, On("a", "b", 0.2f));
 
+    // A waypoint spliced in as a route end leaves the graph at the restore, with the roads
+    // into it: the copy is made again without it.
+    const size_t nodes = wp->graph().GetNodes().size();
+    wp->graph().InsertTempNode(N("far"), E("b", "c"), false);
+    wp->graph().RemoveAndClearTempNodes();
+    ASSERT_EQ(wp->graph().GetNodes().size(), nodes - 1);
+    ExpectFreshRoute(*wp, On("a", "b", 0.2f), On("b", "c", 0.6f));
+    ExpectFreshRoute(*wp, On("b", "c", 0.6f), On("a", "b", 0.2f));
+
     // A search of the graph's own nodes left unrestored: the request splices its ends into
     // the graph instead, and answers the same steps.
     AStarPathfinder direct;
