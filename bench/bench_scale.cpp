@@ -11,12 +11,16 @@
 //   BM_RouteSearch/N           random routes across the city, per point of the route found
 //
 // The measured frames and searches run inside out-of-line functions, so callgrind can count
-// their instructions alone (bench/README.md, "Scale", has the commands):
-//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*ScaleMeasured*' ...
-// Run by hand only: the whole sweep takes a few minutes.
+// their instructions alone, and the setup runs uninstrumented (bench/README.md, "Scale", has
+// the commands):
+//   SCALE_FRAMES=60 valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no
+//       --toggle-collect='*ScaleMeasured*' build/default/bench/bench_scale --benchmark_filter=...
+// SCALE_FRAMES sets the measured frames of the fleet cases (600 without it). Run by hand only:
+// the whole sweep takes a few minutes.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -38,6 +42,13 @@
 #include "game/Map/Tasks/TaskGenerator.h"
 #include "tests/support/RoadGridNetwork.h"
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
+
 namespace {
 
 using namespace Olvan::Map;
@@ -45,6 +56,12 @@ using namespace Olvan::Map;
 constexpr double kWarmPlay = 600.0;    // ten game minutes: orders running, a district or two
 constexpr double kFleetSettle = 30.0;  // every container open, the fleet out on the roads
 constexpr int kMeasuredFrames = 600;   // ten game seconds: every vehicle gets through orders
+
+int MeasuredFrames() {
+    const char* text = std::getenv("SCALE_FRAMES");
+    const int frames = text ? std::atoi(text) : 0;
+    return frames > 0 ? frames : kMeasuredFrames;
+}
 
 // The simulated map scene with a forced fleet; the autoplayer goes on playing between measured
 // frames (untimed), as in the frame budget bench.
@@ -131,6 +148,7 @@ void RunFleet(benchmark::State& state, bool everyVehicleServes) {
         return;
     }
     int busy = 0;
+    CALLGRIND_START_INSTRUMENTATION;
     for (auto _ : state) {
         rig.ScaleMeasuredFrame();
         state.PauseTiming();
@@ -138,6 +156,7 @@ void RunFleet(benchmark::State& state, bool everyVehicleServes) {
         rig.PlayerLooks();
         state.ResumeTiming();
     }
+    CALLGRIND_STOP_INSTRUMENTATION;
     const double frames = static_cast<double>(state.iterations());
     state.counters["vehicles"] = rig.Vehicles();
     state.counters["serving"] = static_cast<double>(busy) / frames;
@@ -153,23 +172,6 @@ void BM_FleetFrame(benchmark::State& state) {
 void BM_ServingFleetFrame(benchmark::State& state) {
     RunFleet(state, true);
 }
-BENCHMARK(BM_FleetFrame)
-    ->ArgName("vehicles")
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Iterations(kMeasuredFrames)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ServingFleetFrame)
-    ->ArgName("vehicles")
-    ->Arg(500)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Iterations(kMeasuredFrames)
-    ->Unit(benchmark::kMillisecond);
-
 // A generated city of about `crossings` crossings on a square grid, every street two-way and
 // none missing, so every random pair has a route.
 struct GridCity {
@@ -217,22 +219,40 @@ void BM_RouteSearch(benchmark::State& state) {
         return;
     }
     size_t points = 0;
+    CALLGRIND_START_INSTRUMENTATION;
     for (auto _ : state)
         points += city.ScaleMeasuredSearches();
+    CALLGRIND_STOP_INSTRUMENTATION;
     state.counters["crossings"] = static_cast<double>(city.wp->graph().GetNodes().size());
     state.counters["points_per_route"] =
         static_cast<double>(points) / static_cast<double>(state.iterations() * city.queries.size());
     state.counters["per_route_point"] = benchmark::Counter(
         static_cast<double>(points), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_RouteSearch)
-    ->ArgName("crossings")
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->Iterations(3)
-    ->Unit(benchmark::kMillisecond);
-
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    for (auto [name, fn] : {std::pair{"BM_FleetFrame", &BM_FleetFrame},
+                            std::pair{"BM_ServingFleetFrame", &BM_ServingFleetFrame}})
+        benchmark::RegisterBenchmark(name, fn)
+            ->ArgName("vehicles")
+            ->Arg(500)
+            ->Arg(1000)
+            ->Arg(2000)
+            ->Arg(4000)
+            ->Iterations(MeasuredFrames())
+            ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_RouteSearch", BM_RouteSearch)
+        ->ArgName("crossings")
+        ->Arg(1000)
+        ->Arg(10000)
+        ->Arg(100000)
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
