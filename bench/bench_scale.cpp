@@ -9,6 +9,8 @@
 //                              an order: dispatch, pick-up, wait, delivery, the way home
 // The city: generated grids of 1,000, 10,000 and 100,000 crossings, fully connected.
 //   BM_RouteSearch/N           random routes across the city, per point of the route found
+//   BM_GridFleetFrame/N        500 vehicles serving orders across that city (the fleet's own
+//                              parts without the rest of the map scene), per vehicle
 //
 // The measured frames and searches run inside out-of-line functions, so callgrind can count
 // their instructions alone, and the setup runs uninstrumented (bench/README.md, "Scale", has
@@ -33,11 +35,17 @@
 #include "engine/Core/Scene.h"
 #include "engine/DI/Container.h"
 #include "engine/Log/Log.h"
+#include "engine/Random/Random.h"
+#include "game/Core/Events/EventManager.h"
+#include "game/DI/AgentInstaller.h"
+#include "game/Map/Agent/AgentFactory.h"
 #include "game/Map/Agent/AgentsManager.h"
 #include "game/Map/Graphs/Edge.h"
 #include "game/Map/Graphs/Node.h"
 #include "game/Map/Graphs/RoadNetworkContent.h"
 #include "game/Map/Graphs/WPManager.h"
+#include "game/Map/MapGameEvents.h"
+#include "game/Map/Player/Config/PlayerConfig.h"
 #include "game/Map/Storages/TaskStorage.h"
 #include "game/Map/Tasks/TaskGenerator.h"
 #include "tests/support/RoadGridNetwork.h"
@@ -211,6 +219,114 @@ struct GridCity {
     }
 };
 
+// The fleet's side of the map scene on a generated city: vehicles, their routes, lines and
+// trails, and the order loop, with a referee doing the controller's part (a delivered order
+// leaves the storage; a vehicle back at the base takes the next waiting one).
+struct GridFleet {
+    Engine::Runtime runtime;
+    DI::Container container{nullptr, &runtime};
+    Engine::Scene scene{runtime, "Map"};
+    Player::PlayerConfig config;
+    WPManager* wp = nullptr;
+    Agent::AgentsManager* agents = nullptr;
+    Task::TaskStorage* storage = nullptr;
+    Olvan::Core::Events::EventManager* bus = nullptr;
+    int nextId = 1;
+
+    GridFleet(int crossings, int vehicles) {
+        Engine::Random::InitState(3);
+        scene.SetContainer(&container);
+        container.SetScene(&scene);
+        config = Player::PlayerConfig::Shipped();
+        RoadGrid::Options o;
+        o.width = o.height = static_cast<int>(std::lround(std::sqrt(static_cast<double>(crossings))));
+        o.spacing = 2.0f;
+        o.gapRate = 0.0;
+        o.oneWayRate = 0.0;
+        o.inactiveRate = 0.0;
+        runtime.HoldWake();
+        wp = RoadNetworkContent::Build(RoadGrid::Make(o), scene);
+        auto parts = DI::AgentInstaller::Build(scene);
+        parts.agentsManager->initialAgentCount = 0;
+        container.Bind<Olvan::Core::Events::EventManager>().AsSingle();
+        container.Bind<Task::TaskStorage>().AsSingle();
+        container.Bind<Player::PlayerConfig>().FromInstance(&config);
+        container.Bind<WPManager>().FromInstance(wp);
+        DI::AgentInstaller::Install(container, parts, DI::AgentInstaller::ContentTemplates());
+        agents = parts.agentsManager;
+        storage = &container.Resolve<Task::TaskStorage>();
+        bus = &container.Resolve<Olvan::Core::Events::EventManager>();
+        runtime.ReleaseWake();
+        if (!wp->graph().GetSpawnEdge())
+            return;
+        bus->Subscribe(MapGameEvents::TASK_COMPLETED, this, &GridFleet::OnCompleted);
+        bus->Subscribe(MapGameEvents::AGENT_REFRESHED, this, &GridFleet::OnRefreshed);
+        agents->SpawnMultipleAgentContainers(vehicles);
+        for (int i = 0; i < 600; ++i) {  // out of their containers and onto the roads
+            TopUp();
+            runtime.loop().Step(1.0f / 60.0f);
+        }
+    }
+    ~GridFleet() {
+        bus->Unsubscribe(MapGameEvents::TASK_COMPLETED, this, &GridFleet::OnCompleted);
+        bus->Unsubscribe(MapGameEvents::AGENT_REFRESHED, this, &GridFleet::OnRefreshed);
+    }
+    GridFleet(const GridFleet&) = delete;
+    GridFleet& operator=(const GridFleet&) = delete;
+
+    void OnCompleted(Engine::Object*, Olvan::Core::Events::CustomEventArgs<std::string>* args) {
+        if (args && storage->GetActiveTask(args->Data))
+            storage->DeleteTask(args->Data);
+    }
+    void OnRefreshed(Engine::Object*, Olvan::Core::Events::EventArgs*) { agents->ProcessNextTask(); }
+
+    PathPoint RandomRoadPoint() const {
+        const Edge* e = wp->graph().GetRandomEdge();
+        return PathPoint(e->GenerateRandomPoint(), e->endNode->Id(), e->Id);
+    }
+    // Orders enough for the whole fleet and some waiting.
+    void TopUp() {
+        const size_t fleet = agents->agents().size();
+        while (storage->availableTasks().size() < 20 + fleet / 4) {
+            Task::TaskActionPayload pick, wait, drop;
+            pick.point = RandomRoadPoint();
+            wait.timeout = 0.5f;
+            drop.point = RandomRoadPoint();
+            storage->AddTask(std::make_shared<const Task::TaskVO>(
+                "-" + std::to_string(nextId++), 60.0f,
+                std::vector<Task::TaskAction>{Task::TaskAction(Task::TaskActionType::PICK_UP, pick),
+                                              Task::TaskAction(Task::TaskActionType::AWAIT, wait),
+                                              Task::TaskAction(Task::TaskActionType::DELIVER, drop)},
+                true, 0));
+        }
+        agents->ProcessNextTask();
+    }
+    // Out of line so callgrind can collect only the measured frames (orders made included).
+    [[gnu::noinline]] void ScaleMeasuredGridFrame() {
+        TopUp();
+        runtime.loop().Step(1.0f / 60.0f);
+    }
+};
+
+void BM_GridFleetFrame(benchmark::State& state) {
+    Engine::Log::SetSink(Engine::Log::StderrSink(Engine::LogLevel::Error));
+    constexpr int kVehicles = 500;
+    GridFleet city(static_cast<int>(state.range(0)), kVehicles);
+    if (!city.wp->graph().GetSpawnEdge()) {
+        state.SkipWithError("the generated road network has no spawn road");
+        return;
+    }
+    CALLGRIND_START_INSTRUMENTATION;
+    for (auto _ : state)
+        city.ScaleMeasuredGridFrame();
+    CALLGRIND_STOP_INSTRUMENTATION;
+    state.counters["vehicles"] = static_cast<double>(city.agents->agents().size());
+    state.counters["orders_made"] = city.nextId - 1;
+    state.counters["per_vehicle_frame"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * static_cast<double>(city.agents->agents().size()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void BM_RouteSearch(benchmark::State& state) {
     Engine::Log::SetSink(Engine::Log::StderrSink(Engine::LogLevel::Error));
     GridCity city(static_cast<int>(state.range(0)));
@@ -248,6 +364,13 @@ int main(int argc, char** argv) {
         ->Arg(10000)
         ->Arg(100000)
         ->Iterations(3)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_GridFleetFrame", BM_GridFleetFrame)
+        ->ArgName("crossings")
+        ->Arg(1000)
+        ->Arg(10000)
+        ->Arg(100000)
+        ->Iterations(MeasuredFrames())
         ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
