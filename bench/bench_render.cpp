@@ -15,6 +15,8 @@
 #include "engine/Core/Scene.h"
 #include "engine/Log/Log.h"
 #include "engine/Random/Random.h"
+#include "engine/Render/RenderList.h"
+#include "engine/Render/SpriteRenderer.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/backends/sdl/SdlContext.h"
 #include "engine/backends/sdl/SdlRenderer.h"
@@ -106,6 +108,33 @@ void BM_SoftwareRendererYardstick(benchmark::State& state) {
     SDL_DestroyTexture(texture);
 }
 BENCHMARK(BM_SoftwareRendererYardstick)->Unit(benchmark::kMillisecond);
+
+// The render list under churn, as a big fleet makes it: each frame a twentieth of the
+// renderers switch off, as many switch on, and the list is read in drawing order. Argument:
+// how many renderers there are.
+void BM_RenderListChurn(benchmark::State& state) {
+    Engine::Runtime runtime;
+    Engine::Scene scene(runtime, "Churn", 0);
+    const int count = static_cast<int>(state.range(0));
+    std::vector<Engine::SpriteRenderer*> renderers;
+    for (int i = 0; i < count; ++i) {
+        auto* r = scene.CreateGameObject("Van")->AddComponent<Engine::SpriteRenderer>();
+        r->SetSortingOrder(i % 7);
+        renderers.push_back(r);
+    }
+    Engine::RenderList& list = runtime.Get<Engine::RenderList>();
+    const size_t step = 20;
+    size_t frame = 0;
+    for (auto _ : state) {
+        for (size_t i = frame % step; i < renderers.size(); i += step)
+            renderers[i]->SetEnabled(false);
+        for (size_t i = (frame + step / 2) % step; i < renderers.size(); i += step)
+            renderers[i]->SetEnabled(true);
+        benchmark::DoNotOptimize(list.renderers().data());
+        ++frame;
+    }
+}
+BENCHMARK(BM_RenderListChurn)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -19,10 +19,13 @@ Renderer::Renderer(RendererKind kind) : _kind(kind), _creationOrder(NextCreation
 void Renderer::SetSortingOrder(int order) {
     if (order == _sortingOrder)
         return;
+    auto* list = _listed ? gameObject()->scene()->runtime().Find<RenderList>() : nullptr;
+    // Out under the old order and back in under the new one: only this renderer moves.
+    if (list)
+        list->Remove(this);
     _sortingOrder = order;
-    if (_listed)
-        if (auto* list = gameObject()->scene()->runtime().Find<RenderList>())
-            list->MarkUnsorted();
+    if (list)
+        list->Add(this);
 }
 
 void Renderer::OnEnable() {

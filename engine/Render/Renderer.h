@@ -42,6 +42,8 @@ class Renderer : public Component {
     int _sortingOrder = 0;
     uint64_t _creationOrder;
     bool _listed = false;
+    // Listed, but not merged into the sorted list yet.
+    bool _waiting = false;
 };
 
 }  // namespace Engine

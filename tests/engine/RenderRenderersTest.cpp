@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "engine/Core/Runtime.h"
@@ -45,6 +47,43 @@ TEST_F(RenderRenderers, ListIsSortedByOrderThenCreationAndHoldsOnlyVisibleOnes) 
     Object::Destroy(d->gameObject());
     runtime.loop().Step(0.016f);
     EXPECT_EQ(Listed(), (std::vector<Renderer*>{a, b}));
+}
+
+// Renderers coming and going and changing order in every mix, between and across reads of
+// the list: it must always be the visible ones sorted by order, then creation.
+TEST_F(RenderRenderers, ListStaysSortedThroughChurn) {
+    std::vector<SpriteRenderer*> all;
+    for (int i = 0; i < 60; ++i)
+        all.push_back(Sprite("R", i % 5));
+    std::mt19937 random(7);
+    auto expected = [&] {
+        std::vector<Renderer*> out;
+        for (SpriteRenderer* r : all)
+            if (r->isVisible())
+                out.push_back(r);
+        std::stable_sort(out.begin(), out.end(), [](const Renderer* a, const Renderer* b) {
+            return a->sortingOrder() < b->sortingOrder();
+        });
+        return out;
+    };
+    for (int round = 0; round < 300; ++round) {
+        const int changes = static_cast<int>(random() % 6);
+        for (int c = 0; c < changes; ++c) {
+            SpriteRenderer* r = all[random() % all.size()];
+            switch (random() % 4) {
+                case 0:
+                    r->SetEnabled(!r->enabled());
+                    break;
+                case 1:
+                    r->gameObject()->SetActive(!r->gameObject()->activeSelf());
+                    break;
+                default:
+                    r->SetSortingOrder(static_cast<int>(random() % 7) - 1);
+                    break;
+            }
+        }
+        ASSERT_EQ(Listed(), expected()) << "round " << round;
+    }
 }
 
 TEST_F(RenderRenderers, SpriteCornersFollowPivotSizeAndTransform) {
