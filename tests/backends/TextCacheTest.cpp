@@ -1,5 +1,8 @@
 #include "engine/backends/sdl/TextCache.h"
 
+#include <cstring>
+#include <string>
+
 #include "SdlFixture.h"
 #include "engine/Log/Log.h"
 
@@ -70,6 +73,75 @@ TEST_F(TextCacheTest, OddInputDrawsNothingOrSomethingButNeverFails) {
     EXPECT_GT(one, 0);
     EXPECT_EQ(cache.MeasureWidth("short\nwide line", FontFace::Regular, 20), one)
         << "several lines measure the widest";
+}
+
+// A number drawn glyph by glyph must put the very pixels the whole text would on the screen,
+// in both faces at the sizes the counters and prices come out at on phones and desktops.
+TEST_F(TextCacheTest, NumbersDrawnGlyphByGlyphMatchTheWholeTextPixelForPixel) {
+    TextCache& cache = backend->text();
+    cache.KeepSurfaces(true);
+    auto screen = [] {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 700, 120, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0xE8, 0xF0, 0xD0, 0xFF));
+        return s;
+    };
+    const char* numbers[] = {
+        "0", "7", "-1", "+25", "10", "101", "1234567890", "-9876543210", "4444", "77", "9223372036854775807"};
+    int checked = 0;
+    for (FontFace face : {FontFace::Regular, FontFace::Bold})
+        for (int size : {9, 13, 18, 23, 28, 31, 40, 47, 56, 72}) {
+            const TextStyle style{.face = face, .pixelSize = size, .rgb = 0x2D3436};
+            for (const char* n : numbers) {
+                TextCache::GlyphRun run;
+                if (!cache.GetRun(n, style, run))
+                    continue;
+                const TextCache::Entry* whole = cache.Get(n, style);
+                ASSERT_NE(whole, nullptr);
+                ASSERT_EQ(run.width, whole->width) << n << " at " << size;
+                ASSERT_EQ(run.height, whole->height) << n << " at " << size;
+                SDL_Surface* expected = screen();
+                SDL_Surface* drawn = screen();
+                SDL_Rect at{5, 5, 0, 0};
+                SDL_BlitSurface(whole->surface, nullptr, expected, &at);
+                for (int i = 0; i < run.count; ++i) {
+                    SDL_Rect glyphAt{5 + run.x[i], 5, 0, 0};
+                    SDL_BlitSurface(run.glyphs[i]->surface, nullptr, drawn, &glyphAt);
+                }
+                EXPECT_EQ(
+                    std::memcmp(expected->pixels, drawn->pixels,
+                                static_cast<size_t>(expected->pitch) * static_cast<size_t>(expected->h)),
+                    0)
+                    << n << " at " << size << (face == FontFace::Bold ? " bold" : "");
+                SDL_FreeSurface(expected);
+                SDL_FreeSurface(drawn);
+                ++checked;
+            }
+        }
+    // The counters' own look (bold, the sizes above) goes glyph by glyph, or nothing here is tested.
+    TextCache::GlyphRun run;
+    EXPECT_TRUE(
+        cache.GetRun("153", TextStyle{.face = FontFace::Bold, .pixelSize = 28, .rgb = 0x2D3436}, run));
+    EXPECT_GT(checked, 100);
+    // Anything else is drawn whole.
+    for (const char* other : {"12 345", "LVL 2", "1.5", "3\n4", ""})
+        EXPECT_FALSE(cache.GetRun(other, TextStyle{.pixelSize = 28}, run)) << other;
+    EXPECT_FALSE(cache.GetRun("12", TextStyle{.pixelSize = 28, .outlinePixels = 2}, run));
+    EXPECT_FALSE(cache.GetRun("12", TextStyle{.pixelSize = 28, .wrapWidth = 100}, run));
+    EXPECT_FALSE(cache.GetRun(std::string(TextCache::kMaxRun + 1, '1'), TextStyle{.pixelSize = 28}, run));
+}
+
+// A rolling counter: every frame a new value, and no texture after its digits are made.
+TEST_F(TextCacheTest, ARollingNumberMakesNoTexturesOnceItsDigitsAreThere) {
+    TextCache& cache = backend->text();
+    const TextStyle style{.face = FontFace::Bold, .pixelSize = 28, .rgb = 0x2D3436};
+    TextCache::GlyphRun run;
+    ASSERT_TRUE(cache.GetRun("0123456789", style, run));
+    const uint64_t before = cache.texturesCreated();
+    for (int value = 100; value < 2000; value += 7) {
+        ASSERT_TRUE(cache.GetRun(std::to_string(value), style, run));
+        cache.EndFrame();
+    }
+    EXPECT_EQ(cache.texturesCreated(), before);
 }
 
 TEST_F(TextCacheTest, MissingFontFileIsReportedOnceAndDrawsNothing) {

@@ -803,20 +803,35 @@ void SdlRenderer::DrawText(const UIDrawItem& item, const Text& text) {
         style.outlinePixels = std::max(1, static_cast<int>(std::lround(text.outlineWidth() * scale)));
         style.outlineRgb = Rgb(text.outlineColor());
     }
-    const TextCache::Entry* e = _text.Get(text.text(), style);
-    if (!e)
-        return;
-    float w = static_cast<float>(e->width), h = static_cast<float>(e->height);
+    // A number goes glyph by glyph (the same pixels), so a rolling counter makes no texture.
+    const TextCache::Entry* whole = nullptr;
+    if (!_text.GetRun(text.text(), style, _run)) {
+        whole = _text.Get(text.text(), style);
+        if (!whole)
+            return;
+    }
+    float w = static_cast<float>(whole ? whole->width : _run.width);
+    float h = static_cast<float>(whole ? whole->height : _run.height);
     float x = column == 0 ? left : column == 1 ? (left + right - w) * 0.5f : right - w;
     float y = row == 0 ? top : row == 1 ? (top + bottom - h) * 0.5f : bottom - h;
     // Whole pixels keep the letters crisp.
-    SDL_FRect dst{std::round(x), std::round(y), w, h};
+    const float px0 = std::round(x), py0 = std::round(y);
     Flush();
-    if (color.a8() == 255 && BlitToScreen(e->surface, static_cast<int>(dst.x), static_cast<int>(dst.y)))
+    if (whole) {
+        DrawTextPicture(*whole, px0, py0, color.a8());
         return;
-    SDL_SetTextureColorMod(e->texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(e->texture, color.a8());
-    SDL_RenderCopyF(_sdl, e->texture, nullptr, &dst);
+    }
+    for (int i = 0; i < _run.count; ++i)
+        DrawTextPicture(*_run.glyphs[i], px0 + static_cast<float>(_run.x[i]), py0, color.a8());
+}
+
+void SdlRenderer::DrawTextPicture(const TextCache::Entry& e, float x, float y, uint8_t alpha) {
+    if (alpha == 255 && BlitToScreen(e.surface, static_cast<int>(x), static_cast<int>(y)))
+        return;
+    SDL_FRect dst{x, y, static_cast<float>(e.width), static_cast<float>(e.height)};
+    SDL_SetTextureColorMod(e.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(e.texture, alpha);
+    SDL_RenderCopyF(_sdl, e.texture, nullptr, &dst);
 }
 
 // ---- geometry

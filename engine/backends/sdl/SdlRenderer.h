@@ -12,6 +12,7 @@
 #include "engine/Render/Color.h"
 #include "engine/backends/sdl/ScaledTextures.h"
 #include "engine/backends/sdl/SpriteTextures.h"
+#include "engine/backends/sdl/TextCache.h"
 
 namespace Engine {
 class Runtime;
@@ -30,8 +31,6 @@ struct UIDrawItem;
 }  // namespace Engine
 
 namespace Engine::Sdl {
-
-class TextCache;
 
 // Draws one frame of the model: the world renderers by sorting order through the main
 // camera, then the UI canvases (world canvases, then screen canvases) in their draw order
@@ -102,6 +101,8 @@ class SdlRenderer {
 
     void DrawImage(const UIDrawItem& item, const Image& image);
     void DrawText(const UIDrawItem& item, const Text& text);
+    // One rendered text picture (a whole text or one glyph of a number) at whole pixels.
+    void DrawTextPicture(const TextCache::Entry& e, float x, float y, uint8_t alpha);
     // A radial fill over a quad: the pie from `start` degrees sweeping `sweep` degrees.
     void Radial(const SpriteTextures::Texture* texture, const Vector2 corners[4], SDL_FRect uv,
                 SDL_Color color, float start, float sweep);
@@ -201,6 +202,7 @@ class SdlRenderer {
     std::vector<uint8_t> _coreRect;
     bool _exactLines = false;
     std::vector<Vector2> _segmentDir;
+    TextCache::GlyphRun _run;
     int _pixelWidth = 0;
     int _pixelHeight = 0;
 };

@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/Log/Log.h"
 
@@ -106,10 +107,12 @@ TextCache::Entry TextCache::Render(std::string_view text, const TextStyle& style
     TTF_SetFontWrappedAlign(font, kAlign[style.align]);
     // Wrapped rendering with a width of 0 still breaks at '\n', which plain rendering does not.
     auto render = [&](TTF_Font* with, SDL_Color c) {
-        return TTF_RenderUTF8_Blended_Wrapped(with, _scratch.c_str(), c, static_cast<Uint32>(style.wrapWidth));
+        return TTF_RenderUTF8_Blended_Wrapped(with, _scratch.c_str(), c,
+                                              static_cast<Uint32>(style.wrapWidth));
     };
     SDL_Surface* surface = render(font, ToSdl(style.rgb));
-    TTF_Font* fat = style.outlinePixels > 0 ? Font(style.face, style.pixelSize, style.outlinePixels) : nullptr;
+    TTF_Font* fat =
+        style.outlinePixels > 0 ? Font(style.face, style.pixelSize, style.outlinePixels) : nullptr;
     if (surface && fat) {
         // The outline is the same text rendered fatter in the outline colour, with the
         // letters laid over its middle.
@@ -138,6 +141,136 @@ TextCache::Entry TextCache::Render(std::string_view text, const TextStyle& style
         SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
     }
     return e;
+}
+
+int TextCache::RunIndex(char c) {
+    const size_t i = kRunCharacters.find(c);
+    return i == std::string_view::npos ? -1 : static_cast<int>(i);
+}
+
+const TextCache::RunLayout& TextCache::LayoutOf(FontFace face, int pixelSize) {
+    const int key = (face == FontFace::Bold ? 1 : 0) * 1024 + ClampSize(pixelSize);
+    auto [it, made] = _layouts.try_emplace(key);
+    RunLayout& layout = it->second;
+    if (!made)
+        return layout;
+    TTF_Font* font = Font(face, pixelSize);
+    if (!font)
+        return layout;
+    constexpr size_t n = kRunCharacters.size();
+    constexpr size_t kRepeat = 64;
+    char text[kRepeat + 1] = {};
+    auto width = [&](std::string_view line, int& w) {
+        std::memcpy(text, line.data(), line.size());
+        text[line.size()] = '\0';
+        int h = 0;
+        return TTF_SizeUTF8(font, text, &w, &h) == 0 && h == TTF_FontHeight(font);
+    };
+    int exact[n] = {};
+    for (size_t i = 0; i < n; ++i) {
+        int minx = 0, maxx = 0;
+        if (TTF_GlyphMetrics32(font, static_cast<Uint32>(kRunCharacters[i]), &minx, &maxx, nullptr, nullptr,
+                               nullptr) != 0)
+            return layout;
+        layout.left[i] = minx;
+        layout.right[i] = maxx;
+        // The advance in 64ths of a pixel, which the font only tells rounded up to a whole
+        // pixel: 64 of the glyph in a row end that many whole pixels from the first pen.
+        std::memset(text, kRunCharacters[i], kRepeat);
+        int w = 0;
+        if (!width({text, kRepeat}, w))
+            return layout;
+        exact[i] = w + std::min(0, minx);
+    }
+    // The font's own width of each character, every pair and two long lines must be what the
+    // layout gives: pens at the sum of the advances, in the whole pixels below (desktop) or
+    // at whole-pixel advances (the browser build's font library, without shaping). Any
+    // kerning among these characters and the font draws its numbers whole, as before.
+    auto matches = [&](std::string_view line) {
+        int w = 0, predicted = 0;
+        if (!width(line, w))
+            return false;
+        Placement(layout, line, nullptr, predicted);
+        return w == predicted;
+    };
+    auto fits = [&] {
+        for (size_t a = 0; a < n; ++a)
+            if (!matches({&kRunCharacters[a], 1}))
+                return false;
+        for (size_t a = 0; a < n; ++a)
+            for (size_t b = 0; b < n; ++b) {
+                const char pair[2] = {kRunCharacters[a], kRunCharacters[b]};
+                if (!matches({pair, 2}))
+                    return false;
+            }
+        return matches("-+0123456789") && matches("9876543210+-") && matches("1111111111111111");
+    };
+    for (bool whole : {false, true}) {
+        for (size_t i = 0; i < n; ++i)
+            layout.advance[i] = whole ? (exact[i] + 32) & ~63 : exact[i];
+        if (fits()) {
+            layout.height = std::max(TTF_FontHeight(font), TTF_FontLineSkip(font));
+            layout.usable = true;
+            return layout;
+        }
+    }
+    return layout;
+}
+
+// Where each glyph's own picture goes in the picture of the whole line, and the line's width,
+// as the font lays a line out: each glyph at the whole pixel below its pen, the picture as
+// wide as the ink and the last pen reach, shifted right by any ink left of the first pen.
+void TextCache::Placement(const RunLayout& layout, std::string_view line, int* x, int& width) {
+    int pen = 0, minx = 0, maxx = 0;  // pen in 64ths of a pixel
+    for (char c : line) {
+        const int i = RunIndex(c);
+        minx = std::min(minx, (pen >> 6) + layout.left[i]);
+        maxx = std::max(maxx, (pen >> 6) + layout.right[i]);
+        pen += layout.advance[i];
+    }
+    maxx = std::max(maxx, pen >> 6);
+    width = maxx - minx;
+    if (!x)
+        return;
+    pen = 0;
+    for (size_t k = 0; k < line.size(); ++k) {
+        const int i = RunIndex(line[k]);
+        // A glyph's own picture starts where its ink does when that is left of its pen.
+        x[k] = (pen >> 6) - minx - std::max(0, -layout.left[i]);
+        pen += layout.advance[i];
+    }
+}
+
+bool TextCache::GetRun(std::string_view text, const TextStyle& style, GlyphRun& run) {
+    run.count = 0;
+    if (text.empty() || text.size() > static_cast<size_t>(kMaxRun) || style.outlinePixels > 0 ||
+        style.wrapWidth > 0)
+        return false;
+    for (char c : text)
+        if (RunIndex(c) < 0)
+            return false;
+    const RunLayout& layout = LayoutOf(style.face, style.pixelSize);
+    if (!layout.usable)
+        return false;
+    for (size_t k = 0; k < text.size(); ++k) {
+        const Entry* glyph = Get(text.substr(k, 1), style);
+        if (!glyph || glyph->height != layout.height)
+            return false;
+        run.glyphs[k] = glyph;
+    }
+    Placement(layout, text, run.x, run.width);
+    // Where two glyphs' ink meets, the font keeps the stronger cover of the two and drawing
+    // one over the other would blend them: such a text (tiny sizes) is drawn whole.
+    for (size_t k = 1; k < text.size(); ++k) {
+        const int before = RunIndex(text[k - 1]), after = RunIndex(text[k]);
+        const int inkEnd = run.x[k - 1] + std::max(0, -layout.left[before]) + layout.right[before];
+        const int inkStart = run.x[k] + std::max(0, -layout.left[after]) + layout.left[after];
+        if (inkEnd > inkStart)
+            return false;
+    }
+    run.height = layout.height;
+    run.count = static_cast<int>(text.size());
+    return true;
 }
 
 int TextCache::MeasureWidth(std::string_view text, FontFace face, int pixelSize) {

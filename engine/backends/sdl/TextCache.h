@@ -57,6 +57,25 @@ class TextCache {
     // The rendered text, or null for empty text or a font that cannot be opened.
     const Entry* Get(std::string_view text, const TextStyle& style);
 
+    // A number drawn a glyph at a time: each glyph's own entry and where it goes in the
+    // picture the whole text would make, which it reproduces pixel for pixel. A counter that
+    // rolls through a new value every frame then makes no texture at all once its digits are
+    // there.
+    static constexpr int kMaxRun = 24;
+    struct GlyphRun {
+        const Entry* glyphs[kMaxRun];
+        int x[kMaxRun];
+        int count = 0;
+        int width = 0;
+        int height = 0;
+    };
+    // Fills `run` for one line of digits and signs (no wrapping, no outline) in a font whose
+    // layout of them has no kerning, as checked against the font itself; false for anything
+    // else, which Get draws whole.
+    bool GetRun(std::string_view text, const TextStyle& style, GlyphRun& run);
+    // The characters a run may hold.
+    static constexpr std::string_view kRunCharacters = "0123456789+-";
+
     // Measuring never makes a texture. Widths of several lines answer the widest.
     int MeasureWidth(std::string_view text, FontFace face, int pixelSize);
     int LineHeight(FontFace face, int pixelSize);
@@ -108,12 +127,26 @@ class TextCache {
 
     Entry Render(std::string_view text, const TextStyle& style);
 
+    // How a face at a size lays out the run characters, measured once.
+    struct RunLayout {
+        bool usable = false;
+        int advance[kRunCharacters.size()] = {};  // in 64ths of a pixel
+        int left[kRunCharacters.size()] = {};     // ink's start from the pen
+        int right[kRunCharacters.size()] = {};    // ink's end from the pen
+        int height = 0;
+    };
+    const RunLayout& LayoutOf(FontFace face, int pixelSize);
+    static int RunIndex(char c);
+    // Glyph places (x may be null) and the width of a line of run characters.
+    static void Placement(const RunLayout& layout, std::string_view line, int* x, int& width);
+
     SDL_Renderer* _renderer;
     std::string _paths[2];
     bool _reportedMissing[2] = {false, false};
     std::unordered_map<int, TTF_Font*> _fonts;  // (outline * 2 + face) * 1024 + size
     std::unordered_map<Key, Entry, KeyHash, KeyEq> _entries;
-    std::string _scratch;  // null-terminated copy for SDL_ttf, reused
+    std::unordered_map<int, RunLayout> _layouts;  // face * 1024 + size
+    std::string _scratch;                         // null-terminated copy for SDL_ttf, reused
     int64_t _frame = 1;
     uint64_t _texturesCreated = 0;
     bool _keepSurfaces = false;
