@@ -1,5 +1,6 @@
 #include "engine/backends/sdl/TextCache.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -44,21 +45,51 @@ TEST_F(TextCacheTest, EachLookChangeIsItsOwnEntry) {
     EXPECT_EQ(cache.size(), 7u);
 }
 
-TEST_F(TextCacheTest, TextNoLongerDrawnIsReleased) {
+TEST_F(TextCacheTest, TextNoLongerDrawnIsReleasedPastABudget) {
     TextCache& cache = backend->text();
-    TextStyle style{.pixelSize = 20};
-    // A counter ticking every frame: each value is drawn once, then never again.
-    for (int value = 0; value < 1000; ++value) {
-        cache.Get(std::to_string(value), style);
+    TextStyle style{.pixelSize = 40};
+    // A clock ticking every frame: each value is drawn once, then never again. Past the
+    // budget stay only the values of the last two seconds (drawn lately) and those added
+    // since the last sweep.
+    int64_t largest = 0;
+    for (int value = 0; value < 3000; ++value) {
+        const TextCache::Entry* e = cache.Get("0:" + std::to_string(value), style);
+        ASSERT_NE(e, nullptr);
+        largest = std::max<int64_t>(largest, static_cast<int64_t>(e->width) * e->height);
         cache.EndFrame();
     }
-    EXPECT_LE(cache.size(), static_cast<size_t>(TextCache::kEvictAfterFrames + 31));
+    EXPECT_LE(cache.pixels(), TextCache::kKeptPixels + (TextCache::kEvictAfterFrames + 30) * largest);
+    EXPECT_LT(cache.size(), 1000u);
     // What is still drawn stays.
     const TextCache::Entry* kept = cache.Get("kept", style);
     for (int frame = 0; frame < 400; ++frame) {
         ASSERT_EQ(cache.Get("kept", style), kept);
         cache.EndFrame();
     }
+}
+
+// A phrase that pops up growing through its sizes after each delivery, a few seconds apart,
+// is rendered once; a minute unseen and it is let go, even in a small cache.
+TEST_F(TextCacheTest, APhraseThatKeepsPoppingUpIsRenderedOnce) {
+    TextCache& cache = backend->text();
+    auto pop = [&] {
+        for (int size = 2; size <= 19; ++size) {
+            ASSERT_NE(cache.Get("Thank you!", TextStyle{.pixelSize = size}), nullptr);
+            cache.EndFrame();
+        }
+    };
+    pop();
+    const uint64_t made = cache.texturesCreated();
+    for (int again = 0; again < 5; ++again) {
+        for (int frame = 0; frame < 300; ++frame)
+            cache.EndFrame();
+        pop();
+    }
+    EXPECT_EQ(cache.texturesCreated(), made);
+    for (int frame = 0; frame < TextCache::kForgetAfterFrames + 30; ++frame)
+        cache.EndFrame();
+    EXPECT_EQ(cache.size(), 0u);
+    EXPECT_EQ(cache.pixels(), 0);
 }
 
 TEST_F(TextCacheTest, OddInputDrawsNothingOrSomethingButNeverFails) {

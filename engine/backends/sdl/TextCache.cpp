@@ -47,6 +47,7 @@ size_t TextCache::KeyHash::operator()(const KeyView& k) const {
 TextCache::TextCache(SDL_Renderer* renderer, std::string regularFontPath, std::string boldFontPath)
     : _renderer(renderer), _paths{std::move(regularFontPath), std::move(boldFontPath)} {
     _entries.reserve(256);
+    _stale.reserve(512);
 }
 
 TextCache::~TextCache() {
@@ -90,6 +91,7 @@ const TextCache::Entry* TextCache::Get(std::string_view text, const TextStyle& s
     auto it = _entries.find(kv);
     if (it == _entries.end()) {
         Entry e = Render(text, kv.style);
+        _pixels += static_cast<int64_t>(e.width) * e.height;
         it = _entries.emplace(Key{std::string(text), kv.style}, e).first;
     }
     it->second.lastUsedFrame = _frame;
@@ -306,17 +308,35 @@ void TextCache::EndFrame() {
     // A sweep every half second is plenty; most frames touch nothing here.
     if (_frame % 30 != 0)
         return;
+    _stale.clear();
     for (auto it = _entries.begin(); it != _entries.end();) {
-        if (_frame - it->second.lastUsedFrame > kEvictAfterFrames) {
-            if (it->second.texture)
-                SDL_DestroyTexture(it->second.texture);
-            if (it->second.surface)
-                SDL_FreeSurface(it->second.surface);
-            it = _entries.erase(it);
+        const int64_t unused = _frame - it->second.lastUsedFrame;
+        if (unused > kForgetAfterFrames) {
+            it = Release(it);
         } else {
+            if (unused > kEvictAfterFrames)
+                _stale.emplace_back(it->second.lastUsedFrame, &it->first);
             ++it;
         }
     }
+    if (_pixels <= kKeptPixels)
+        return;
+    std::sort(_stale.begin(), _stale.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [frame, key] : _stale) {
+        if (_pixels <= kKeptPixels)
+            break;
+        Release(_entries.find(*key));
+    }
+}
+
+TextCache::EntryMap::iterator TextCache::Release(EntryMap::iterator it) {
+    Entry& e = it->second;
+    if (e.texture)
+        SDL_DestroyTexture(e.texture);
+    if (e.surface)
+        SDL_FreeSurface(e.surface);
+    _pixels -= static_cast<int64_t>(e.width) * e.height;
+    return _entries.erase(it);
 }
 
 void TextCache::Clear() {
@@ -327,6 +347,7 @@ void TextCache::Clear() {
             SDL_FreeSurface(e.surface);
     }
     _entries.clear();
+    _pixels = 0;
 }
 
 }  // namespace Engine::Sdl

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/backends/sdl/FontLocator.h"
 
@@ -31,8 +33,10 @@ struct TextStyle {
 
 // Text is rendered once and kept as a texture for as long as it keeps being drawn, keyed by
 // the text and its style (face, pixel size, colour, wrap, outline). Unchanged text costs no
-// new texture, no allocation and no rasterising per frame; entries not drawn for a while
-// are dropped so a ticking counter does not pile up textures.
+// new texture, no allocation and no rasterising per frame. Text not drawn for a while stays
+// while the cache is small: a phrase that pops up growing through a dozen sizes after every
+// delivery is rendered once, not at every pop. Past a budget of pixels the longest unused go
+// first, so ticking text does not pile up textures.
 class TextCache {
   public:
     struct Entry {
@@ -44,8 +48,12 @@ class TextCache {
         SDL_Surface* surface = nullptr;
     };
 
-    // Entries not drawn for this many frames are released.
+    // Entries not drawn for this many frames are released while the cache holds more than
+    // kKeptPixels of text (about 2 MB as textures); those not drawn for kForgetAfterFrames
+    // (a minute) go in any case.
     static constexpr int64_t kEvictAfterFrames = 120;
+    static constexpr int64_t kForgetAfterFrames = 3600;
+    static constexpr int64_t kKeptPixels = 512 * 1024;
     static constexpr int kMinPixelSize = 2;
     static constexpr int kMaxPixelSize = 512;
 
@@ -94,6 +102,8 @@ class TextCache {
     void Clear();
 
     size_t size() const { return _entries.size(); }
+    // Pixels of all the text kept.
+    int64_t pixels() const { return _pixels; }
     uint64_t texturesCreated() const { return _texturesCreated; }
     int64_t frame() const { return _frame; }
 
@@ -144,11 +154,16 @@ class TextCache {
     std::string _paths[2];
     bool _reportedMissing[2] = {false, false};
     std::unordered_map<int, TTF_Font*> _fonts;  // (outline * 2 + face) * 1024 + size
-    std::unordered_map<Key, Entry, KeyHash, KeyEq> _entries;
+    using EntryMap = std::unordered_map<Key, Entry, KeyHash, KeyEq>;
+    EntryMap::iterator Release(EntryMap::iterator it);
+    EntryMap _entries;
     std::unordered_map<int, RunLayout> _layouts;  // face * 1024 + size
     std::string _scratch;                         // null-terminated copy for SDL_ttf, reused
     int64_t _frame = 1;
     uint64_t _texturesCreated = 0;
+    int64_t _pixels = 0;
+    // Reused by the sweep: entries not drawn lately, oldest first.
+    std::vector<std::pair<int64_t, const Key*>> _stale;
     bool _keepSurfaces = false;
 };
 
