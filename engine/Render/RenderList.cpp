@@ -95,6 +95,20 @@ void RenderList::Settle() {
     }
     _added.clear();
     _holes = 0;
+    // Changes after the static layer leave it as it is; one inside it, or static renderers
+    // joining its end, make it another picture.
+    if (start > _staticRun)
+        return;
+    const size_t before = _staticRun;
+    _staticRun = start;  // all static before the first change
+    while (_staticRun < _renderers.size() && InStaticLayer(*_renderers[_staticRun]))
+        ++_staticRun;
+    if (start < before || _staticRun != before)
+        ++_staticRevision;
+}
+
+bool RenderList::InStaticLayer(const Renderer& r) {
+    return r.isStatic() && (r.kind() == RendererKind::Sprite || r.kind() == RendererKind::Line);
 }
 
 void RenderList::AddCamera(Camera* camera) {

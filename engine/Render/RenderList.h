@@ -20,6 +20,16 @@ class RenderList : public RuntimeSystem {
     explicit RenderList(Runtime& runtime);
 
     const std::vector<Renderer*>& renderers();
+
+    // The static layer: the leading run of renderers() that are static sprites and lines,
+    // and a revision that changes whenever what they draw may have changed (one of them
+    // changed, came, went or moved in the order), short of their transforms and the camera.
+    size_t staticLayerSize() {
+        renderers();
+        return _staticRun;
+    }
+    uint64_t staticLayerRevision() const { return _staticRevision; }
+    void StaticLayerChanged() { ++_staticRevision; }
     // Active cameras in the order they were enabled.
     const std::vector<Camera*>& cameras() const { return _cameras; }
     Camera* mainCamera() const;
@@ -41,6 +51,7 @@ class RenderList : public RuntimeSystem {
     };
     static Key KeyOf(const Renderer& r);
     void Settle();
+    static bool InStaticLayer(const Renderer& r);
 
     // Sorted; null where a renderer left since the last Settle (its key stays, so the
     // search still works).
@@ -52,6 +63,8 @@ class RenderList : public RuntimeSystem {
     std::vector<Renderer*> _tail;
     std::vector<Key> _tailKeys;
     size_t _holes = 0;
+    size_t _staticRun = 0;
+    uint64_t _staticRevision = 0;
     size_t _firstHole = 0;
     std::vector<Camera*> _cameras;
 };

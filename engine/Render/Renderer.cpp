@@ -28,6 +28,23 @@ void Renderer::SetSortingOrder(int order) {
         list->Add(this);
 }
 
+void Renderer::SetStatic(bool value) {
+    if (value == _static)
+        return;
+    auto* list = _listed ? gameObject()->scene()->runtime().Find<RenderList>() : nullptr;
+    // Out and back in: the list works out again where its static layer ends.
+    if (list)
+        list->Remove(this);
+    _static = value;
+    if (list)
+        list->Add(this);
+}
+
+void Renderer::StaticLayerChanged() {
+    if (auto* list = gameObject()->scene()->runtime().Find<RenderList>())
+        list->StaticLayerChanged();
+}
+
 void Renderer::OnEnable() {
     gameObject()->scene()->runtime().Get<RenderList>().Add(this);
 }

@@ -89,14 +89,14 @@ TEST_F(RenderRenderers, ListStaysSortedThroughChurn) {
 TEST_F(RenderRenderers, SpriteCornersFollowPivotSizeAndTransform) {
     SpriteRenderer* r = Sprite("Van", 0);
     EXPECT_FALSE(r->GetWorldCorners(nullptr)) << "no sprite and no size draws nothing";
-    r->sprite = Sprite::Create("Van", "van.png", 200, 100, 100.0f, {0.0f, 0.0f});
+    r->SetSprite(Sprite::Create("Van", "van.png", 200, 100, 100.0f, {0.0f, 0.0f}));
     r->transform()->SetPosition({1, 1, 0});
     r->transform()->SetLocalScale({2, 2, 1});
     Vector3 corners[4];
     ASSERT_TRUE(r->GetWorldCorners(corners));
     EXPECT_EQ(corners[0], (Vector3{1, 1, 0}));
     EXPECT_EQ(corners[2], (Vector3{5, 3, 0}));
-    r->size = {1, 1};
+    r->SetSize({1, 1});
     ASSERT_TRUE(r->GetWorldCorners(corners));
     EXPECT_EQ(corners[2], (Vector3{3, 3, 0}));
 }
@@ -105,7 +105,7 @@ TEST_F(RenderRenderers, LinePointsInLocalSpaceFollowTheObject) {
     auto* line = scene.CreateGameObject("Route")->AddComponent<LineRenderer>();
     const Vector3 points[] = {{0, 0, 0}, {1, 0, 0}, {1, 2, 0}};
     line->SetPositions(points);
-    line->useWorldSpace = false;
+    line->SetUseWorldSpace(false);
     line->transform()->SetPosition({10, 0, 0});
     EXPECT_EQ(line->GetWorldPosition(2), (Vector3{11, 2, 0}));
     line->SetPosition(7, {9, 9, 9});  // ignored
@@ -114,9 +114,8 @@ TEST_F(RenderRenderers, LinePointsInLocalSpaceFollowTheObject) {
     EXPECT_EQ(line->GetPosition(4), (Vector3{1, 2, 0}));
     line->SetPositionCount(-3);
     EXPECT_EQ(line->positionCount(), 0);
-    line->startWidth = 1.0f;
-    line->endWidth = 0.0f;
-    line->widthMultiplier = 0.5f;
+    line->SetWidths(1.0f, 0.0f);
+    line->SetWidthMultiplier(0.5f);
     EXPECT_FLOAT_EQ(line->WidthAt(0.5f), 0.25f);
 }
 

@@ -200,115 +200,46 @@ void SdlRenderer::DrawRenderer(Camera& camera, Renderer& r) {
     }
 }
 
-namespace {
-// A fingerprint of what the static renderers draw, eight bytes at a time.
-struct LayerHash {
-    uint64_t value = 0x243F6A8885A308D3ull;
-    void Word(uint64_t v) {
-        value ^= v * 0x9E3779B97F4A7C15ull;
-        value = ((value << 31) | (value >> 33)) * 0xBF58476D1CE4E5B9ull;
-    }
-    void Bytes(const void* data, size_t size) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (; size >= 8; p += 8, size -= 8) {
-            uint64_t v;
-            std::memcpy(&v, p, 8);
-            Word(v);
-        }
-        uint64_t tail = size;
-        for (size_t i = 0; i < size; ++i)
-            tail = (tail << 8) | p[i];
-        Word(tail);
-    }
-    template <class T>
-    void Add(const T& v) {
-        Bytes(&v, sizeof v);
-    }
-    // Where an object is in the world follows from its own and its parents' local values.
-    void Chain(const Transform* t) {
-        for (; t; t = t->parent()) {
-            Word(reinterpret_cast<uintptr_t>(t));
-            Add(t->localPosition());
-            Add(t->localRotation());
-            Add(t->localScale());
-        }
-    }
-};
-}  // namespace
+bool SdlRenderer::LayerKey::Same(const LayerKey& o) const {
+    auto bits = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    return revision == o.revision && transforms == o.transforms && pixelWidth == o.pixelWidth &&
+           pixelHeight == o.pixelHeight && bits(background, o.background) && bits(position, o.position) &&
+           bits(inverse, o.inverse) && bits(half, o.half) && bits(width, o.width) && bits(height, o.height);
+}
 
 size_t SdlRenderer::DrawStaticLayer(Camera& camera, const std::vector<Renderer*>& renderers) {
     if (_layerBroken)
         return 0;
-    // The leading run of static renderers, and a fingerprint of everything that decides what
-    // they draw: the screen, the camera, the background colour, and for each one its place in
-    // the world, texture, size and colours, or its line's points, widths and colours. Reading
-    // the inputs is far cheaper than working out the screen geometry of thousands of pieces.
-    LayerHash hash;
-    hash.Add(_pixelWidth);
-    hash.Add(_pixelHeight);
-    hash.Add(camera.backgroundColor);
-    hash.Add(_view.position);
-    hash.Add(_view.inverse);
-    hash.Add(_view.half);
-    hash.Add(_view.width);
-    hash.Add(_view.height);
-    size_t end = 0;
-    int drawn = 0;
+    RenderList& list = _runtime.Get<RenderList>();
+    const size_t end = list.staticLayerSize();
+    if (end == 0)
+        return 0;
+    // The picture stays good while the layer's revision (every change a static renderer makes
+    // to what it draws, and the list's own changes), its transforms and the view stay put.
+    // Transforms count their own changes, reparenting included, and counts only grow: their
+    // sum over each renderer and each run of one parent chain moves whenever any of them does.
+    LayerKey key;
+    key.revision = list.staticLayerRevision();
+    key.pixelWidth = _pixelWidth;
+    key.pixelHeight = _pixelHeight;
+    key.background = camera.backgroundColor;
+    key.position = _view.position;
+    key.inverse = _view.inverse;
+    key.half = _view.half;
+    key.width = _view.width;
+    key.height = _view.height;
     const Transform* lastParent = nullptr;
-    for (; end < renderers.size(); ++end) {
-        Renderer* r = renderers[end];
-        if (!r->isStatic || (r->kind() != RendererKind::Sprite && r->kind() != RendererKind::Line))
-            break;
-        hash.Word(reinterpret_cast<uintptr_t>(r));
-        const Transform* t = r->transform();
-        hash.Word(reinterpret_cast<uintptr_t>(t));
-        hash.Add(t->localPosition());
-        hash.Add(t->localRotation());
-        hash.Add(t->localScale());
+    for (size_t i = 0; i < end; ++i) {
+        const Transform* t = renderers[i]->transform();
+        key.transforms += t->localChanges();
         // Most of the ground hangs from a few parents: each run of one parent reads it once.
         const Transform* parent = t->parent();
-        hash.Word(reinterpret_cast<uintptr_t>(parent));
         if (parent != lastParent) {
-            hash.Chain(parent);
+            for (const Transform* p = parent; p; p = p->parent())
+                key.transforms += p->localChanges();
             lastParent = parent;
         }
-        if (r->kind() == RendererKind::Sprite) {
-            const auto& sprite = static_cast<const SpriteRenderer&>(*r);
-            const Sprite* picture = sprite.sprite.get();
-            hash.Word(reinterpret_cast<uintptr_t>(picture));
-            if (picture) {
-                hash.Add(picture->textureRect);
-                hash.Add(picture->pivot);
-                hash.Add(picture->pixelsPerUnit);
-                hash.Add(picture->pixelWidth);
-                hash.Add(picture->pixelHeight);
-                hash.Add(sprite.size);
-                hash.Add(sprite.color);
-                hash.Add(sprite.flipX);
-                hash.Add(sprite.flipY);
-            }
-        } else {
-            const auto& line = static_cast<const LineRenderer&>(*r);
-            const auto& points = line.positions();
-            hash.Word(points.size());
-            hash.Bytes(points.data(), points.size() * sizeof(Vector3));
-            hash.Add(line.startWidth);
-            hash.Add(line.endWidth);
-            hash.Add(line.widthMultiplier);
-            hash.Add(line.loop);
-            hash.Add(line.useWorldSpace);
-            hash.Add(line.colorGradient.mode);
-            const auto& colors = line.colorGradient.colorKeys();
-            const auto& alphas = line.colorGradient.alphaKeys();
-            hash.Word(colors.size());
-            hash.Bytes(colors.data(), colors.size() * sizeof(colors[0]));
-            hash.Word(alphas.size());
-            hash.Bytes(alphas.data(), alphas.size() * sizeof(alphas[0]));
-        }
-        ++drawn;
     }
-    if (drawn == 0)
-        return 0;
 
     if (!_layer || _layerWidth != _pixelWidth || _layerHeight != _pixelHeight) {
         if (_layer)
@@ -325,7 +256,7 @@ size_t SdlRenderer::DrawStaticLayer(Camera& camera, const std::vector<Renderer*>
         _layerHeight = _pixelHeight;
         SDL_SetTextureBlendMode(_layer, SDL_BLENDMODE_NONE);
     }
-    if (!_layerValid || hash.value != _layerHash) {
+    if (!_layerValid || !key.Same(_layerKey)) {
         Flush();
         if (SDL_SetRenderTarget(_sdl, _layer) != 0) {
             _layerBroken = true;
@@ -347,7 +278,7 @@ size_t SdlRenderer::DrawStaticLayer(Camera& camera, const std::vector<Renderer*>
         Flush();
         SDL_SetRenderTarget(_sdl, nullptr);
         SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
-        _layerHash = hash.value;
+        _layerKey = key;
         _layerPixelsValid = false;
         // A sprite whose scaled copy is not made yet was drawn the quick way; the picture is
         // drawn again until the copies are there, so it ends up as a frame drawn directly.
@@ -419,7 +350,7 @@ void SdlRenderer::ToWorld(const Transform& t, const Vector3 local[4], Vector3 wo
 }
 
 void SdlRenderer::DrawSprite(Camera& /*camera*/, const SpriteRenderer& r) {
-    if (!r.sprite || r.color.a <= 0.0f)
+    if (!r.sprite() || r.color().a <= 0.0f)
         return;
     Vector3 world[4];
     if (!r.GetLocalCorners(world))
@@ -429,15 +360,15 @@ void SdlRenderer::DrawSprite(Camera& /*camera*/, const SpriteRenderer& r) {
     for (int i = 0; i < 4; ++i)
         screen[i] = _view.ToScreen(world[i]);
     SDL_FRect uv;
-    const SpriteTextures::Texture* texture = TextureOf(*r.sprite, uv, screen);
+    const SpriteTextures::Texture* texture = TextureOf(*r.sprite(), uv, screen);
     if (!texture)
         return;
-    Quad(texture, screen, uv, ToSdl(r.color), r.flipX, r.flipY);
+    Quad(texture, screen, uv, ToSdl(r.color()), r.flipX(), r.flipY());
 }
 
 void SdlRenderer::DrawLine(Camera& camera, const LineRenderer& r) {
     if (PrepareLine(camera, r))
-        Strip(_points.data(), _widths.data(), _colors.data(), r.positionCount(), r.loop);
+        Strip(_points.data(), _widths.data(), _colors.data(), r.positionCount(), r.loop());
 }
 
 bool SdlRenderer::PrepareLine(Camera& camera, const LineRenderer& r) {

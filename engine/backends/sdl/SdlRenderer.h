@@ -178,7 +178,22 @@ class SdlRenderer {
     bool _layerPixelsValid = false;
     int _layerWidth = 0;
     int _layerHeight = 0;
-    uint64_t _layerHash = 0;
+    // What the ground's picture was drawn for.
+    struct LayerKey {
+        uint64_t revision = 0;
+        uint64_t transforms = 0;
+        int pixelWidth = 0;
+        int pixelHeight = 0;
+        Color background;
+        Vector3 position;
+        Quaternion inverse;
+        Vector2 half;
+        float width = 0.0f;
+        float height = 0.0f;
+        // Bit for bit, as a camera a hair away draws other pixels.
+        bool Same(const LayerKey& o) const;
+    };
+    LayerKey _layerKey;
     bool _layerValid = false;
     bool _layerBroken = false;
     uint64_t _layersCreated = 0;
