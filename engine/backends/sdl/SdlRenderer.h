@@ -10,6 +10,7 @@
 #include "engine/Math/Vector2.h"
 #include "engine/Math/Vector3.h"
 #include "engine/Render/Color.h"
+#include "engine/Render/LineGeometry.h"
 #include "engine/backends/sdl/ScaledTextures.h"
 #include "engine/backends/sdl/SpriteTextures.h"
 #include "engine/backends/sdl/TextCache.h"
@@ -124,12 +125,9 @@ class SdlRenderer {
     // anything else.
     bool QuarterTurn(const SpriteTextures::Texture* texture, const Vector2 corners[4], SDL_FRect uv,
                      SDL_Color color, bool flipX, bool flipY);
-    // A strip of widths along screen points (lines, trails).
-    void Strip(const Vector2* points, const float* halfWidths, const SDL_Color* colors, int count,
+    // A strip of widths along screen points (lines, trails), as LineGeometry lays it out.
+    void Strip(const Vector2* points, const float* halfWidths, const LineGeometry::Color8* colors, int count,
                bool closed);
-    // Fills the cores of a strip's axis-aligned pieces as rectangles (its `n` points' vertices
-    // from `base`); marks them in _coreRect and answers whether there were any.
-    bool CoreRects(int base, int n, const float* halfWidths);
     // Blits a run-length coded copy onto the screen surface at (x, y), after everything drawn
     // before it; false when there is no screen surface to blit onto here (then the copy's
     // texture is drawn instead).
@@ -211,12 +209,10 @@ class SdlRenderer {
     // Reused scratch, so drawing lines, trails and fills never allocates once warm.
     std::vector<Vector2> _points;
     std::vector<float> _widths;
-    std::vector<SDL_Color> _colors;
+    std::vector<LineGeometry::Color8> _colors;
     std::vector<Vector2> _fan;
-    std::vector<int> _stripIndex;
-    std::vector<uint8_t> _coreRect;
+    LineGeometry _lines;
     bool _exactLines = false;
-    std::vector<Vector2> _segmentDir;
     TextCache::GlyphRun _run;
     int _pixelWidth = 0;
     int _pixelHeight = 0;
