@@ -161,18 +161,35 @@ TEST_F(TextCacheTest, NumbersDrawnGlyphByGlyphMatchTheWholeTextPixelForPixel) {
     EXPECT_FALSE(cache.GetRun(std::string(TextCache::kMaxRun + 1, '1'), TextStyle{.pixelSize = 28}, run));
 }
 
-// A rolling counter: every frame a new value, and no texture after its digits are made.
+// A rolling counter, slow or fast, makes no texture once its digits are made; a number that
+// stays put is drawn whole after half a second (one texture), as any other text.
 TEST_F(TextCacheTest, ARollingNumberMakesNoTexturesOnceItsDigitsAreThere) {
     TextCache& cache = backend->text();
     const TextStyle style{.face = FontFace::Bold, .pixelSize = 28, .rgb = 0x2D3436};
     TextCache::GlyphRun run;
-    ASSERT_TRUE(cache.GetRun("0123456789", style, run));
+    ASSERT_EQ(cache.GetForDrawing("0123456789+-", style, run), nullptr);
+    ASSERT_EQ(run.count, 12);
     const uint64_t before = cache.texturesCreated();
-    for (int value = 100; value < 2000; value += 7) {
-        ASSERT_TRUE(cache.GetRun(std::to_string(value), style, run));
+    for (int framesAValue : {1, 5, 20})
+        for (int frame = 0; frame < 600; ++frame) {
+            const std::string value = std::to_string(100 + frame / framesAValue);
+            ASSERT_EQ(cache.GetForDrawing(value, style, run), nullptr) << value;
+            ASSERT_GT(run.count, 0);
+            cache.EndFrame();
+        }
+    EXPECT_EQ(cache.texturesCreated(), before);
+
+    const TextCache::Entry* whole = nullptr;
+    int frames = 0;
+    for (; frames < 100 && !whole; ++frames) {
+        whole = cache.GetForDrawing("250", style, run);
         cache.EndFrame();
     }
-    EXPECT_EQ(cache.texturesCreated(), before);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(frames, TextCache::kSteadyFrames + 1);
+    EXPECT_EQ(cache.texturesCreated(), before + 1);
+    EXPECT_EQ(cache.GetForDrawing("250", style, run), whole);
+    EXPECT_EQ(cache.GetForDrawing("Level", style, run), cache.Get("Level", style)) << "words go whole";
 }
 
 TEST_F(TextCacheTest, MissingFontFileIsReportedOnceAndDrawsNothing) {

@@ -31,9 +31,11 @@ TextStyle Normalised(const TextStyle& s) {
 }  // namespace
 
 size_t TextCache::KeyHash::operator()(const KeyView& k) const {
-    size_t h = std::hash<std::string_view>{}(k.text);
+    return StyleHash{}(k.style, std::hash<std::string_view>{}(k.text));
+}
+
+size_t TextCache::StyleHash::operator()(const TextStyle& s, size_t h) const {
     auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
-    const TextStyle& s = k.style;
     mix(static_cast<size_t>(s.face));
     mix(static_cast<size_t>(s.pixelSize));
     mix(s.rgb);
@@ -251,14 +253,26 @@ bool TextCache::GetRun(std::string_view text, const TextStyle& style, GlyphRun& 
     for (char c : text)
         if (RunIndex(c) < 0)
             return false;
-    const RunLayout& layout = LayoutOf(style.face, style.pixelSize);
+    // One look-up for the whole run: the glyphs of a look are kept together.
+    const TextStyle look = Normalised(style);
+    auto [it, made] = _glyphSets.try_emplace(look);
+    GlyphSet& set = it->second;
+    if (made)
+        set.layout = &LayoutOf(look.face, look.pixelSize);
+    set.lastUsedFrame = _frame;
+    const RunLayout& layout = *set.layout;
     if (!layout.usable)
         return false;
     for (size_t k = 0; k < text.size(); ++k) {
-        const Entry* glyph = Get(text.substr(k, 1), style);
-        if (!glyph || glyph->height != layout.height)
+        const auto i = static_cast<size_t>(RunIndex(text[k]));
+        if (!set.made[i]) {
+            set.glyphs[i] = Render(text.substr(k, 1), look);
+            set.made[i] = true;
+        }
+        const Entry& glyph = set.glyphs[i];
+        if (!glyph.texture || glyph.height != layout.height)
             return false;
-        run.glyphs[k] = glyph;
+        run.glyphs[k] = &glyph;
     }
     Placement(layout, text, run.x, run.width);
     // Where two glyphs' ink meets, the font keeps the stronger cover of the two and drawing
@@ -273,6 +287,36 @@ bool TextCache::GetRun(std::string_view text, const TextStyle& style, GlyphRun& 
     run.height = layout.height;
     run.count = static_cast<int>(text.size());
     return true;
+}
+
+const TextCache::Entry* TextCache::GetForDrawing(std::string_view text, const TextStyle& style,
+                                                 GlyphRun& run) {
+    run.count = 0;
+    if (text.empty())
+        return nullptr;
+    const KeyView kv{text, Normalised(style)};
+    auto it = _entries.find(kv);
+    if (it != _entries.end()) {
+        it->second.lastUsedFrame = _frame;
+        return it->second.texture ? &it->second : nullptr;
+    }
+    if (!GetRun(text, style, run))
+        return Get(text, style);
+    // Drawn as glyphs in every frame for a while: it has stopped changing.
+    const size_t hash = KeyHash{}(kv);
+    for (RecentRun& r : _recentRuns) {
+        if (r.hash != hash || r.last < _frame - 1)
+            continue;
+        r.last = _frame;
+        if (_frame - r.since < kSteadyFrames)
+            return nullptr;
+        r = RecentRun{};
+        run.count = 0;
+        return Get(text, style);
+    }
+    _recentRuns[_nextRecent] = {hash, _frame, _frame};
+    _nextRecent = (_nextRecent + 1) % _recentRuns.size();
+    return nullptr;
 }
 
 int TextCache::MeasureWidth(std::string_view text, FontFace face, int pixelSize) {
@@ -308,6 +352,14 @@ void TextCache::EndFrame() {
     // A sweep every half second is plenty; most frames touch nothing here.
     if (_frame % 30 != 0)
         return;
+    for (auto it = _glyphSets.begin(); it != _glyphSets.end();) {
+        if (_frame - it->second.lastUsedFrame > kForgetAfterFrames) {
+            Release(it->second);
+            it = _glyphSets.erase(it);
+        } else {
+            ++it;
+        }
+    }
     _stale.clear();
     for (auto it = _entries.begin(); it != _entries.end();) {
         const int64_t unused = _frame - it->second.lastUsedFrame;
@@ -339,7 +391,20 @@ TextCache::EntryMap::iterator TextCache::Release(EntryMap::iterator it) {
     return _entries.erase(it);
 }
 
+void TextCache::Release(GlyphSet& set) {
+    for (Entry& e : set.glyphs) {
+        if (e.texture)
+            SDL_DestroyTexture(e.texture);
+        if (e.surface)
+            SDL_FreeSurface(e.surface);
+        e = Entry{};
+    }
+}
+
 void TextCache::Clear() {
+    for (auto& [style, set] : _glyphSets)
+        Release(set);
+    _glyphSets.clear();
     for (auto& [key, e] : _entries) {
         if (e.texture)
             SDL_DestroyTexture(e.texture);

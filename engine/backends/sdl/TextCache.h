@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -81,8 +82,16 @@ class TextCache {
     // layout of them has no kerning, as checked against the font itself; false for anything
     // else, which Get draws whole.
     bool GetRun(std::string_view text, const TextStyle& style, GlyphRun& run);
+    // What to draw for a text: its whole picture, or (null with `run` filled) a number's
+    // glyphs; null with an empty run for nothing. A number is drawn whole once it has stayed
+    // the same for kSteadyFrames (one picture costs less to put on the screen than its
+    // glyphs), and glyph by glyph while it changes, as a rolling counter does.
+    const Entry* GetForDrawing(std::string_view text, const TextStyle& style, GlyphRun& run);
+
     // The characters a run may hold.
     static constexpr std::string_view kRunCharacters = "0123456789+-";
+    // Half a second: longer than a rolling counter holds a value.
+    static constexpr int64_t kSteadyFrames = 30;
 
     // Measuring never makes a texture. Widths of several lines answer the widest.
     int MeasureWidth(std::string_view text, FontFace face, int pixelSize);
@@ -101,6 +110,7 @@ class TextCache {
     // Releases every texture (the renderer is going away or was reset).
     void Clear();
 
+    // Texts kept whole (glyphs of numbers are kept apart).
     size_t size() const { return _entries.size(); }
     // Pixels of all the text kept.
     int64_t pixels() const { return _pixels; }
@@ -117,6 +127,10 @@ class TextCache {
     struct KeyView {
         std::string_view text;
         TextStyle style;
+    };
+    struct StyleHash {
+        size_t operator()(const TextStyle& s, size_t seed) const;
+        size_t operator()(const TextStyle& s) const { return (*this)(s, 0); }
     };
     struct KeyHash {
         using is_transparent = void;
@@ -147,6 +161,14 @@ class TextCache {
     };
     const RunLayout& LayoutOf(FontFace face, int pixelSize);
     static int RunIndex(char c);
+    // The run characters of one look, each rendered on first use.
+    struct GlyphSet {
+        const RunLayout* layout = nullptr;
+        Entry glyphs[kRunCharacters.size()];
+        bool made[kRunCharacters.size()] = {};
+        int64_t lastUsedFrame = 0;
+    };
+    void Release(GlyphSet& set);
     // Glyph places (x may be null) and the width of a line of run characters.
     static void Placement(const RunLayout& layout, std::string_view line, int* x, int& width);
 
@@ -158,7 +180,16 @@ class TextCache {
     EntryMap::iterator Release(EntryMap::iterator it);
     EntryMap _entries;
     std::unordered_map<int, RunLayout> _layouts;  // face * 1024 + size
-    std::string _scratch;                         // null-terminated copy for SDL_ttf, reused
+    std::unordered_map<TextStyle, GlyphSet, StyleHash> _glyphSets;
+    // Numbers lately drawn as glyphs, by key hash, and the frame they were.
+    struct RecentRun {
+        size_t hash = 0;
+        int64_t since = -10;
+        int64_t last = -10;
+    };
+    std::array<RecentRun, 32> _recentRuns{};
+    size_t _nextRecent = 0;
+    std::string _scratch;  // null-terminated copy for SDL_ttf, reused
     int64_t _frame = 1;
     uint64_t _texturesCreated = 0;
     int64_t _pixels = 0;
