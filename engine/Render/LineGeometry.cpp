@@ -87,17 +87,17 @@ bool LineGeometry::Build(const Vector2* points, const float* halfWidths, const C
             core.a = static_cast<uint8_t>(core.a * std::max(hw * 2.0f, 0.0f));
         clear.a = 0;
         Vector2 p = points[i];
-        _vertices.push_back({{p.x + edge.x, p.y + edge.y}, clear});
-        _vertices.push_back({{p.x + off.x, p.y + off.y}, core});
-        _vertices.push_back({{p.x - off.x, p.y - off.y}, core});
-        _vertices.push_back({{p.x - edge.x, p.y - edge.y}, clear});
+        _vertices.push_back({{p.x + edge.x, p.y + edge.y}, clear, {}});
+        _vertices.push_back({{p.x + off.x, p.y + off.y}, core, {}});
+        _vertices.push_back({{p.x - off.x, p.y - off.y}, core, {}});
+        _vertices.push_back({{p.x - edge.x, p.y - edge.y}, clear, {}});
     }
     int segments = closed ? n : n - 1;
     // The middle of a line along the screen's axes (a route along the streets) is filled as
     // rectangles; the one-pixel fades at the sides stay triangles.
     const bool rects = !closed && !options.exact && CoreRects(n, halfWidths);
     for (int k = 0; k < segments; ++k) {
-        int a = 4 * k, b = 4 * ((k + 1) % n);
+        int a = options.firstIndex + 4 * k, b = options.firstIndex + 4 * ((k + 1) % n);
         for (int band = 0; band < 3; ++band) {
             if (rects && _coreRect[static_cast<size_t>(k)])
                 continue;

@@ -18,9 +18,12 @@ class LineGeometry {
         uint8_t r = 0, g = 0, b = 0, a = 0;
         bool operator==(const Color8&) const = default;
     };
+    // Laid out as the common position, colour, texture point vertex, so a backend may copy
+    // a strip's vertices in one go; the texture point is always zero.
     struct Vertex {
         Vector2 position;
         Color8 color;
+        Vector2 uv;
     };
     // Whole pixels: x, y, width, height.
     struct FillRect {
@@ -33,6 +36,8 @@ class LineGeometry {
         bool closed = false;
         // Every piece as triangles, no rectangles: for a picture drawn once in a long while.
         bool exact = false;
+        // Where the strip's vertices will start in the backend's batch: indices count from it.
+        int firstIndex = 0;
         // The screen, for leaving out lines wholly off it.
         int screenWidth = 0;
         int screenHeight = 0;

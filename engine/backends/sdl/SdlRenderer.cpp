@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "engine/Core/GameObject.h"
@@ -30,6 +31,11 @@ namespace {
 SDL_Color ToSdl(const Color& c) {
     return {c.r8(), c.g8(), c.b8(), c.a8()};
 }
+
+static_assert(sizeof(LineGeometry::Vertex) == sizeof(SDL_Vertex) &&
+                  offsetof(LineGeometry::Vertex, color) == offsetof(SDL_Vertex, color) &&
+                  offsetof(LineGeometry::Vertex, uv) == offsetof(SDL_Vertex, tex_coord),
+              "a line's vertices are copied into the batch as they are");
 
 LineGeometry::Color8 ToColor8(const Color& c) {
     return {c.r8(), c.g8(), c.b8(), c.a8()};
@@ -740,12 +746,9 @@ void SdlRenderer::DrawText(const UIDrawItem& item, const Text& text) {
         style.outlineRgb = Rgb(text.outlineColor());
     }
     // A number goes glyph by glyph (the same pixels), so a rolling counter makes no texture.
-    const TextCache::Entry* whole = nullptr;
-    if (!_text.GetRun(text.text(), style, _run)) {
-        whole = _text.Get(text.text(), style);
-        if (!whole)
-            return;
-    }
+    const TextCache::Entry* whole = _text.GetForDrawing(text.text(), style, _run);
+    if (!whole && _run.count == 0)
+        return;
     float w = static_cast<float>(whole ? whole->width : _run.width);
     float h = static_cast<float>(whole ? whole->height : _run.height);
     float x = column == 0 ? left : column == 1 ? (left + right - w) * 0.5f : right - w;
@@ -970,6 +973,10 @@ void SdlRenderer::Strip(const Vector2* points, const float* halfWidths, const Li
     options.exact = _exactLines;
     options.screenWidth = _pixelWidth;
     options.screenHeight = _pixelHeight;
+    // Drawing the line starts with flushing the batch unless it is of plain colour already
+    // and no rectangles go first: the strip's indices count from where its vertices will be.
+    const bool flushes = _batchTexture != nullptr || (!closed && !_exactLines);
+    options.firstIndex = flushes ? 0 : static_cast<int>(_vertices.size());
     if (!_lines.Build(points, halfWidths, colors, count, options))
         return;
     UseTexture(nullptr);
@@ -984,12 +991,21 @@ void SdlRenderer::Strip(const Vector2* points, const float* halfWidths, const Li
             SDL_RenderFillRect(_sdl, &rect);
         }
     }
-    const int base = static_cast<int>(_vertices.size());
-    for (const LineGeometry::Vertex& v : _lines.vertices())
-        _vertices.push_back(
-            {{v.position.x, v.position.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {0.0f, 0.0f}});
-    for (int i : _lines.indices())
-        _indices.push_back(base + i);
+    const auto& vertices = _lines.vertices();
+    size_t at = _vertices.size();
+    if (static_cast<int>(at) != options.firstIndex) {
+        at = _vertices.size();
+        for (const LineGeometry::Vertex& v : vertices)
+            _vertices.push_back(
+                {{v.position.x, v.position.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {0, 0}});
+        const int shift = static_cast<int>(at) - options.firstIndex;
+        for (int i : _lines.indices())
+            _indices.push_back(i + shift);
+    } else {
+        _vertices.resize(at + vertices.size());
+        std::memcpy(&_vertices[at], vertices.data(), vertices.size() * sizeof(SDL_Vertex));
+        _indices.insert(_indices.end(), _lines.indices().begin(), _lines.indices().end());
+    }
     _triangles += _lines.triangles();
 }
 
