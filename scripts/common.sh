@@ -13,6 +13,7 @@ PACKAGES=(
   librsvg2-bin fonts-dejavu-core
   libboost-graph-dev
   libimgui-dev
+  python3-matplotlib
 )
 
 # What the browser build and its test need on top: emscripten, Debian's source tools (SDL is

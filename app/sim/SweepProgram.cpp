@@ -241,7 +241,10 @@ int SweepProgram::Run(const SimOptions& options, const std::vector<std::string>&
             return fail(why);
         std::vector<Sweep::Child> drawing(1);
         drawing[0].args = {tool, "--data", temp.path(), "--out", options.reportPath};
-        drawing = Sweep::Run("python3", std::move(drawing), 1);
+        // Debian's own Python, where apt puts matplotlib, before whatever else PATH offers.
+        const std::string python =
+            std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+        drawing = Sweep::Run(python, std::move(drawing), 1);
         if (!drawing[0].Exited(0))
             return fail("the report's tool " + drawing[0].HowItEnded() + ":\n" + Tail(drawing[0].err, 8) +
                         "(" + options.reportPath + " was not written)");
