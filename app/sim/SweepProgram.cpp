@@ -258,8 +258,8 @@ int SweepProgram::Run(const SimOptions& options, const std::vector<std::string>&
         std::fprintf(
             out, "Parcel City pacing: %zu seed%s (%u to %u), %.1f game minutes each, %zu process%s at once\n",
             seeds.size(), seeds.size() == 1 ? "" : "s", seeds.front(), seeds.back(), options.minutes,
-            static_cast<size_t>(std::min<size_t>(static_cast<size_t>(jobs), children.size())),
-            jobs == 1 ? "" : "es");
+            std::min<size_t>(static_cast<size_t>(jobs), children.size()),
+            std::min<size_t>(static_cast<size_t>(jobs), children.size()) == 1 ? "" : "es");
         for (const auto& run : doc["runs"]) {
             if (contents.size() > 1)
                 std::fprintf(out, "content: %s\n", run["content"].get<std::string>().c_str());
