@@ -75,6 +75,9 @@ EventFacts EventReader::Read(std::string_view name, const Olvan::Core::Events::E
         if (_requested && _map) {
             facts.level = _map->Level(*_requested);
             facts.amount = _map->NextPrice(*_requested);
+            // Paid in the currency the next level asks for too: the button's own.
+            if (facts.amount)
+                facts.balanceAfter = _map->Balance(facts.amount->type);
         }
     } else if (name == MapGameEvents::ADD_DISTRICT) {
         facts.kind = EventFacts::Kind::DistrictBought;
@@ -90,8 +93,6 @@ EventFacts EventReader::Read(std::string_view name, const Olvan::Core::Events::E
             for (auto type : MapProbe::kGoods)
                 facts.balances.emplace_back(type, wallet->GetGoods(type));
     }
-    if (facts.kind == EventFacts::Kind::Upgraded && facts.upgrade && _map)
-        facts.balanceAfter = facts.amount ? _map->Balance(facts.amount->type) : 0;
     return facts;
 }
 

@@ -44,6 +44,8 @@ std::string SimOptions::Usage() {
            "  --report FILE    write the pacing report, a self-contained HTML page with charts (drawn\n"
            "                   by tools/pacing/pacing_report.py, which needs python3-matplotlib)\n"
            "  --data FILE      write the report's data as JSON (the input of tools/pacing/pacing_report.py)\n"
+           "  --record         print the run's report, milestones and curves as one JSON line (what a\n"
+           "                   sweep reads from each of its processes)\n"
            "Exit status: 0 when every check held, 1 when one failed, 2 on bad arguments or content or\n"
            "when the report cannot be written.\n";
 }
