@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include <string_view>
 #include <thread>
 
+#include "app/sim/Curves.h"
 #include "app/sim/PacingFiles.h"
 #include "app/sim/PacingSummary.h"
 #include "app/sim/SimOptions.h"
