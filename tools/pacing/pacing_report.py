@@ -219,9 +219,16 @@ def findings(run, minutes):
         elif not after:
             out.append("Nothing is bought after it before the run ends at minute %g." % minutes)
     last = milestone(run, "last purchase")
-    if last:
-        out.append("The last purchase of the run comes at %s (%s to %s) of %g minutes." % (
-            clock(last["median"]), clock(last["p10"]), clock(last["p90"]), minutes))
+    if last and last["median"] is not None:
+        gaps = purchase_gaps(run)
+        idle = minutes * 60.0 - last["median"]
+        text = "The last purchase of the run comes at %s (%s to %s) of %g minutes" % (
+            clock(last["median"]), clock(last["p10"]), clock(last["p90"]), minutes)
+        if gaps and idle <= 1.5 * gaps[-1][1]:
+            text += ": the upgrades never run out, they only come further apart, and the run ends waiting for the next."
+        else:
+            text += ": nothing is bought in the last %s, the game has run out of things to buy." % clock(idle)
+        out.append(text)
     return out
 
 
@@ -322,6 +329,20 @@ def values_tables(run):
     return "".join(parts)
 
 
+def mark_changes(first, second):
+    """`second` with each table row, heading and line that `first` does not hold marked."""
+    import re
+    pieces = re.split(r"(<tr>.*?</tr>|<h4>.*?</h4>|<p>.*?</p>)", second)
+    known = set(re.findall(r"<tr>.*?</tr>|<h4>.*?</h4>|<p>.*?</p>", first))
+    out = []
+    for piece in pieces:
+        if piece and piece not in known and re.fullmatch(r"<tr>.*</tr>|<h4>.*</h4>|<p>.*</p>", piece):
+            tag = piece[1:piece.index(">")]
+            piece = "<%s class='changed'>%s" % (tag, piece[len(tag) + 2:])
+        out.append(piece)
+    return "".join(out)
+
+
 STYLE = """
 body { font-family: 'DejaVu Sans', Arial, sans-serif; margin: 24px; color: #222; max-width: 1250px; }
 h1 { font-size: 22px; margin-bottom: 4px; } h2 { font-size: 17px; margin-top: 28px; }
@@ -333,6 +354,7 @@ th { color: #555; font-weight: 600; }
 .findings { background: #f6f9fc; border-left: 4px solid #1f77b4; padding: 8px 14px; }
 .findings li { margin: 3px 0; }
 .sooner { color: #2a7d2a; } .later { color: #b22; }
+.changed, .changed td { background: #fff3c4; }
 .columns { display: flex; gap: 36px; flex-wrap: wrap; }
 .chart svg { max-width: 100%; height: auto; }
 """
@@ -373,10 +395,15 @@ def build_page(doc):
         checks = run["checks"]
         parts.append("<p>%spurchases: %s; %s; broken checks %d, log warnings %d, errors %d</p>" % (
             esc(tag), esc(counts), esc(totals), checks["violations"], checks["log_warnings"], checks["log_errors"]))
-    parts.append("<h2>Content values</h2><div class='columns'>")
+    parts.append("<h2>Content values</h2>")
+    tables = [values_tables(run) for run in runs]
+    if len(runs) == 2:
+        parts.append("<p>Rows of B that differ from A are marked.</p>")
+        tables[1] = mark_changes(tables[0], tables[1])
+    parts.append("<div class='columns'>")
     for r, run in enumerate(runs):
         tag = "" if len(runs) == 1 else "%s: " % ("A" if r == 0 else "B")
-        parts.append("<div><h3>%s%s</h3>%s</div>" % (esc(tag), esc(run["content"]), values_tables(run)))
+        parts.append("<div><h3>%s%s</h3>%s</div>" % (esc(tag), esc(run["content"]), tables[r]))
     parts.append("</div></body></html>\n")
     return "".join(parts)
 
