@@ -122,15 +122,20 @@ int SimProgram::Run(const std::vector<std::string>& args, std::FILE* out, std::F
     SimReport report;
     report.seed = options.seed;
 
-    Simulation sim({.seed = options.seed, .frameStep = options.step});
-    const bool logging = !options.eventsPath.empty();
+    // Declared before the simulation: the scene may still publish while it is torn down.
     MapProbe map;
     EventReader reader;
     Milestones milestones;
     Curves curves(options.sample);
+    // The game time of the run's frames; past the run, the services the probe reads go away.
+    bool playing = true;
+    Simulation sim({.seed = options.seed, .frameStep = options.step});
+    const bool logging = !options.eventsPath.empty();
     sim.SetEventObserver([&](int64_t frame, std::string_view name, const Olvan::Core::Events::EventArgs* args,
                              Engine::Object* sender) {
         using Olvan::Map::MapGameEvents;
+        if (!playing)
+            return;
         const EventFacts facts = reader.Read(name, args, sender);
         milestones.OnEvent(sim.gameSeconds(), facts, map);
         curves.OnEvent(facts);
@@ -176,6 +181,7 @@ int SimProgram::Run(const std::vector<std::string>& args, std::FILE* out, std::F
             tapper->AfterFrame();
         return true;
     });
+    playing = false;
     report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
     report.gameSeconds = sim.gameSeconds();
