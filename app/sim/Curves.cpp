@@ -64,19 +64,15 @@ void Curves::OnEvent(const EventFacts& facts) {
 void Curves::AfterFrame(double seconds, const MapProbe& map) {
     // The scene sets its starting balances and vehicles in its first frame: the first row
     // shows them, at time 0.
-    if (_rows.empty()) {
+    if (_rows.empty())
         Sample(0.0, map);
-        return;
-    }
     // Sample times are whole multiples of the period, so every seed's rows line up; a frame
-    // step longer than the period takes one row per frame, at the time reached.
+    // step longer than the period takes one row per frame, at the last multiple it reached.
     const double next = static_cast<double>(_taken + 1) * _period;
     if (seconds + 1e-9 < next)
         return;
-    ++_taken;
-    Sample(std::round(next * 1e6) / 1e6, map);
-    while (static_cast<double>(_taken + 1) * _period <= seconds + 1e-9)
-        ++_taken;
+    _taken = static_cast<int64_t>(std::floor((seconds + 1e-9) / _period));
+    Sample(std::round(static_cast<double>(_taken) * _period * 1e6) / 1e6, map);
 }
 
 void Curves::Sample(double seconds, const MapProbe& map) {
