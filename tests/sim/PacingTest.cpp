@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "app/sim/Curves.h"
+#include "app/sim/MapProbe.h"
 #include "app/sim/PacingSummary.h"
 #include "app/sim/Sweep.h"
 #include "app/sim/SweepProgram.h"
@@ -217,6 +219,31 @@ TEST(PacingSweep, ChildrenGetTheRunsOptionsButNotTheSweepsOwn) {
     EXPECT_EQ(
         Sim::SweepProgram::CommandLine({"--seeds", "1..3", "--content", "my content", "--data", "it's.json"}),
         "parcel-city-sim --seeds 1..3 --content 'my content' --data 'it'\\''s.json'");
+}
+
+// Rows fall on whole multiples of the period whatever the frame step, so seeds line up; the
+// first row is the state after the first frame, at 0.
+TEST(PacingCurves, RowsFallOnMultiplesOfThePeriod) {
+    const Sim::MapProbe nothing;  // nothing attached: every value reads 0
+    const struct {
+        double period, step, until;
+        std::vector<double> times;
+    } cases[] = {
+        {60.0, 1.0 / 60.0, 150.0, {0, 60, 120}},
+        {1.0, 10.0, 30.0, {0, 10, 20, 30}},  // a step longer than the period
+        {45.0, 0.5, 90.0, {0, 45, 90}},
+    };
+    for (const auto& c : cases) {
+        Sim::Curves curves(c.period);
+        const auto frames = static_cast<int64_t>(std::llround(c.until / c.step));
+        for (int64_t f = 1; f <= frames; ++f)
+            curves.AfterFrame(std::round(static_cast<double>(f) * c.step * 1e6) / 1e6, nothing);
+        std::vector<double> times;
+        for (const auto& row : curves.rows())
+            times.push_back(row[0]);
+        EXPECT_EQ(times, c.times) << "period " << c.period << ", step " << c.step;
+        EXPECT_EQ(curves.rows().front().size(), Sim::Curves::Columns().size());
+    }
 }
 
 TEST(PacingSummary, PercentilesTreatNeverAsLaterThanAnyTime) {
