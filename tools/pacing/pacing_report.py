@@ -232,31 +232,54 @@ def findings(run, minutes):
     return out
 
 
-def milestone_table(runs):
-    names = []
+def milestone_items(runs):
+    """The rows of the milestone table, in order of time: each level and district once, with
+    its two moments (first affordable, bought), the other milestones alone."""
+    items = []
     for run in runs:
         for m in run["milestones"]:
-            if m["name"] not in names:
-                names.append(m["name"])
-    head = "<tr><th>milestone</th>"
+            name = m["name"]
+            for suffix in (" affordable", " bought"):
+                if name.endswith(suffix):
+                    name = name[:-len(suffix)]
+            if name not in items:
+                items.append(name)
+    return items
+
+
+def moment_cells(run, name):
+    m = milestone(run, name)
+    if m is None:
+        return "<td>never</td><td></td>", None
+    return "<td>%s</td><td>%s&ndash;%s</td>" % (clock(m["median"]), clock(m["p10"]), clock(m["p90"])), m
+
+
+def milestone_table(runs):
+    head = "<tr><th rowspan='2'>milestone</th>"
+    sub = "<tr>"
     for r, run in enumerate(runs):
-        tag = "" if len(runs) == 1 else " (%s)" % ("A" if r == 0 else "B")
-        head += "<th>median%s</th><th>10th&ndash;90th</th><th>seeds</th>" % tag
+        tag = "" if len(runs) == 1 else "%s: " % ("A" if r == 0 else "B")
+        head += "<th colspan='2'>%sfirst affordable</th><th colspan='2'>%sbought / reached</th><th rowspan='2'>seeds</th>" % (
+            tag, tag)
+        sub += "<th>median</th><th>10th&ndash;90th</th>" * 2
     if len(runs) == 2:
-        head += "<th>B &minus; A</th>"
-    rows = [head + "</tr>"]
-    for name in names:
-        row = "<tr><td>%s</td>" % esc(name)
+        head += "<th rowspan='2'>B &minus; A</th>"
+    rows = [head + "</tr>", sub + "</tr>"]
+    for item in milestone_items(runs):
+        row = "<tr><td>%s</td>" % esc(item)
         medians = []
         for run in runs:
-            m = milestone(run, name)
-            if m is None:
-                row += "<td>never</td><td></td><td>0 of %d</td>" % len(run["seeds"])
-                medians.append(None)
-                continue
-            row += "<td>%s</td><td>%s&ndash;%s</td><td>%d of %d</td>" % (
-                clock(m["median"]), clock(m["p10"]), clock(m["p90"]), m["reached"], len(run["seeds"]))
-            medians.append(m["median"])
+            paired = milestone(run, item + " affordable") or milestone(run, item + " bought")
+            if paired:
+                cells, _ = moment_cells(run, item + " affordable")
+                row += cells
+                cells, done = moment_cells(run, item + " bought")
+            else:
+                row += "<td></td><td></td>"
+                cells, done = moment_cells(run, item)
+            row += cells
+            row += "<td>%d of %d</td>" % (done["reached"] if done else 0, len(run["seeds"]))
+            medians.append(done["median"] if done else None)
         if len(runs) == 2:
             if None in medians:
                 row += "<td></td>"
@@ -384,8 +407,10 @@ def build_page(doc):
             tag, "".join("<li>%s</li>" % esc(line) for line in findings(run, minutes))))
     parts.append("<h2>Curves</h2><div class='chart'>%s</div>" % figure_svg(overview_figure(runs)))
     parts.append("<div class='chart'>%s</div>" % figure_svg(detail_figure(runs)))
-    parts.append("<h2>Milestones</h2><p>Game time (m:ss) since the city opened; &ldquo;never&rdquo; where more than "
-                 "the share of seeds the column stands for never got there.</p>")
+    parts.append("<h2 id='milestones'>Milestones</h2><p>Game time (m:ss) since the city opened: when the balance first covered "
+                 "each level and district, and when the player bought it; &ldquo;never&rdquo; where more than the "
+                 "share of seeds the column stands for never got there. The seeds column counts those that bought "
+                 "or reached it.</p>")
     parts.append(milestone_table(runs))
     parts.append("<h2>Purchases and totals per run (median)</h2>")
     for r, run in enumerate(runs):
@@ -395,7 +420,7 @@ def build_page(doc):
         checks = run["checks"]
         parts.append("<p>%spurchases: %s; %s; broken checks %d, log warnings %d, errors %d</p>" % (
             esc(tag), esc(counts), esc(totals), checks["violations"], checks["log_warnings"], checks["log_errors"]))
-    parts.append("<h2>Content values</h2>")
+    parts.append("<h2 id='values'>Content values</h2>")
     tables = [values_tables(run) for run in runs]
     if len(runs) == 2:
         parts.append("<p>Rows of B that differ from A are marked.</p>")
