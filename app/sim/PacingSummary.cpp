@@ -195,8 +195,8 @@ std::string PacingSummary::CurvesCsv(const nlohmann::ordered_json& summary) {
 
 std::string PacingSummary::ToText(const nlohmann::ordered_json& summary) {
     const size_t seeds = summary["seeds"].size();
-    std::string out = "  milestones over " + std::to_string(seeds) +
-                      " seeds (game time m:ss; median, 10th to 90th percentile, seeds that got there):\n";
+    std::string out = "  milestones over " + std::to_string(seeds) + (seeds == 1 ? " seed" : " seeds") +
+                      " (game time m:ss; median, 10th to 90th percentile, seeds that got there):\n";
     for (const auto& m : summary["milestones"]) {
         char line[256];
         std::snprintf(line, sizeof line, "    %-34s %7s  (%s to %s)  %zu of %zu\n",
