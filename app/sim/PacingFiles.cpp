@@ -17,7 +17,8 @@ std::string PacingFiles::WhyNotWritable(const std::string& path) {
         return path + " is a folder";
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     if (!fs::is_directory(folder, ec))
-        return "the folder " + folder.string() + " does not exist";
+        return fs::exists(folder, ec) ? folder.string() + " is not a folder"
+                                      : "the folder " + folder.string() + " does not exist";
     if (::access(folder.c_str(), W_OK | X_OK) != 0)
         return "the folder " + folder.string() + " takes no new files";
     if (fs::exists(target, ec) && ::access(target.c_str(), W_OK) != 0)
