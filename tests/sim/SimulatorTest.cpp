@@ -202,8 +202,8 @@ TEST(SimulatorArguments, BadArgumentsExitWithTwoAndSayWhy) {
         {{"--seed", "1", "--minutes", "1", "--curves", ""}, "--curves needs a file name"},
         {{"--seed", "1", "--minutes", "1", "--report", "/nonexistent-folder/r.html"}, "does not exist"},
         {{"--seed", "1", "--minutes", "1", "--curves", "/"}, "is a folder"},
-        {{"--seed", "1", "--minutes", "1", "--data", "/etc/hostname/d.json"},
-         "/etc/hostname is not a folder"},
+        {{"--seed", "1", "--minutes", "1", "--data", "/proc/self/status/d.json"},
+         "/proc/self/status is not a folder"},
         {{"--seed", "1", "--minutes", "1", "--compare", "/nonexistent-folder"}, "is not a folder"},
     };
     for (const auto& c : cases) {
