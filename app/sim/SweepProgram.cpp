@@ -195,6 +195,9 @@ int SweepProgram::Run(const SimOptions& options, const std::vector<std::string>&
     doc["command"] = CommandLine(args);
     doc["minutes"] = options.minutes;
     doc["sample_seconds"] = options.sample;
+    doc["player"] = options.player == SimOptions::Player::Auto   ? "autoplay"
+                    : options.player == SimOptions::Player::None ? "no autoplay"
+                                                                 : "random tapper";
     doc["runs"] = nlohmann::ordered_json::array();
     int64_t violations = 0;
     for (size_t c = 0; c < contents.size(); ++c) {

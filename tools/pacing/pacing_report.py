@@ -388,15 +388,19 @@ def build_page(doc):
     minutes = doc.get("minutes", 0)
     seeds = runs[0]["seeds"]
     title = "Parcel City pacing: %d seed%s, %g game minutes" % (len(seeds), "" if len(seeds) == 1 else "s", minutes)
+    player = {"autoplay": "a sensible player (taps every tip, buys the cheapest thing it can pay for)",
+              "no autoplay": "nobody playing (the orders run on their own, nothing is bought)",
+              "random tapper": "a random finger (taps, drags and debug keys)"}.get(doc.get("player", "autoplay"),
+                                                                                 doc.get("player", ""))
     parts = ["<!DOCTYPE html><html lang='en'><head><meta charset='utf-8'>",
              "<meta name='viewport' content='width=device-width, initial-scale=1'>",
              "<title>%s</title><style>%s</style></head><body>" % (esc(title), STYLE),
              "<h1>%s</h1>" % esc(title),
-             "<p>Made by <code>%s</code>; seeds %s to %s, a sample every %g game seconds, a sensible player "
-             "(taps every tip, buys the cheapest thing it can pay for). Lines are medians over the seeds, bands "
-             "the 10th to 90th percentile; dotted lines mark when each district first became affordable.</p>" % (
+             "<p>Made by <code>%s</code>; seeds %s to %s, a sample every %g game seconds, %s. Lines are "
+             "medians over the seeds, bands the 10th to 90th percentile; dotted lines mark when each district "
+             "first became affordable.</p>" % (
                  esc(doc.get("command", "")), esc(seeds[0] if seeds else ""), esc(seeds[-1] if seeds else ""),
-                 doc.get("sample_seconds", 60))]
+                 doc.get("sample_seconds", 60), esc(player))]
     if len(runs) == 2:
         parts.append("<p><b>A</b> (solid): %s &nbsp; <b>B</b> (dashed): %s</p>" % (
             esc(runs[0]["content"]), esc(runs[1]["content"])))
