@@ -89,9 +89,7 @@ EventFacts EventReader::Read(std::string_view name, const Olvan::Core::Events::E
         }
     } else if (name == MapGameEvents::SCORE_UPDATED) {
         facts.kind = EventFacts::Kind::BalanceChanged;
-        if (auto* wallet = dynamic_cast<const Olvan::Core::Score::ScoreController*>(sender))
-            for (auto type : MapProbe::kGoods)
-                facts.balances.emplace_back(type, wallet->GetGoods(type));
+        facts.wallet = dynamic_cast<const Olvan::Core::Score::ScoreController*>(sender);
     }
     return facts;
 }
@@ -118,9 +116,10 @@ std::string EventReader::Describe(const EventFacts& facts) {
                    std::to_string(facts.balanceAfter);
         case Kind::BalanceChanged: {
             std::string out;
-            for (const auto& [type, value] : facts.balances)
-                out += (out.empty() ? "balance " : " ") + std::to_string(value) + " " +
-                       std::string(Olvan::Core::Score::GoodsTypeName(type));
+            if (facts.wallet)
+                for (auto type : MapProbe::kGoods)
+                    out += (out.empty() ? "balance " : " ") + std::to_string(facts.wallet->GetGoods(type)) +
+                           " " + std::string(Olvan::Core::Score::GoodsTypeName(type));
             return out;
         }
         default:

@@ -17,6 +17,9 @@ class Object;
 namespace Olvan::Core::Events {
 class EventArgs;
 }
+namespace Olvan::Core::Score {
+class ScoreController;
+}
 
 namespace Sim {
 
@@ -37,7 +40,7 @@ struct EventFacts {
         UpgradeRequest,  // upgrade, amount: the price asked
         Upgraded,        // upgrade, level: the new one, amount: the next level's price
         DistrictBought,  // district, amount: its price, balanceAfter
-        BalanceChanged,  // balances
+        BalanceChanged,  // wallet
     };
     Kind kind = Kind::Other;
     std::optional<Olvan::Core::Score::GoodsRewardVO> amount;
@@ -45,7 +48,8 @@ struct EventFacts {
     int32_t level = 0;
     std::optional<Olvan::Map::Districts::DistrictType> district;
     int64_t balanceAfter = 0;  // in the amount's currency, for purchases
-    std::vector<std::pair<Olvan::Core::Score::GoodsType, int64_t>> balances;
+    // The wallet whose balances changed: its balances after, read while the event lasts.
+    const Olvan::Core::Score::ScoreController* wallet = nullptr;
 };
 
 // Reads the facts of each event as it is published. Holds the one thing the bus does not
