@@ -159,6 +159,7 @@ int SweepProgram::Run(const SimOptions& options, const std::vector<std::string>&
     int failures = 0;
     bool badContent = false;
     bool warned = false;
+    int violationsShown = 0;
     for (size_t i = 0; i < children.size(); ++i) {
         const Sweep::Child& child = children[i];
         const size_t content = i / seeds.size();
@@ -176,6 +177,12 @@ int SweepProgram::Run(const SimOptions& options, const std::vector<std::string>&
                              Tail(child.err, 6).c_str());
             continue;
         }
+        // A broken rule is the sweep's failure too: say where, as a single run would.
+        for (const auto& v : record["report"]["violations"])
+            if (++violationsShown <= 3)
+                std::fprintf(err, "parcel-city-sim: %s: VIOLATION at frame %lld: %s: %s\n", which.c_str(),
+                             static_cast<long long>(v.value("frame", 0LL)), v.value("check", "").c_str(),
+                             v.value("detail", "").c_str());
         if (!warned && !child.err.empty()) {
             // Every seed plays the same content: one seed's complaints stand for all.
             std::fprintf(err, "parcel-city-sim: %s logged:\n%s", which.c_str(), Tail(child.err, 10).c_str());
