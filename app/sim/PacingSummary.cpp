@@ -195,14 +195,46 @@ std::string PacingSummary::CurvesCsv(const nlohmann::ordered_json& summary) {
 
 std::string PacingSummary::ToText(const nlohmann::ordered_json& summary) {
     const size_t seeds = summary["seeds"].size();
-    std::string out = "  milestones over " + std::to_string(seeds) + (seeds == 1 ? " seed" : " seeds") +
-                      " (game time m:ss; median, 10th to 90th percentile, seeds that got there):\n";
+    std::string out =
+        "  milestones over " + std::to_string(seeds) + (seeds == 1 ? " seed" : " seeds") +
+        " (game time m:ss: median (10th to 90th percentile); seeds that bought or reached it):\n";
+    // One line per level and district, with its two moments; the others on their own.
+    auto cut = [](const std::string& name, std::string_view suffix) {
+        return name.size() > suffix.size() &&
+                       name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0
+                   ? name.substr(0, name.size() - suffix.size())
+                   : std::string();
+    };
+    auto find = [&](const std::string& name) -> const nlohmann::ordered_json* {
+        for (const auto& m : summary["milestones"])
+            if (m["name"] == name)
+                return &m;
+        return nullptr;
+    };
+    auto moment = [](const nlohmann::ordered_json* m) {
+        return m ? SummaryClock((*m)["median"]) + " (" + SummaryClock((*m)["p10"]) + " to " +
+                       SummaryClock((*m)["p90"]) + ")"
+                 : std::string("never");
+    };
+    std::vector<std::string> shown;
     for (const auto& m : summary["milestones"]) {
-        char line[256];
-        std::snprintf(line, sizeof line, "    %-34s %7s  (%s to %s)  %zu of %zu\n",
-                      m["name"].get<std::string>().c_str(), SummaryClock(m["median"]).c_str(),
-                      SummaryClock(m["p10"]).c_str(), SummaryClock(m["p90"]).c_str(),
-                      m["reached"].get<size_t>(), seeds);
+        const std::string name = m["name"].get<std::string>();
+        std::string item = cut(name, " affordable");
+        if (item.empty())
+            item = cut(name, " bought");
+        if (std::find(shown.begin(), shown.end(), item.empty() ? name : item) != shown.end())
+            continue;
+        shown.push_back(item.empty() ? name : item);
+        char line[320];
+        if (item.empty()) {
+            std::snprintf(line, sizeof line, "    %-22s %-61s %zu of %zu\n", name.c_str(), moment(&m).c_str(),
+                          m["reached"].get<size_t>(), seeds);
+        } else {
+            const nlohmann::ordered_json* bought = find(item + " bought");
+            std::snprintf(line, sizeof line, "    %-22s affordable %-21s bought %-21s %zu of %zu\n",
+                          item.c_str(), moment(find(item + " affordable")).c_str(), moment(bought).c_str(),
+                          bought ? (*bought)["reached"].get<size_t>() : size_t{0}, seeds);
+        }
         out += line;
     }
     std::string purchases;
