@@ -10,7 +10,7 @@
 namespace Engine::Sdl {
 
 namespace {
-SDL_Color ToSdl(uint32_t rgb) {
+SDL_Color ToSdlColor(uint32_t rgb) {
     return {static_cast<Uint8>((rgb >> 16) & 0xFF), static_cast<Uint8>((rgb >> 8) & 0xFF),
             static_cast<Uint8>(rgb & 0xFF), 255};
 }
@@ -106,15 +106,17 @@ TextCache::Entry TextCache::Render(std::string_view text, const TextStyle& style
     TTF_SetFontWrappedAlign(font, kAlign[style.align]);
     // Wrapped rendering with a width of 0 still breaks at '\n', which plain rendering does not.
     auto render = [&](TTF_Font* with, SDL_Color c) {
-        return TTF_RenderUTF8_Blended_Wrapped(with, _scratch.c_str(), c, static_cast<Uint32>(style.wrapWidth));
+        return TTF_RenderUTF8_Blended_Wrapped(with, _scratch.c_str(), c,
+                                              static_cast<Uint32>(style.wrapWidth));
     };
-    SDL_Surface* surface = render(font, ToSdl(style.rgb));
-    TTF_Font* fat = style.outlinePixels > 0 ? Font(style.face, style.pixelSize, style.outlinePixels) : nullptr;
+    SDL_Surface* surface = render(font, ToSdlColor(style.rgb));
+    TTF_Font* fat =
+        style.outlinePixels > 0 ? Font(style.face, style.pixelSize, style.outlinePixels) : nullptr;
     if (surface && fat) {
         // The outline is the same text rendered fatter in the outline colour, with the
         // letters laid over its middle.
         TTF_SetFontWrappedAlign(fat, kAlign[style.align]);
-        SDL_Surface* back = render(fat, ToSdl(style.outlineRgb));
+        SDL_Surface* back = render(fat, ToSdlColor(style.outlineRgb));
         if (back) {
             SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
             SDL_Rect at{style.outlinePixels, style.outlinePixels, surface->w, surface->h};

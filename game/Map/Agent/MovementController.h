@@ -29,7 +29,6 @@ class MovementController : public Engine::Component {
     static constexpr Engine::Vector3 kRouteOffset{0.0f, 0.0f, -10.0f};
 
     void Inject(DI::Container& container) override;
-    void SetPlayerState(Player::PlayerSharedState* state) { _playerConfig = state; }
 
     // Designer values.
     void SetSpeed(float speed) { _speed = speed; }
