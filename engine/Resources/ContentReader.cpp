@@ -15,10 +15,10 @@ namespace {
 
 using Json = nlohmann::json;
 
-constexpr std::string_view kNotABool = "must be true or false";
+constexpr std::string_view kContentNotABool = "must be true or false";
 
 // A finite number that a float can hold; converting a larger double to float is undefined.
-bool FitsFloat(const Json& v, double& out) {
+bool ContentFitsFloat(const Json& v, double& out) {
     if (!v.is_number())
         return false;
     out = v.get<double>();
@@ -26,7 +26,7 @@ bool FitsFloat(const Json& v, double& out) {
 }
 
 // A whole JSON number, as written; unsigned numbers beyond the signed range never wrap around.
-bool WholeNumber(const Json& v, int64_t& out) {
+bool ContentWholeNumber(const Json& v, int64_t& out) {
     if (v.is_number_unsigned()) {
         if (v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
             return false;
@@ -39,7 +39,7 @@ bool WholeNumber(const Json& v, int64_t& out) {
     return true;
 }
 
-std::string RangeText(std::optional<double> min, std::optional<double> max) {
+std::string ContentRangeText(std::optional<double> min, std::optional<double> max) {
     if (min && max)
         return "from " + ContentReader::FormatNumber(*min) + " to " + ContentReader::FormatNumber(*max);
     if (min)
@@ -49,7 +49,7 @@ std::string RangeText(std::optional<double> min, std::optional<double> max) {
 
 // A bound of a whole number; written as a double, and whole numbers of the 32-bit range are
 // exact there.
-int64_t Whole(std::optional<double> bound, int64_t none) {
+int64_t ContentWholeBound(std::optional<double> bound, int64_t none) {
     if (!bound)
         return none;
     if (*bound <= -9.0e18)
@@ -78,7 +78,7 @@ const Json* ContentReader::Find(std::string_view key) const {
 }
 
 bool ContentReader::Bool(std::string_view key, bool& out, const Rule& rule) const {
-    auto wrong = [&] { return rule.problem.empty() ? kNotABool : rule.problem; };
+    auto wrong = [&] { return rule.problem.empty() ? kContentNotABool : rule.problem; };
     const Json* v = Find(key);
     if (!v)
         return Absent(key, rule.required, rule.missing, wrong);
@@ -111,14 +111,14 @@ bool ContentReader::Float(std::string_view key, float& out, const Rule& rule) co
     auto wrongKind = [&] {
         if (!rule.problem.empty())
             return std::string(rule.problem);
-        return bounded && !rule.split ? "must be a number " + RangeText(rule.min, rule.max)
+        return bounded && !rule.split ? "must be a number " + ContentRangeText(rule.min, rule.max)
                                       : std::string("must be a finite number");
     };
     const Json* v = Find(key);
     if (!v)
         return Absent(key, rule.required, rule.missing, wrongKind);
     double d = 0.0;
-    if (!FitsFloat(*v, d)) {
+    if (!ContentFitsFloat(*v, d)) {
         Error(key, wrongKind());
         return false;
     }
@@ -128,7 +128,7 @@ bool ContentReader::Float(std::string_view key, float& out, const Rule& rule) co
         else if (rule.split && !rule.outOfRange.empty())
             Error(key, rule.outOfRange);
         else if (rule.split)
-            Error(key, "must be " + RangeText(rule.min, rule.max) + std::string(rule.unit));
+            Error(key, "must be " + ContentRangeText(rule.min, rule.max) + std::string(rule.unit));
         else
             Error(key, wrongKind());
         return false;
@@ -139,9 +139,9 @@ bool ContentReader::Float(std::string_view key, float& out, const Rule& rule) co
 
 bool ContentReader::Int(std::string_view key, int32_t& out, const Rule& rule) const {
     // Bounds beyond the 32-bit range are the 32-bit range: the value must fit what it goes to.
-    const int64_t min = std::max<int64_t>(Whole(rule.min, std::numeric_limits<int32_t>::min()),
+    const int64_t min = std::max<int64_t>(ContentWholeBound(rule.min, std::numeric_limits<int32_t>::min()),
                                           std::numeric_limits<int32_t>::min());
-    const int64_t max = std::min<int64_t>(Whole(rule.max, std::numeric_limits<int32_t>::max()),
+    const int64_t max = std::min<int64_t>(ContentWholeBound(rule.max, std::numeric_limits<int32_t>::max()),
                                           std::numeric_limits<int32_t>::max());
     auto wrong = [&] {
         if (!rule.problem.empty())
@@ -156,7 +156,7 @@ bool ContentReader::Int(std::string_view key, int32_t& out, const Rule& rule) co
     if (!v)
         return Absent(key, rule.required, rule.missing, wrong);
     int64_t n = 0;
-    if (!WholeNumber(*v, n) || n < min || n > max) {
+    if (!ContentWholeNumber(*v, n) || n < min || n > max) {
         Error(key, wrong());
         return false;
     }
@@ -173,7 +173,7 @@ bool ContentReader::Vector2(std::string_view key, Engine::Vector2& out, const Ru
     if (!v)
         return Absent(key, rule.required, rule.missing, wrong);
     double x = 0.0, y = 0.0;
-    if (!v->is_array() || v->size() != 2 || !FitsFloat((*v)[0], x) || !FitsFloat((*v)[1], y)) {
+    if (!v->is_array() || v->size() != 2 || !ContentFitsFloat((*v)[0], x) || !ContentFitsFloat((*v)[1], y)) {
         Error(key, wrong());
         return false;
     }

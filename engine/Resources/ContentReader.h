@@ -132,8 +132,9 @@ class ContentReader {
 
     using Rule = ContentRule;
 
-    // `value` is the object read (anything else reads as an object without fields); `path` is
-    // its field in the file, "" at the top, "config[2]" for an entry of a list.
+    // `value` is the object read (anything else reads as an object without fields) and must
+    // outlive the reader; `path` is its field in the file, "" at the top, "config[2]" for an
+    // entry of a list.
     ContentReader(const Json& value, ContentProblems& problems, std::string path = {})
         : _value(&value), _problems(&problems), _path(std::move(path)) {}
 
@@ -190,7 +191,7 @@ class ContentReader {
         return ContentReader(list[i], *_problems, ContentProblems::Indexed(Field(key), i));
     }
 
-    // "from 0 to 1", "1000000", "0.1", "1e+38": a bound as a designer writes it.
+    // "1000000", "0.1", "1e+38": a bound as a designer writes it.
     static std::string FormatNumber(double value);
 
     // The document of a file, or none with the problem recorded. `relativePath` is under the

@@ -1,8 +1,5 @@
 #include "game/DI/TemplateValues.h"
 
-#include <cstdlib>
-#include <string_view>
-
 #include "engine/Resources/ContentReader.h"
 #include "engine/Resources/Resources.h"
 
@@ -10,25 +7,17 @@ namespace DI {
 
 namespace {
 using Engine::ContentReader;
-using Engine::ContentRule;
-
-// A float bound as the problem line shows it ("0.1"), so that a designer who writes the bound
-// the line names is not refused because 0.1f lies a hair above 0.1.
-double ShownBound(float bound) {
-    return std::strtod(ContentReader::FormatNumber(bound).c_str(), nullptr);
-}
 }  // namespace
 
-template <class Fn>
-bool TemplateValues::Read(Fn read) const {
-    // A template's values are read while its object is built, so each problem is logged at once.
-    Engine::ContentProblems problems(_source);
-    const std::string_view path = !_prefix.empty() && _prefix.back() == '.'
-                                      ? std::string_view(_prefix).substr(0, _prefix.size() - 1)
-                                      : _prefix;
-    const bool ok = read(ContentReader(_values, problems, std::string(path)));
-    problems.Log();
-    return ok;
+template <class Fn, class Wording>
+bool TemplateValues::Read(const std::string& field, Fn read, Wording wording) const {
+    // The reader checks the value; a template words its problem its own way ("expected ...")
+    // and logs it at once, since its values are read while its object is built.
+    Engine::ContentProblems unworded({});
+    if (read(ContentReader(_values, unworded)))
+        return true;
+    Report(field, wording());
+    return false;
 }
 
 const nlohmann::json* TemplateValues::Find(const std::string& field) const {
@@ -46,45 +35,47 @@ void TemplateValues::Report(const std::string& field, const std::string& problem
 
 float TemplateValues::Float(const std::string& field, float fallback) const {
     float out = fallback;
-    Read([&](const ContentReader& r) {
-        return r.Float(field, out, ContentRule().Problem("expected a number"));
-    });
+    Read(
+        field, [&](const ContentReader& r) { return r.Float(field, out); },
+        [] { return "expected a number"; });
     return out;
 }
 
 float TemplateValues::Float(const std::string& field, float fallback, float min, float max) const {
     float out = fallback;
-    const std::string problem = "expected a number from " + ContentReader::FormatNumber(min) + " to " +
-                                ContentReader::FormatNumber(max);
-    Read([&](const ContentReader& r) {
-        return r.Float(field, out, ContentRule().Range(ShownBound(min), ShownBound(max)).Problem(problem));
-    });
-    return out;
+    // Checked as the float it becomes against the float bounds: 0.1 is "from 0.1" though the
+    // bound 0.1f lies a hair above the number 0.1.
+    const bool ok = Read(
+        field, [&](const ContentReader& r) { return r.Float(field, out) && out >= min && out <= max; },
+        [&] {
+            return "expected a number from " + ContentReader::FormatNumber(min) + " to " +
+                   ContentReader::FormatNumber(max);
+        });
+    return ok ? out : fallback;
 }
 
 int TemplateValues::Int(const std::string& field, int fallback, int min, int max) const {
     int32_t out = fallback;
-    const std::string problem =
-        "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max);
-    Read([&](const ContentReader& r) {
-        return r.Int(field, out, ContentRule().Range(min, max).Problem(problem));
-    });
+    Read(
+        field,
+        [&](const ContentReader& r) { return r.Int(field, out, Engine::ContentRule().Range(min, max)); },
+        [&] { return "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max); });
     return out;
 }
 
 bool TemplateValues::Bool(const std::string& field, bool fallback) const {
     bool out = fallback;
-    Read([&](const ContentReader& r) {
-        return r.Bool(field, out, ContentRule().Problem("expected true or false"));
-    });
+    Read(
+        field, [&](const ContentReader& r) { return r.Bool(field, out); },
+        [] { return "expected true or false"; });
     return out;
 }
 
 std::string TemplateValues::String(const std::string& field, const std::string& fallback) const {
     std::string out = fallback;
-    Read([&](const ContentReader& r) {
-        return r.String(field, out, ContentRule().Problem("expected a text"));
-    });
+    Read(
+        field, [&](const ContentReader& r) { return r.String(field, out); },
+        [] { return "expected a text"; });
     return out;
 }
 
@@ -108,9 +99,9 @@ Engine::Color TemplateValues::Color(const std::string& field, Engine::Color fall
 
 Engine::Vector2 TemplateValues::Vec2(const std::string& field, Engine::Vector2 fallback) const {
     Engine::Vector2 out = fallback;
-    Read([&](const ContentReader& r) {
-        return r.Vector2(field, out, ContentRule().Problem("expected [x, y]"));
-    });
+    Read(
+        field, [&](const ContentReader& r) { return r.Vector2(field, out); },
+        [] { return "expected [x, y]"; });
     return out;
 }
 

@@ -44,13 +44,14 @@ class TemplateValues {
 
   private:
     const nlohmann::json* Find(const std::string& field) const;
-    // Runs one read of the content reader on these values and logs what it reports.
-    template <class Fn>
-    bool Read(Fn read) const;
+    // Runs one read of the content reader on these values; when it fails, logs `wording()` for
+    // the field.
+    template <class Fn, class Wording>
+    bool Read(const std::string& field, Fn read, Wording wording) const;
 
     nlohmann::json _values;
     std::string _source;
-    std::string _prefix;  // the path of a nested object with its dot, "animator."
+    std::string _prefix;  // the path of a nested object, "animator."
 };
 
 }  // namespace DI

@@ -163,8 +163,8 @@ Engine::Template AgentScene::Vehicle(const nlohmann::json& values, const std::st
 
             Engine::GameObject* body = scene.CreateGameObject("Body", root.transform());
             auto* bodyRenderer = body->AddComponent<Engine::SpriteRenderer>();
-            bodyRenderer->size = size;
-            bodyRenderer->sprite = bodySprites.empty() ? nullptr : bodySprites.front();
+            bodyRenderer->SetSize(size);
+            bodyRenderer->SetSprite(bodySprites.empty() ? nullptr : bodySprites.front());
             bodyRenderer->SetSortingOrder(sortingOrder);
             auto* animator = body->AddComponent<Engine::Animator>(controller);
             body->AddComponent<Agent::AgentAnimatorController>()->SetAnimator(animator);
@@ -172,8 +172,8 @@ Engine::Template AgentScene::Vehicle(const nlohmann::json& values, const std::st
             Engine::GameObject* parcel = scene.CreateGameObject("Parcel", body->transform());
             parcel->transform()->SetLocalPosition({parcelOffset.x, parcelOffset.y, 0.0f});
             auto* parcelRenderer = parcel->AddComponent<Engine::SpriteRenderer>();
-            parcelRenderer->sprite = parcelSprite;
-            parcelRenderer->size = {parcelSize, parcelSize};
+            parcelRenderer->SetSprite(parcelSprite);
+            parcelRenderer->SetSize({parcelSize, parcelSize});
             parcelRenderer->SetSortingOrder(sortingOrder + 1);
 
             auto* view = body->AddComponent<Agent::AgentViewController>();
@@ -198,8 +198,8 @@ Engine::Template AgentScene::ArrivalContainer(const nlohmann::json& values, cons
             // Small until its appear animation pops it up, so it never flashes at full size.
             root.transform()->SetLocalScale({0.0f, 0.0f, 1.0f});
             auto* renderer = root.AddComponent<Engine::SpriteRenderer>();
-            renderer->sprite = sprite;
-            renderer->size = {size, size};
+            renderer->SetSprite(sprite);
+            renderer->SetSize({size, size});
             renderer->SetSortingOrder(sortingOrder);
             root.AddComponent<Engine::Animator>(controller);
             root.AddComponent<Containers::AgentContainerFX>()->rotationRange = rotationRange;
@@ -217,9 +217,8 @@ Engine::Template AgentScene::RouteLine(const nlohmann::json& values, const std::
         "PathLine",
         [=](Engine::GameObject& root, const nlohmann::json&) {
             auto* line = root.AddComponent<Engine::LineRenderer>();
-            line->useWorldSpace = true;
-            line->startWidth = width;
-            line->endWidth = width;
+            line->SetUseWorldSpace(true);
+            line->SetWidths(width, width);
             line->SetColors(start, end);
             line->SetSortingOrder(sortingOrder);
             line->SetPositionCount(0);

@@ -33,7 +33,11 @@
 #include "game/Scenes/AnimatorGraphs.h"
 #include "game/Scenes/CoreTemplates.h"
 
-using namespace Engine;
+using Engine::AnimatorController;
+using Engine::LogCapture;
+using Engine::LogLevel;
+using Engine::Resources;
+using Engine::Runtime;
 namespace fs = std::filesystem;
 
 namespace {
@@ -68,7 +72,7 @@ const std::vector<Loader>& Loaders() {
         {"Configs/Task/TaskGenerator.json",
          [](const fs::path&) {
              Runtime runtime;
-             Scene scene(runtime, "Map");
+             Engine::Scene scene(runtime, "Map");
              (void)DI::TaskInstaller::Build(scene);
          }},
         {"Animators/Tip.json", [](const fs::path&) { (void)Scenes::AnimatorGraphs::Load("Tip"); }},
@@ -140,8 +144,8 @@ TEST_F(ContentBadFiles, AMissingFileIsAnErrorNotACrash) {
 }
 
 // A file far beyond anything a designer writes: a list of a hundred thousand entries wherever
-// a list is expected. Reported or read, never a crash.
-TEST_F(ContentBadFiles, OversizedFilesDoNotCrash) {
+// a list is expected. Each loader comes back and either reads it or reports it by name.
+TEST_F(ContentBadFiles, OversizedFilesAreReadOrReportedByName) {
     std::string longList = "[";
     for (int i = 0; i < 100000; ++i)
         longList += (i ? ",{}" : "{}");
@@ -157,6 +161,10 @@ TEST_F(ContentBadFiles, OversizedFilesDoNotCrash) {
         Put(loader.path, doc);
         LogCapture log;
         loader.load(root);
+        // Read, or reported: then every line names the file, as for any other broken file.
+        const std::string leaf = fs::path(loader.path).filename().string();
+        for (const std::string& line : log.Lines(LogLevel::Error))
+            ASSERT_NE(line.find(leaf), std::string::npos) << line;
     }
 }
 
@@ -184,13 +192,13 @@ TEST_F(ContentBadFiles, ValuesThatCannotBePlayedAreRefusedWithTheirRange) {
         {"Configs/Task/TaskGenerator.json",
          [] {
              Runtime runtime;
-             Scene scene(runtime, "Map");
+             Engine::Scene scene(runtime, "Map");
              (void)DI::TaskInstaller::Build(scene);
          }},
         {"Scenes/MapCore.json",
          [] {
              Runtime runtime;
-             Scene scene(runtime, "Map");
+             Engine::Scene scene(runtime, "Map");
              (void)Scenes::CoreMapScene::Build(scene, nullptr);
          }},
         {"Templates/Vehicle.json",

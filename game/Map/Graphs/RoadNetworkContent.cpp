@@ -30,7 +30,7 @@ constexpr Engine::ContentDocumentWording kRoadNetworkWording{.unreadable = "(fil
                                                              .notJson = "(document): is not valid JSON",
                                                              .parserDetail = true};
 
-std::string_view DirectionName(Link::Direction dir) {
+std::string_view RoadDirectionName(Link::Direction dir) {
     return dir == Link::Direction::UNI ? "UNI" : "BI";
 }
 
@@ -152,7 +152,7 @@ void ReadLinks(const ContentReader& doc, RoadNetworkContent::Data& data,
             ok = false;
         }
         ok &= l.Enum(
-            "dir", road.dir, {Link::Direction::BI, Link::Direction::UNI}, DirectionName,
+            "dir", road.dir, {Link::Direction::BI, Link::Direction::UNI}, RoadDirectionName,
             ContentRule().Problem("must be \"BI\" (two-way) or \"UNI\" (one-way from node1 to node2)"));
         ok &= l.Bool("isSpawn", road.isSpawn);
         if (!ok)
