@@ -37,13 +37,13 @@ const Palette& Palette::Shipped() {
 Palette Palette::Parse(const nlohmann::json& doc, const std::string& source) {
     Palette palette;
     if (!doc.is_object() || !doc.contains("colors") || !doc["colors"].is_object()) {
-        PaletteProblem(source, "colors", "expected an object of names and colours");
+        PaletteProblem(source, "colors", "must be an object of names and colours");
         return palette;
     }
     for (const auto& [name, value] : doc["colors"].items()) {
         auto color = value.is_string() ? Engine::Color::TryParseHex(value.get<std::string>()) : std::nullopt;
         if (!color) {
-            PaletteProblem(source, "colors." + name, "expected a colour such as \"#F5C542\"");
+            PaletteProblem(source, "colors." + name, "must be a colour such as \"#F5C542\"");
             continue;
         }
         palette._colors[name] = *color;

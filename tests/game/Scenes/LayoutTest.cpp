@@ -128,6 +128,25 @@ TEST_F(LayoutFiles, AWrongFieldIsReportedWithItsPathAndTheRestStillBuilds) {
     }
 }
 
+// A wrong colour in the palette is reported and left out; the rest of the palette still serves,
+// and a layout naming the missing one falls back to its default with its own line.
+TEST_F(LayoutFiles, APaletteEntryThatIsNoColourIsReportedAndLeftOut) {
+    LogCapture log;
+    const Scenes::Palette palette = Scenes::Palette::Parse(
+        nlohmann::json::parse(R"({"colors": {"ink": "#2D3436", "sky": "blue", "sea": 7}})"), "Palette.json");
+    EXPECT_EQ(palette.Resolve("ink"), Color::FromHex("#2D3436"));
+    EXPECT_EQ(palette.Resolve("#E74C3C"), Color::FromHex("#E74C3C"));
+    EXPECT_FALSE(palette.Resolve("sky").has_value());
+    EXPECT_EQ(log.Lines(LogLevel::Error),
+              (std::vector<std::string>{"Palette.json: colors.sea: must be a colour such as \"#F5C542\"",
+                                        "Palette.json: colors.sky: must be a colour such as \"#F5C542\""}));
+    log.Clear();
+    const Scenes::Layout layout = Scenes::Layout::Parse(
+        {{"elements", {{{"name", "Sky"}, {"image", {{"color", "sky"}}}}}}}, "Layouts/Test.json", palette);
+    EXPECT_EQ(layout.Build(scene, nullptr).Image("Sky")->color, Color::white());
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+}
+
 // Code that asks for an element the file lacks gets an empty stand-in and one error line, never
 // a null to trip over.
 TEST_F(LayoutFiles, AnElementTheSceneNeedsButTheFileLacksIsReportedAndStoodIn) {
