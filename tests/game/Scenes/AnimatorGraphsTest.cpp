@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,10 @@
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Scene.h"
 #include "engine/Log/Log.h"
+#include "engine/Resources/Resources.h"
 #include "game/DI/TemplateValues.h"
 #include "game/Scenes/AnimatorGraphs.h"
+#include "game/Scenes/Layout.h"
 #include "tests/game/Scenes/ContentRootFixture.h"
 
 using namespace Engine;
@@ -98,6 +101,38 @@ TEST_F(AnimatorGraphs, ATemplatesOwnGraphComesFirstAndABrokenOneFallsBackToTheFi
     ASSERT_EQ(log.Count(LogLevel::Error), 1u);
     EXPECT_EQ(log.Lines(LogLevel::Error).front().rfind("Templates/T.json: animator.defaultState: ", 0), 0u)
         << log.Lines(LogLevel::Error).front();
+}
+
+}  // namespace
+
+namespace {
+
+// Every layout and graph the game ships reads without a single problem line: a typo a designer
+// leaves in one shows here before it shows on a phone.
+TEST(ShippedSceneContent, EveryLayoutAndGraphReadsCleanly) {
+    namespace fs = std::filesystem;
+    const fs::path content = Engine::Resources::contentRoot();
+    size_t layouts = 0, graphs = 0;
+    LogCapture log;
+    for (const auto& entry : fs::directory_iterator(content / "Layouts")) {
+        if (entry.path().extension() != ".json")
+            continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        const Scenes::Layout layout = Scenes::Layout::Load(entry.path().stem().string());
+        EXPECT_FALSE(layout.elements().empty());
+        ++layouts;
+    }
+    for (const auto& entry : fs::directory_iterator(content / "Animators")) {
+        if (entry.path().extension() != ".json")
+            continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        EXPECT_NE(Scenes::AnimatorGraphs::Load(entry.path().stem().string()), nullptr);
+        ++graphs;
+    }
+    EXPECT_GE(layouts, 10u);
+    EXPECT_GE(graphs, 11u);
+    EXPECT_EQ(log.Lines(LogLevel::Error), std::vector<std::string>{});
+    EXPECT_EQ(log.Lines(LogLevel::Warning), std::vector<std::string>{});
 }
 
 }  // namespace
