@@ -67,6 +67,8 @@ constexpr std::array kFiles = {
     SceneFile{"Layouts/TaskMarker.json", SceneTypes::MAIN},
     SceneFile{"Layouts/TaskProgressFX.json", SceneTypes::MAIN},
     SceneFile{"Layouts/Districts.json", SceneTypes::MAIN},
+    SceneFile{"Layouts/Counters.json", SceneTypes::MAIN},
+    SceneFile{"Layouts/Clouds.json", SceneTypes::MAIN},
 };
 
 }  // namespace

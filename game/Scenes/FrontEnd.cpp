@@ -52,6 +52,7 @@ constexpr const char* kCameraFile = "Configs/Camera/CameraConfig.json";
 constexpr const char* kGlobalMapFile = "Configs/Region/GlobalMapLayout.json";
 constexpr const char* kGlobalMapLayout = "GlobalMap";
 constexpr const char* kCloudsFile = "Templates/Clouds.json";
+constexpr const char* kCloudsLayout = "Clouds";
 
 nlohmann::json LoadObject(const char* file) {
     auto doc = LoadContentJson(file);
@@ -198,29 +199,16 @@ void BuildClouds(Engine::Scene& scene, Olvan::Core::CameraBoundaryController* ca
     const nlohmann::json doc = LoadObject(kCloudsFile);
     const TemplateValues v(doc, kCloudsFile);
     Engine::Canvas* canvas = ScreenCanvas(scene, "CloudCanvas", v.Int("sortingOrder", 1000, -100000, 100000));
-    Engine::RectTransform* root = UiKit::Fill(scene, "Clouds", canvas->transform());
+    // A veil under the puffs (content/Layouts/Clouds.json), so no gap between them shows the map
+    // while covered.
+    const Layout::Built ui = Layout::Load(kCloudsLayout).Build(scene, canvas->transform());
+    Engine::RectTransform* root = ui["Clouds"];
     auto* group = root->gameObject()->AddComponent<Engine::CanvasGroup>();
     group->alpha = 0.0f;
     group->blocksRaycasts = false;
 
     // They roll in from beyond the screen edges and thicken, then drift back out.
-    root->gameObject()->AddComponent<Engine::Animator>(
-        Scenes::AnimatorGraphs::ForTemplate(v, "animator", "Clouds"));
-
-    // A veil under the puffs, so no gap between them shows the map while covered.
-    UiKit::AddImage(UiKit::Fill(scene, "Veil", root), "", v.Color("veil", Color::FromHex("#EEF3F8")));
-    const nlohmann::json& puffs = v.json().contains("puffs") ? v.json()["puffs"] : nlohmann::json::array();
-    if (!puffs.is_array())
-        v.Report("puffs", "must be a list");
-    else
-        for (size_t i = 0; i < puffs.size(); ++i) {
-            const TemplateValues p(puffs[i], kCloudsFile, "puffs[" + std::to_string(i) + "].");
-            const Vector2 anchor = p.Vec2("anchor", {0.5f, 0.5f});
-            Engine::RectTransform* puff =
-                UiKit::Element(scene, "Puff" + std::to_string(i), root, anchor,
-                               p.Vec2("offset", {0.0f, 0.0f}), p.Vec2("size", {700.0f, 480.0f}));
-            UiKit::AddImage(puff, p.String("sprite", "Sprites/Clouds/Cloud1"), Color::white());
-        }
+    root->gameObject()->AddComponent<Engine::Animator>(AnimatorGraphs::ForTemplate(v, "animator", "Clouds"));
 
     root->gameObject()->AddComponent<Olvan::Map::GlobalAnimations::CloudAnimatorController>();
     auto* transition =
