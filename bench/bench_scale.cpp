@@ -38,7 +38,6 @@
 #include "engine/Random/Random.h"
 #include "game/Core/Events/EventManager.h"
 #include "game/DI/AgentInstaller.h"
-#include "game/Scenes/AgentScene.h"
 #include "game/Map/Agent/AgentFactory.h"
 #include "game/Map/Agent/AgentsManager.h"
 #include "game/Map/Graphs/Edge.h"
@@ -49,6 +48,7 @@
 #include "game/Map/Player/Config/PlayerConfig.h"
 #include "game/Map/Storages/TaskStorage.h"
 #include "game/Map/Tasks/TaskGenerator.h"
+#include "game/Scenes/AgentScene.h"
 #include "tests/support/RoadGridNetwork.h"
 
 #if __has_include(<valgrind/callgrind.h>)
