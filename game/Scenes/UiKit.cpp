@@ -3,7 +3,6 @@
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Scene.h"
 #include "engine/Resources/Resources.h"
-#include "engine/UI/Button.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/RectTransform.h"
 
@@ -22,15 +21,6 @@ Engine::RectTransform* UiKit::Element(Engine::Scene& scene, const std::string& n
     rt->SetSizeDelta(size);
     rt->SetAnchoredPosition(position);
     return rt;
-}
-
-Engine::GameObject* UiKit::UIChild(Engine::GameObject& parent, const std::string& name, Engine::Vector2 size,
-                                   Engine::Vector2 position) {
-    Engine::GameObject* go =
-        parent.scene()->CreateGameObject<Engine::RectTransform>(name, parent.transform());
-    Rect(go)->SetSizeDelta(size);
-    Rect(go)->SetAnchoredPosition(position);
-    return go;
 }
 
 Engine::RectTransform* UiKit::Fill(Engine::Scene& scene, const std::string& name, Engine::Transform* parent) {
@@ -72,19 +62,6 @@ Engine::Text* UiKit::AddText(Engine::GameObject* go, const std::string& value, i
 Engine::Text* UiKit::AddText(Engine::RectTransform* rt, const std::string& value, int size, bool bold,
                              Engine::Color color, Engine::TextAnchor alignment) {
     return AddText(rt->gameObject(), value, size, bold, color, alignment);
-}
-
-Engine::Button* UiKit::AddButton(Engine::Scene& scene, const std::string& name, Engine::Transform* parent,
-                                 Engine::Vector2 anchor, Engine::Vector2 position, Engine::Vector2 size,
-                                 const std::string& art, Engine::Color color, const std::string& label,
-                                 int labelSize) {
-    Engine::RectTransform* rt = Element(scene, name, parent, anchor, position, size);
-    AddImage(rt, art, color, true);
-    auto* button = rt->gameObject()->AddComponent<Engine::Button>();
-    Engine::RectTransform* labelRt = Fill(scene, "Label", rt);
-    AddText(labelRt, label, labelSize, true, Engine::Color::white())
-        ->SetOutline(true, Engine::Color(0, 0, 0, 0.25f), 3.0f);
-    return button;
 }
 
 }  // namespace Scenes

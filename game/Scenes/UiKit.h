@@ -8,7 +8,6 @@
 #include "engine/UI/Text.h"
 
 namespace Engine {
-class Button;
 class GameObject;
 class Image;
 class RectTransform;
@@ -33,9 +32,6 @@ class UiKit {
     static Engine::RectTransform* Element(Engine::Scene& scene, const std::string& name,
                                           Engine::Transform* parent, Engine::Vector2 anchor,
                                           Engine::Vector2 position, Engine::Vector2 size);
-    // An element of the given size centred on its parent's centre (plus `position`).
-    static Engine::GameObject* UIChild(Engine::GameObject& parent, const std::string& name,
-                                       Engine::Vector2 size, Engine::Vector2 position = {0.0f, 0.0f});
     // An element filling its parent.
     static Engine::RectTransform* Fill(Engine::Scene& scene, const std::string& name,
                                        Engine::Transform* parent);
@@ -58,12 +54,6 @@ class UiKit {
     static Engine::Text* AddText(Engine::RectTransform* rt, const std::string& value, int size, bool bold,
                                  Engine::Color color,
                                  Engine::TextAnchor alignment = Engine::TextAnchor::MiddleCenter);
-
-    // A rounded button with a bold label; the returned button has no listener yet.
-    static Engine::Button* AddButton(Engine::Scene& scene, const std::string& name, Engine::Transform* parent,
-                                     Engine::Vector2 anchor, Engine::Vector2 position, Engine::Vector2 size,
-                                     const std::string& art, Engine::Color color, const std::string& label,
-                                     int labelSize);
 };
 
 }  // namespace Scenes
