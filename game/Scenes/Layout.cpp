@@ -377,9 +377,17 @@ Engine::RectTransform* Layout::Built::operator[](const std::string& path) const 
     Report(_source, path.empty() ? std::string("(root)") : path, "missing; the scene needs it");
     if (!_scene)
         return nullptr;
+    // Under the nearest element of its path that was made, so what the scene hangs on it still
+    // moves and fades with its neighbours.
     const size_t slash = path.rfind('/');
+    Engine::Transform* parent = _parent;
+    for (size_t end = slash; end != std::string::npos && end > 0; end = path.rfind('/', end - 1))
+        if (auto found = _made.find(path.substr(0, end)); found != _made.end()) {
+            parent = found->second;
+            break;
+        }
     Engine::RectTransform* stand = UiKit::Rect(_scene->CreateGameObject<Engine::RectTransform>(
-        slash == std::string::npos ? path : path.substr(slash + 1), _parent));
+        slash == std::string::npos ? path : path.substr(slash + 1), parent));
     _made.emplace(path, stand);
     return stand;
 }

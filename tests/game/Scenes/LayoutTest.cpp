@@ -158,6 +158,7 @@ TEST_F(LayoutFiles, AnElementTheSceneNeedsButTheFileLacksIsReportedAndStoodIn) {
     Engine::GameObject* play = built.Object("Card/PlayButton");
     ASSERT_NE(play, nullptr);
     EXPECT_EQ(play->name, "PlayButton");
+    EXPECT_EQ(play->transform()->parent(), built["Card"]) << "under the nearest element of its path";
     ASSERT_NE(built.Image("Card/Title"), nullptr);
     EXPECT_EQ(log.Lines(LogLevel::Error),
               (std::vector<std::string>{"Layouts/Test.json: Card/PlayButton: missing; the scene needs it",
@@ -180,7 +181,7 @@ TEST_F(LayoutFiles, AMissingOrBrokenLayoutFileStillBuildsTheScene) {
         ASSERT_GE(log.Count(LogLevel::Error), 1u);
         EXPECT_EQ(log.Lines(LogLevel::Error).front().rfind("Layouts/Loading.json: ", 0), 0u)
             << log.Lines(LogLevel::Error).front();
-        EXPECT_NE(scene.Find("Canvas/PlayButton"), nullptr);
+        EXPECT_NE(scene.Find("Canvas/PrivacyPage/PlayButton"), nullptr);
     }
 }
 
