@@ -58,13 +58,6 @@ constexpr const char* kDistrictsValues = "Templates/Districts.json";
 constexpr const char* kDistrictsLayout = "Districts";
 constexpr const char* kBottomUILayout = "MapBottomUI";
 
-// Buttons of the map darken a little while pressed.
-Engine::Button* PressDarkens(Engine::GameObject* go) {
-    auto* button = go->AddComponent<Engine::Button>();
-    button->colors.pressedColor = Engine::Color::FromBytes(225, 225, 225);
-    return button;
-}
-
 struct Bounds {
     Engine::Vector2 min{0, 0}, max{0, 0};
     Engine::Vector2 center() const { return {(min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f}; }
@@ -129,7 +122,7 @@ void BuildDistricts(const Layout& layout, Districts::DistrictManager& manager,
             layout.BuildPrototype("PriceButton", *root->scene(), buttons->transform(), "Button" + name);
         Engine::GameObject* button = price.Object("");
         UiKit::Rect(button)->SetAnchoredPosition({b.center().x / buttonScale, b.center().y / buttonScale});
-        Engine::Button* tap = PressDarkens(button);
+        Engine::Button* tap = UiKit::AddButton(button);
         auto* group = button->AddComponent<Engine::CanvasGroup>();
         auto* grayButton = button->AddComponent<GrayButtonComponent>();
         auto* view = button->AddComponent<DistrictButtonView>();
@@ -167,7 +160,7 @@ MapUI::MapBottomUI* BuildBottomUI(Engine::Scene& scene, Engine::GameObject* scre
                       void (MapUI::MapBottomUI::*press)()) {
         const std::string at = std::string(MapGameScene::kBottomUIName) + "/" + name;
         Engine::GameObject* go = ui.Object(at);
-        Engine::Button* tap = PressDarkens(go);
+        Engine::Button* tap = UiKit::AddButton(go);
         auto* grayButton = go->AddComponent<GrayButtonComponent>();
         auto* upgrade = go->AddComponent<MapUI::MapBottomUIButton>();
         upgrade->SetKind(type, prices.PriceType(type));

@@ -15,6 +15,7 @@
 #include "game/Map/Popup/QuestionPopup.h"
 #include "game/Scenes/AnimatorGraphs.h"
 #include "game/Scenes/Layout.h"
+#include "game/Scenes/UiKit.h"
 
 namespace Scenes {
 
@@ -22,13 +23,6 @@ namespace {
 
 using Olvan::Core::Utils::GrayButtonComponent;
 using Olvan::Core::Utils::GrayImageComponent;
-
-// A popup's buttons darken a little while pressed.
-Engine::Button* PopupButton(Engine::GameObject* go) {
-    auto* button = go->AddComponent<Engine::Button>();
-    button->colors.pressedColor = Engine::Color::FromBytes(225, 225, 225);
-    return button;
-}
 
 void FillFrame(Engine::GameObject& root) {
     if (auto* rect = dynamic_cast<Engine::RectTransform*>(root.transform()))
@@ -49,7 +43,7 @@ Engine::Template PopupTemplates::DistrictPrice(const Layout& layout) {
         const Layout::Built ui = layout.Build(*root.scene(), root.transform());
 
         Engine::GameObject* buy = ui.Object("BuyButton");
-        Engine::Button* buyTap = PopupButton(buy);
+        Engine::Button* buyTap = UiKit::AddButton(buy);
         auto* buySound = buy->AddComponent<GrayButtonComponent>();
         Engine::Ref<GrayButtonComponent> sound(buySound);
         buyTap->onClick.AddListener([ref, sound] {
@@ -58,7 +52,7 @@ Engine::Template PopupTemplates::DistrictPrice(const Layout& layout) {
             if (auto* p = ref.Get())
                 p->OnBuyClicked();
         });
-        PopupButton(ui.Object("CloseButton"))->onClick.AddListener([ref] {
+        UiKit::AddButton(ui.Object("CloseButton"))->onClick.AddListener([ref] {
             if (auto* p = ref.Get())
                 p->OnExitButton();
         });
@@ -76,13 +70,13 @@ Engine::Template PopupTemplates::Question(const Layout& layout) {
         FillFrame(root);
         const Layout::Built ui = layout.Build(*root.scene(), root.transform());
         auto* askingGroup = ui.Object("Asking")->AddComponent<Engine::CanvasGroup>();
-        Engine::Button* giftTap = PopupButton(ui.Object("Asking/GiftButton"));
+        Engine::Button* giftTap = UiKit::AddButton(ui.Object("Asking/GiftButton"));
         // Outlined rather than grey: a grey button reads as one that cannot be pressed.
-        Engine::Button* ignoreTap = PopupButton(ui.Object("Asking/IgnoreButton"));
+        Engine::Button* ignoreTap = UiKit::AddButton(ui.Object("Asking/IgnoreButton"));
         auto* resultGroup = ui.Object("Result")->AddComponent<Engine::CanvasGroup>();
         resultGroup->alpha = 0.0f;
         resultGroup->blocksRaycasts = false;
-        Engine::Button* closeTap = PopupButton(ui.Object("CloseButton"));
+        Engine::Button* closeTap = UiKit::AddButton(ui.Object("CloseButton"));
 
         auto* animator = root.AddComponent<Engine::Animator>(graph);
         Engine::Ref<Engine::CanvasGroup> askingRef(askingGroup), resultRef(resultGroup);

@@ -3,6 +3,7 @@
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Scene.h"
 #include "engine/Resources/Resources.h"
+#include "engine/UI/Button.h"
 #include "engine/UI/Image.h"
 #include "engine/UI/RectTransform.h"
 
@@ -45,6 +46,12 @@ Engine::Image* UiKit::AddImage(Engine::GameObject* go, const std::string& art, c
 Engine::Image* UiKit::AddImage(Engine::RectTransform* rt, const std::string& art, Engine::Color color,
                                bool raycastTarget) {
     return AddImage(rt->gameObject(), art, ImageLook{color, raycastTarget, false});
+}
+
+Engine::Button* UiKit::AddButton(Engine::GameObject* go) {
+    auto* button = go->AddComponent<Engine::Button>();
+    button->colors.pressedColor = Engine::Color::FromBytes(225, 225, 225);
+    return button;
 }
 
 Engine::Text* UiKit::AddText(Engine::GameObject* go, const std::string& value, int size, bool bold,

@@ -8,6 +8,7 @@
 #include "engine/UI/Text.h"
 
 namespace Engine {
+class Button;
 class GameObject;
 class Image;
 class RectTransform;
@@ -47,6 +48,9 @@ class UiKit {
     static Engine::Image* AddImage(Engine::GameObject* go, const std::string& art, const ImageLook& look);
     static Engine::Image* AddImage(Engine::RectTransform* rt, const std::string& art, Engine::Color color,
                                    bool raycastTarget = false);
+
+    // A button on an element laid out already, its face darkening a little while pressed.
+    static Engine::Button* AddButton(Engine::GameObject* go);
 
     static Engine::Text* AddText(Engine::GameObject* go, const std::string& value, int size, bool bold,
                                  Engine::Color color,
