@@ -115,8 +115,9 @@ class DesignerValuesInContent : public ::testing::Test {
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         root = pattern;
         previous = Engine::Resources::contentRoot();
-        for (const char* folder : {"Configs", "Templates", "Map"})
+        for (const char* folder : {"Configs", "Templates", "Map", "Layouts", "Animators"})
             std::filesystem::copy(previous / folder, root / folder, std::filesystem::copy_options::recursive);
+        std::filesystem::copy(previous / "Palette.json", root / "Palette.json");
         Engine::Resources::SetContentRoot(root);
     }
     void TearDown() override {
