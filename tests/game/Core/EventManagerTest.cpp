@@ -15,7 +15,7 @@ using Olvan::Map::MapGameEvents;
 
 namespace {
 
-enum class Color { Red, Blue };
+enum class Shade { Red, Blue };
 
 // A subscriber that records what reached it, tagged with its name.
 struct Listener {
@@ -32,7 +32,7 @@ struct Listener {
     void OnText(Engine::Object*, CustomEventArgs<std::string>* args) {
         log->push_back(tag + ":text:" + (args ? args->Data : "null"));
     }
-    void OnColor(Engine::Object*, CustomEventArgs<Color>* args) {
+    void OnColor(Engine::Object*, CustomEventArgs<Shade>* args) {
         log->push_back(tag + ":color:" + (args ? std::to_string(static_cast<int>(args->Data)) : "null"));
     }
 };
