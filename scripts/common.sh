@@ -14,6 +14,7 @@ PACKAGES=(
   python3
   libboost-graph-dev
   libimgui-dev
+  python3-matplotlib
 )
 
 # What the browser build and its test need on top: emscripten, Debian's source tools (SDL is

@@ -6,6 +6,7 @@
 #include "engine/Core/Scene.h"
 #include "engine/DI/Container.h"
 #include "engine/Log/Log.h"
+#include "engine/Resources/ContentProblems.h"
 #include "game/Configs/ProgressActionFX/ProgressActionList.h"
 #include "game/Configs/ProgressActionFX/ProgressMessageDictionary.h"
 #include "game/Configs/Task/TaskListConfig.h"
@@ -33,7 +34,9 @@ TaskInstaller::Parts TaskInstaller::Build(Engine::Scene& scene, Engine::Transfor
     nlohmann::json doc = LoadContentJson(kGeneratorFile).value_or(nlohmann::json::object());
     if (!doc.is_object()) {
         // Read as it is, every value would silently fall back to its default.
-        Engine::Log::Error(std::string(kGeneratorFile) + ": top level: must be an object");
+        Engine::ContentProblems problems(kGeneratorFile);
+        problems.Error("top level", "must be an object");
+        problems.Log();
         doc = nlohmann::json::object();
     }
     const TemplateValues v(doc, kGeneratorFile);

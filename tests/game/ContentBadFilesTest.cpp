@@ -15,6 +15,7 @@
 #include "engine/Core/Scene.h"
 #include "engine/Log/Log.h"
 #include "engine/Resources/Resources.h"
+#include "game/Configs/Agent/AgentsManagerConfig.h"
 #include "game/Configs/District/DistrictConfig.h"
 #include "game/Configs/ProgressActionFX/ProgressActionList.h"
 #include "game/Configs/ProgressActionFX/ProgressMessageDictionary.h"
@@ -22,6 +23,7 @@
 #include "game/Configs/SFX/SFXConfig.h"
 #include "game/Configs/Task/TaskListConfig.h"
 #include "game/Configs/Tips/TipsConfig.h"
+#include "game/Configs/UpgradeBar/UpgradeBarConfig.h"
 #include "game/DI/AgentInstaller.h"
 #include "game/DI/CoreMapScene.h"
 #include "game/DI/CoreTemplates.h"
@@ -58,6 +60,9 @@ const std::vector<Loader>& Loaders() {
         {"Configs/District/DistrictConfig.json",
          [](const fs::path&) { (void)Configs::DistrictConfig::Load(); }},
         {"Configs/Player/PlayerConfig.json", [](const fs::path&) { (void)Player::PlayerConfig::Load(); }},
+        {"Configs/Player/UpgradeBar.json", [](const fs::path&) { (void)Configs::UpgradeBarConfig::Load(); }},
+        {"Configs/Agent/AgentsManager.json",
+         [](const fs::path&) { (void)Configs::AgentsManagerConfig::Load(); }},
         {"Map/RoadNetwork.json",
          [](const fs::path& root) { (void)RoadNetworkContent::LoadFile(root / "Map/RoadNetwork.json"); }},
         {"Templates/Vehicle.json", [](const fs::path&) { (void)DI::CoreTemplates::LoadValues("Vehicle"); }},
