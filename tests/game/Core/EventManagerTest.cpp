@@ -218,7 +218,7 @@ TEST_F(EventBus, KeyedListenersHearTheirKeyInSubscriptionOrder) {
     log.clear();
     // No payload, another payload type or an unknown key: the plain listeners only.
     bus.Publish("E", nullptr);
-    bus.Publish("E", CustomEventArgs<Color>(Color::Red), nullptr);
+    bus.Publish("E", CustomEventArgs<Shade>(Shade::Red), nullptr);
     bus.Publish("E", CustomEventArgs<std::string>("3"), nullptr);
     EXPECT_EQ(log, (std::vector<std::string>{"first:text:null", "mid:untyped:null:nosender",
                                              "first:text:null", "mid:untyped:null:nosender", "first:text:3",
