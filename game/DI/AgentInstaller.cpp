@@ -17,6 +17,7 @@
 #include "engine/Render/SpriteRenderer.h"
 #include "engine/Render/TrailRenderer.h"
 #include "engine/Resources/Resources.h"
+#include "game/Configs/Agent/AgentsManagerConfig.h"
 #include "game/DI/CoreTemplates.h"
 #include "game/DI/SceneLookup.h"
 #include "game/DI/TemplateValues.h"
@@ -118,6 +119,8 @@ AgentInstaller::Parts AgentInstaller::Build(Engine::Scene& scene, Engine::Transf
     parts.pathLinesManager =
         scene.CreateGameObject(kPathLinesName, parent)->AddComponent<Path::PathLinesManager>();
     parts.agentsManager = scene.CreateGameObject(kAgentsName, parent)->AddComponent<Agent::AgentsManager>();
+    parts.agentsManager->initialAgentCount =
+        Olvan::Map::Configs::AgentsManagerConfig::Load().initialAgentCount;
     return parts;
 }
 

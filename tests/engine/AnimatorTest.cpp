@@ -487,3 +487,41 @@ TEST_F(Animators, SettledAnimatorsSleepUntilSomethingCanChange) {
     Step(1);
     EXPECT_FLOAT_EQ(hidden->localScale().x, 0.5f) << "played from the start again";
 }
+
+namespace {
+
+// The pass finds an animator by its slot, and leaving animators leave a hole that the next
+// pass closes: off and on again between passes, or several leaving at once, must each still be
+// advanced exactly once a pass, in their order, and counted once.
+TEST_F(Animators, AnimatorsComingAndGoingBetweenPassesAreAdvancedOncePerPass) {
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 4; ++i) {
+        objects.push_back(scene.CreateGameObject("Loop"));
+        objects.back()->AddComponent<Animator>(MakeButtonController());
+    }
+    AnimatorSystem& system = runtime.Get<AnimatorSystem>();
+    Step(1);
+    ASSERT_EQ(system.count(), 5u);
+    auto stateTime = [&](int i) {
+        return objects[static_cast<size_t>(i)]->GetComponent<Animator>()->stateTime();
+    };
+
+    objects[1]->SetActive(false);
+    objects[1]->SetActive(true);  // starts over, in one slot only
+    objects[2]->SetActive(false);
+    objects[3]->SetActive(false);
+    system.Add(objects[0]->GetComponent<Animator>());  // already in: no second entry
+    EXPECT_EQ(system.count(), 3u);
+    Step(2);
+    EXPECT_NEAR(stateTime(0), 0.3f, 1e-5f);
+    EXPECT_NEAR(stateTime(1), 0.2f, 1e-5f);
+    EXPECT_NEAR(stateTime(2), 0.1f, 1e-5f) << "not advanced while off";
+    system.Remove(objects[2]->GetComponent<Animator>());  // not in: nothing happens
+    objects[3]->SetActive(true);
+    EXPECT_EQ(system.count(), 4u);
+    Step(1);
+    EXPECT_NEAR(stateTime(0), 0.4f, 1e-5f);
+    EXPECT_NEAR(stateTime(3), 0.1f, 1e-5f);
+}
+
+}  // namespace

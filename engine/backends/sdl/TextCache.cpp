@@ -11,7 +11,7 @@
 namespace Engine::Sdl {
 
 namespace {
-SDL_Color ToSdl(uint32_t rgb) {
+SDL_Color ToSdlColor(uint32_t rgb) {
     return {static_cast<Uint8>((rgb >> 16) & 0xFF), static_cast<Uint8>((rgb >> 8) & 0xFF),
             static_cast<Uint8>(rgb & 0xFF), 255};
 }
@@ -114,14 +114,14 @@ TextCache::Entry TextCache::Render(std::string_view text, const TextStyle& style
         return TTF_RenderUTF8_Blended_Wrapped(with, _scratch.c_str(), c,
                                               static_cast<Uint32>(style.wrapWidth));
     };
-    SDL_Surface* surface = render(font, ToSdl(style.rgb));
+    SDL_Surface* surface = render(font, ToSdlColor(style.rgb));
     TTF_Font* fat =
         style.outlinePixels > 0 ? Font(style.face, style.pixelSize, style.outlinePixels) : nullptr;
     if (surface && fat) {
         // The outline is the same text rendered fatter in the outline colour, with the
         // letters laid over its middle.
         TTF_SetFontWrappedAlign(fat, kAlign[style.align]);
-        SDL_Surface* back = render(fat, ToSdl(style.outlineRgb));
+        SDL_Surface* back = render(fat, ToSdlColor(style.outlineRgb));
         if (back) {
             SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
             SDL_Rect at{style.outlinePixels, style.outlinePixels, surface->w, surface->h};
