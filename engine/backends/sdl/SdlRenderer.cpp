@@ -10,6 +10,7 @@
 #include "engine/Core/Time.h"
 #include "engine/Core/Transform.h"
 #include "engine/Render/Camera.h"
+#include "engine/Render/DrawList.h"
 #include "engine/Render/LineGeometry.h"
 #include "engine/Render/LineRenderer.h"
 #include "engine/Render/ParticleSystem.h"
@@ -36,10 +37,6 @@ static_assert(sizeof(LineGeometry::Vertex) == sizeof(SDL_Vertex) &&
                   offsetof(LineGeometry::Vertex, color) == offsetof(SDL_Vertex, color) &&
                   offsetof(LineGeometry::Vertex, uv) == offsetof(SDL_Vertex, tex_coord),
               "a line's vertices are copied into the batch as they are");
-
-LineGeometry::Color8 ToColor8(const Color& c) {
-    return {c.r8(), c.g8(), c.b8(), c.a8()};
-}
 
 uint32_t Rgb(const Color& c) {
     return (static_cast<uint32_t>(c.r8()) << 16) | (static_cast<uint32_t>(c.g8()) << 8) | c.b8();
@@ -156,22 +153,6 @@ void SdlRenderer::Draw(int pixelWidth, int pixelHeight) {
 
 // ---- world
 
-void SdlRenderer::View::Set(const Camera& camera) {
-    // The same arithmetic as Camera::WorldToScreenPoint, with what stays put over a frame
-    // (the camera's place, the screen) read once instead of for every point.
-    const Transform* t = camera.transform();
-    position = t->position();
-    inverse = Quaternion::Inverse(t->rotation());
-    half = camera.halfExtents();
-    width = static_cast<float>(camera.pixelWidth());
-    height = static_cast<float>(camera.pixelHeight());
-}
-
-Vector2 SdlRenderer::View::ToScreen(const Vector3& world) const {
-    Vector3 d = inverse * (world - position);
-    return {(d.x / (2.0f * half.x) + 0.5f) * width, (0.5f - d.y / (2.0f * half.y)) * height};
-}
-
 void SdlRenderer::Clear(const Color& bg) {
     SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_sdl, bg.r8(), bg.g8(), bg.b8(), 255);
@@ -180,78 +161,47 @@ void SdlRenderer::Clear(const Color& bg) {
 }
 
 void SdlRenderer::DrawWorld(Camera& camera) {
-    _view.Set(camera);
-    const std::vector<Renderer*>& renderers = _runtime.Get<RenderList>().renderers();
-    // The ground's picture is opaque and fills the screen: copied over it, it is the clear.
-    size_t first = DrawStaticLayer(camera, renderers);
-    if (first == 0)
-        Clear(camera.backgroundColor);
-    for (size_t i = first; i < renderers.size(); ++i) {
-        DrawWorldUIBelow(renderers[i]->sortingOrder());
-        DrawRenderer(camera, *renderers[i]);
-    }
-}
-
-void SdlRenderer::DrawRenderer(Camera& camera, Renderer& r) {
-    // The render list holds a renderer exactly while it is enabled on an active object, so
-    // nothing here asks again: that would read every renderer's object, a cache miss apiece.
-    switch (r.kind()) {
-        case RendererKind::Sprite:
-            DrawSprite(camera, static_cast<const SpriteRenderer&>(r));
-            break;
-        case RendererKind::Line:
-            DrawLine(camera, static_cast<const LineRenderer&>(r));
-            break;
-        case RendererKind::Trail:
-            DrawTrail(camera, static_cast<const TrailRenderer&>(r));
-            break;
-        case RendererKind::Particles:
-            DrawParticles(camera, static_cast<const ParticleSystem&>(r));
-            break;
-    }
-}
-
-bool SdlRenderer::LayerKey::Same(const LayerKey& o) const {
-    auto bits = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-    return revision == o.revision && transforms == o.transforms && pixelWidth == o.pixelWidth &&
-           pixelHeight == o.pixelHeight && bits(background, o.background) && bits(position, o.position) &&
-           bits(inverse, o.inverse) && bits(half, o.half) && bits(width, o.width) && bits(height, o.height);
-}
-
-size_t SdlRenderer::DrawStaticLayer(Camera& camera, const std::vector<Renderer*>& renderers) {
-    if (_layerBroken)
-        return 0;
     RenderList& list = _runtime.Get<RenderList>();
-    const size_t end = list.staticLayerSize();
-    if (end == 0)
-        return 0;
-    // The picture stays good while the layer's revision (every change a static renderer makes
-    // to what it draws, and the list's own changes), its transforms and the view stay put.
-    // Transforms count their own changes, reparenting included, and counts only grow: their
-    // sum over each renderer and each run of one parent chain moves whenever any of them does.
-    LayerKey key;
-    key.revision = list.staticLayerRevision();
-    key.pixelWidth = _pixelWidth;
-    key.pixelHeight = _pixelHeight;
-    key.background = camera.backgroundColor;
-    key.position = _view.position;
-    key.inverse = _view.inverse;
-    key.half = _view.half;
-    key.width = _view.width;
-    key.height = _view.height;
-    const Transform* lastParent = nullptr;
-    for (size_t i = 0; i < end; ++i) {
-        const Transform* t = renderers[i]->transform();
-        key.transforms += t->localChanges();
-        // Most of the ground hangs from a few parents: each run of one parent reads it once.
-        const Transform* parent = t->parent();
-        if (parent != lastParent) {
-            for (const Transform* p = parent; p; p = p->parent())
-                key.transforms += p->localChanges();
-            lastParent = parent;
+    _world.Build(list, camera, _pixelWidth, _pixelHeight);
+    // The ground's picture is opaque and fills the screen: copied over it, it is the clear.
+    if (!DrawStaticLayer(camera)) {
+        Clear(camera.backgroundColor);
+        // No picture of its own here: the ground is drawn with the rest.
+        if (_world.staticLayerSize() > 0) {
+            _world.BuildStaticLayer(list);
+            for (const WorldDrawList::Item& item : _world.staticItems()) {
+                DrawWorldUIBelow(item.sortingOrder);
+                Paint(item);
+            }
         }
     }
+    for (const WorldDrawList::Item& item : _world.items()) {
+        DrawWorldUIBelow(item.sortingOrder);
+        Paint(item);
+    }
+}
 
+void SdlRenderer::Paint(const WorldDrawList::Item& item) {
+    switch (item.kind) {
+        case WorldDrawList::Kind::Sprite:
+            PaintSprite(_world.sprites()[item.index]);
+            break;
+        case WorldDrawList::Kind::Strip: {
+            const WorldDrawList::StripDraw& strip = _world.strips()[item.index];
+            Strip(_world.points().data() + strip.first, _world.halfWidths().data() + strip.first,
+                  _world.colors().data() + strip.first, strip.count, strip.closed);
+            break;
+        }
+        case WorldDrawList::Kind::Particles:
+            PaintParticles(_world.particleSets()[item.index]);
+            break;
+    }
+}
+
+bool SdlRenderer::DrawStaticLayer(Camera& camera) {
+    if (_layerBroken || _world.staticLayerSize() == 0)
+        return false;
+    const WorldDrawList::LayerKey& key = _world.staticLayerKey();
     if (!_layer || _layerWidth != _pixelWidth || _layerHeight != _pixelHeight) {
         if (_layer)
             SDL_DestroyTexture(_layer);
@@ -260,7 +210,7 @@ size_t SdlRenderer::DrawStaticLayer(Camera& camera, const std::vector<Renderer*>
         _layerValid = false;
         if (!_layer) {
             _layerBroken = true;  // no render targets here: everything is drawn every frame
-            return 0;
+            return false;
         }
         ++_layersCreated;
         _layerWidth = _pixelWidth;
@@ -271,7 +221,7 @@ size_t SdlRenderer::DrawStaticLayer(Camera& camera, const std::vector<Renderer*>
         Flush();
         if (SDL_SetRenderTarget(_sdl, _layer) != 0) {
             _layerBroken = true;
-            return 0;
+            return false;
         }
         const Color& bg = camera.backgroundColor;
         SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
@@ -282,8 +232,9 @@ size_t SdlRenderer::DrawStaticLayer(Camera& camera, const std::vector<Renderer*>
         // Drawn once in a long while, the ground keeps the exact triangles of every line.
         _exactLines = true;
         _drawingLayer = true;
-        for (size_t i = 0; i < end; ++i)
-            DrawRenderer(camera, *renderers[i]);
+        _world.BuildStaticLayer(_runtime.Get<RenderList>());
+        for (const WorldDrawList::Item& item : _world.staticItems())
+            Paint(item);
         _drawingLayer = false;
         _exactLines = false;
         Flush();
@@ -298,7 +249,7 @@ size_t SdlRenderer::DrawStaticLayer(Camera& camera, const std::vector<Renderer*>
     }
     if (!CopyLayerToScreen())
         SDL_RenderCopy(_sdl, _layer, nullptr, nullptr);
-    return end;
+    return true;
 }
 
 bool SdlRenderer::CopyLayerToScreen() {
@@ -344,103 +295,22 @@ bool SdlRenderer::CopyLayerToScreen() {
 }
 
 void SdlRenderer::ToWorld(const Transform& t, const Vector3 local[4], Vector3 world[4]) {
-    Vector3 scale = t.localScale();
-    for (const Transform* p = t.parent(); p; p = p->parent()) {
-        const Vector3 s = p->localScale();
-        if (s.x != s.y || s.y != s.z) {
-            for (int i = 0; i < 4; ++i)
-                world[i] = t.TransformPoint(local[i]);
-            return;
-        }
-        scale = scale * s.x;
-    }
-    const Vector3 position = t.position();
-    const Quaternion rotation = t.rotation();
-    for (int i = 0; i < 4; ++i)
-        world[i] = position + rotation * Vector3::Scale(scale, local[i]);
+    WorldDrawList::ToWorld(t, local, world);
 }
 
-void SdlRenderer::DrawSprite(Camera& /*camera*/, const SpriteRenderer& r) {
-    if (!r.sprite() || r.color().a <= 0.0f)
-        return;
-    Vector3 world[4];
-    if (!r.GetLocalCorners(world))
-        return;
-    ToWorld(*r.transform(), world, world);
-    Vector2 screen[4];
-    for (int i = 0; i < 4; ++i)
-        screen[i] = _view.ToScreen(world[i]);
+void SdlRenderer::PaintSprite(const WorldDrawList::SpriteDraw& d) {
     SDL_FRect uv;
-    const SpriteTextures::Texture* texture = TextureOf(*r.sprite(), uv, screen);
+    const SpriteTextures::Texture* texture = TextureOf(*d.sprite, uv, d.corners);
     if (!texture)
         return;
-    Quad(texture, screen, uv, ToSdl(r.color()), r.flipX(), r.flipY());
+    Quad(texture, d.corners, uv, ToSdl(d.color), d.flipX, d.flipY);
 }
 
-void SdlRenderer::DrawLine(Camera& camera, const LineRenderer& r) {
-    if (PrepareLine(camera, r))
-        Strip(_points.data(), _widths.data(), _colors.data(), r.positionCount(), r.loop());
-}
-
-bool SdlRenderer::PrepareLine(Camera& camera, const LineRenderer& r) {
-    _points.clear();
-    _widths.clear();
-    _colors.clear();
-    int n = r.positionCount();
-    if (n < 2)
-        return false;
-    float perPixel = camera.unitsPerPixel();
-    if (!(perPixel > 0.0f))
-        return false;
-    for (int i = 0; i < n; ++i)
-        _points.push_back(_view.ToScreen(r.GetWorldPosition(i)));
-    // Colour and width run along the line's length, not its point count, so an uneven
-    // route still fades evenly.
-    float total = 0.0f;
-    for (int i = 1; i < n; ++i)
-        total += Vector2::Distance(_points[i - 1], _points[i]);
-    float along = 0.0f;
-    for (int i = 0; i < n; ++i) {
-        if (i > 0)
-            along += Vector2::Distance(_points[i - 1], _points[i]);
-        float t = total > 0.0f ? along / total : 0.0f;
-        _widths.push_back(r.WidthAt(t) / perPixel * 0.5f);
-        _colors.push_back(ToColor8(r.ColorAt(t)));
-    }
-    return true;
-}
-
-void SdlRenderer::DrawTrail(Camera& camera, const TrailRenderer& r) {
-    const auto& pts = r.points();
-    int n = static_cast<int>(pts.size());
-    if (n < 2 || !(r.time > 0.0f))
-        return;
-    float perPixel = camera.unitsPerPixel();
-    if (!(perPixel > 0.0f))
-        return;
-    double now = Time::time();
-    _points.clear();
-    _widths.clear();
-    _colors.clear();
-    for (const auto& p : pts) {
-        float t = std::clamp(static_cast<float>((now - p.birthTime) / r.time), 0.0f, 1.0f);
-        _points.push_back(_view.ToScreen(p.position));
-        _widths.push_back(r.WidthAt(t) / perPixel * 0.5f);
-        _colors.push_back(ToColor8(r.ColorAt(t)));
-    }
-    Strip(_points.data(), _widths.data(), _colors.data(), n, false);
-}
-
-void SdlRenderer::DrawParticles(Camera& camera, const ParticleSystem& p) {
-    if (p.particleCount() == 0)
-        return;
-    float perPixel = camera.unitsPerPixel();
-    if (!(perPixel > 0.0f))
-        return;
+void SdlRenderer::PaintParticles(const WorldDrawList::ParticleSet& set) {
     SDL_FRect uv{0, 0, 1, 1};
     SDL_Texture* texture = nullptr;
-    if (p.sprite) {
-        const SpriteTextures::Texture* t = TextureOf(*p.sprite, uv);
+    if (set.sprite) {
+        const SpriteTextures::Texture* t = TextureOf(*set.sprite, uv);
         texture = t ? t->texture : nullptr;
     } else {
         texture = DotTexture();
@@ -456,15 +326,10 @@ void SdlRenderer::DrawParticles(Camera& camera, const ParticleSystem& p) {
         Flush();
     else
         UseTexture(texture);
-    for (const auto& particle : p.particles()) {
-        if (particle.color.a <= 0.0f)
-            continue;
-        Vector2 c = _view.ToScreen(particle.position);
-        float h = particle.size / perPixel * 0.5f;
-        if (!(h > 0.05f) || !Drawable(c))
-            continue;
-        if (c.x + h < 0 || c.y + h < 0 || c.x - h > _pixelWidth || c.y - h > _pixelHeight)
-            continue;
+    for (uint32_t i = set.first; i < set.first + set.count; ++i) {
+        const WorldDrawList::Particle& particle = _world.particles()[i];
+        const Vector2 c = particle.centre;
+        const float h = particle.half;
         SDL_Color col = ToSdl(particle.color);
         if (copies) {
             SDL_Rect src{static_cast<int>(std::lround(uv.x * static_cast<float>(texW))),
