@@ -12,6 +12,11 @@
 #include "engine/Render/RenderList.h"
 #include "engine/Render/SpriteRenderer.h"
 #include "engine/Render/TrailRenderer.h"
+#include "engine/UI/Canvas.h"
+#include "engine/UI/Image.h"
+#include "engine/UI/RectTransform.h"
+#include "engine/UI/Text.h"
+#include "engine/UI/UISystem.h"
 
 namespace Engine {
 
@@ -24,6 +29,10 @@ LineGeometry::Color8 Bytes(const Color& c) {
 // converts coordinates to integers, and huge values would overflow there.
 bool OnSaneScreen(Vector2 p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) < 1e6f && std::fabs(p.y) < 1e6f;
+}
+
+uint32_t Rgb(const Color& c) {
+    return (static_cast<uint32_t>(c.r8()) << 16) | (static_cast<uint32_t>(c.g8()) << 8) | c.b8();
 }
 
 template <class T>
@@ -210,6 +219,117 @@ void WorldDrawList::Add(const Renderer& r, std::vector<Item>& into) {
             return;
         }
     }
+}
+
+void UIDrawList::Build(UISystem& ui) {
+    _items.clear();
+    _images.clear();
+    _texts.clear();
+    for (const UIDrawItem& item : ui.BuildDrawList()) {
+        // Every item keeps its place, drawn or not: the world's renderers go in between
+        // world canvases by their sorting order.
+        Item out{Kind::Nothing, item.canvas && item.canvas->renderMode() == CanvasRenderMode::WorldSpace,
+                 item.canvas ? item.canvas->sortingOrder() : 0, 0};
+        if (item.graphic && item.canvas && item.rect && item.alpha > 0.0f) {
+            if (item.graphic->kind() == GraphicKind::Image)
+                AddImage(item, static_cast<const Image&>(*item.graphic), out);
+            else
+                AddText(item, static_cast<const Text&>(*item.graphic), out);
+        }
+        _items.push_back(out);
+    }
+}
+
+void UIDrawList::AddImage(const UIDrawItem& item, const Image& image, Item& out) {
+    const Color color = image.DrawColor(item.alpha);
+    if (color.a <= 0.0f)
+        return;
+    RectTransform* rt = item.rect;
+    Vector3 world[4];
+    rt->GetLocalCorners(world);
+    WorldDrawList::ToWorld(*rt, world, world);
+    ImageDraw d{image.sprite.get(), {}, {}, color, Fill::Whole, 0.0f, 0.0f};
+    for (int i = 0; i < 4; ++i)
+        d.rect[i] = d.corners[i] = item.canvas->WorldToScreenPoint(world[i]);
+    if (image.sprite && image.preserveAspect && image.sprite->textureRect.height > 0.0f) {
+        // Shrink the quad about its centre to the sprite's shape.
+        Vector2* c = d.corners;
+        const float aspect = image.sprite->textureRect.width / image.sprite->textureRect.height;
+        const Vector2 right = c[3] - c[0], up = c[1] - c[0];
+        const float w = right.magnitude(), h = up.magnitude();
+        if (w > 0.0f && h > 0.0f) {
+            float sx = 1.0f, sy = 1.0f;
+            if (w / h > aspect)
+                sx = aspect * h / w;
+            else
+                sy = w / (aspect * h);
+            const Vector2 centre = (c[0] + c[2]) * 0.5f;
+            const Vector2 hr = right * (0.5f * sx), hu = up * (0.5f * sy);
+            c[0] = centre - hr - hu;
+            c[1] = centre - hr + hu;
+            c[2] = centre + hr + hu;
+            c[3] = centre + hr - hu;
+        }
+    }
+    if (image.type == Image::Type::Filled && image.fillAmount() < 1.0f) {
+        d.fill = image.fillAmount() <= 0.0f ? Fill::Empty : Fill::Radial;
+        d.start = image.FillStartDegrees();
+        d.sweep = image.FillSweepDegrees();
+    }
+    out.kind = Kind::Image;
+    out.index = static_cast<uint32_t>(_images.size());
+    _images.push_back(d);
+}
+
+void UIDrawList::AddText(const UIDrawItem& item, const Text& text, Item& out) {
+    if (text.text().empty())
+        return;
+    const Color color = text.DrawColor(item.alpha);
+    if (color.a <= 0.0f)
+        return;
+    RectTransform* rt = item.rect;
+    Vector3 world[4];
+    rt->GetLocalCorners(world);
+    WorldDrawList::ToWorld(*rt, world, world);
+    Vector2 c[4];
+    for (int i = 0; i < 4; ++i)
+        c[i] = item.canvas->WorldToScreenPoint(world[i]);
+    const float left = std::min({c[0].x, c[1].x, c[2].x, c[3].x}),
+                right = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+    const float top = std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
+                bottom = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+    if (!OnSaneScreen({left, top}) || !OnSaneScreen({right, bottom}))
+        return;
+    // Canvas units to pixels, read off the rectangle itself so world canvases zoom too.
+    const float localWidth = rt->rect().width;
+    const float scale =
+        localWidth > 0.0f ? Vector2::Distance(c[1], c[2]) / localWidth : item.canvas->scaleFactor();
+    if (!(scale > 0.0f) || !std::isfinite(scale))
+        return;
+    const float px = static_cast<float>(text.resolvedFontSize()) * scale;
+    if (px < 2.0f)
+        return;  // too small to read: zoomed far out
+    TextDraw d{};
+    d.text = text.text();
+    d.bold = text.bold() || text.font().find("Bold") != std::string::npos;
+    d.pixelSize = static_cast<int>(std::lround(std::min(px, 512.0f)));
+    d.rgb = Rgb(color);
+    d.alpha = color.a8();
+    d.column = static_cast<uint8_t>(static_cast<int>(text.alignment) % 3);
+    d.row = static_cast<uint8_t>(static_cast<int>(text.alignment) / 3);
+    if (text.wrap())
+        d.wrapWidth = std::max(1, static_cast<int>(right - left));
+    if (text.outline()) {
+        d.outlinePixels = std::max(1, static_cast<int>(std::lround(text.outlineWidth() * scale)));
+        d.outlineRgb = Rgb(text.outlineColor());
+    }
+    d.left = left;
+    d.top = top;
+    d.right = right;
+    d.bottom = bottom;
+    out.kind = Kind::Text;
+    out.index = static_cast<uint32_t>(_texts.size());
+    _texts.push_back(d);
 }
 
 }  // namespace Engine

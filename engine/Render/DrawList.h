@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "engine/Math/Quaternion.h"
@@ -16,6 +17,10 @@ class RenderList;
 class Renderer;
 class Sprite;
 class Transform;
+class UISystem;
+class Image;
+class Text;
+struct UIDrawItem;
 
 // The main camera's world-to-screen mapping, read once a frame: the same arithmetic as
 // Camera::WorldToScreenPoint, with what stays put over a frame (the camera's place, the screen)
@@ -123,6 +128,59 @@ class WorldDrawList {
     std::vector<LineGeometry::Color8> _colors;
     std::vector<ParticleSet> _particleSets;
     std::vector<Particle> _particles;
+};
+
+// What the interface draws this frame, in the UI system's order (world canvases, then screen
+// canvases), in screen pixels: images on their corners (whole, or a radial fill) and texts in
+// their box with the look they are rendered at. A backend only paints it (and, for texts, makes
+// or finds the pictures of that look).
+class UIDrawList {
+  public:
+    enum class Kind : uint8_t { Nothing, Image, Text };
+    struct Item {
+        Kind kind;
+        bool worldSpace;   // on a world canvas: drawn among the world's renderers
+        int sortingOrder;  // its canvas's
+        uint32_t index;    // into images() or texts()
+    };
+    enum class Fill : uint8_t { Whole, Radial, Empty };
+    struct ImageDraw {
+        const Sprite* sprite;  // null: plain colour
+        Vector2 rect[4];       // the rectangle's corners: bottom-left, top-left, top-right, bottom-right
+        Vector2 corners[4];    // where the picture goes (the rectangle, or its middle keeping the
+                               // picture's shape)
+        Color color;
+        Fill fill;
+        float start;  // radial fill: where the pie starts and how far it sweeps, in degrees
+        float sweep;
+    };
+    struct TextDraw {
+        std::string_view text;
+        bool bold;
+        int pixelSize;
+        uint32_t rgb;  // 0xRRGGBB
+        uint8_t alpha;
+        uint8_t column;  // 0 left, 1 centre, 2 right
+        uint8_t row;     // 0 upper, 1 middle, 2 lower
+        int wrapWidth;   // 0: no wrapping
+        int outlinePixels;
+        uint32_t outlineRgb;
+        float left, top, right, bottom;  // the box, in pixels
+    };
+
+    void Build(UISystem& ui);
+
+    const std::vector<Item>& items() const { return _items; }
+    const std::vector<ImageDraw>& images() const { return _images; }
+    const std::vector<TextDraw>& texts() const { return _texts; }
+
+  private:
+    void AddImage(const UIDrawItem& item, const Image& image, Item& out);
+    void AddText(const UIDrawItem& item, const Text& text, Item& out);
+
+    std::vector<Item> _items;
+    std::vector<ImageDraw> _images;
+    std::vector<TextDraw> _texts;
 };
 
 }  // namespace Engine

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -17,6 +18,11 @@
 #include "engine/Render/Sprite.h"
 #include "engine/Render/SpriteRenderer.h"
 #include "engine/Render/TrailRenderer.h"
+#include "engine/UI/Canvas.h"
+#include "engine/UI/Image.h"
+#include "engine/UI/RectTransform.h"
+#include "engine/UI/Text.h"
+#include "engine/UI/UISystem.h"
 
 using namespace Engine;
 
@@ -180,6 +186,99 @@ TEST_F(RenderDrawList, TheStaticLayerKeyFollowsTheGroundAndTheCameraOnly) {
         EXPECT_FALSE(after.Same(before)) << what;
         before = after;
     }
+}
+
+// The interface at half its 1080x1920 reference size: a 200x200 element in the middle covers
+// 220..320 x 430..530 on screen.
+class RenderUIDrawList : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Screen::SetSize(540, 960);
+        canvasObject = scene.CreateGameObject<RectTransform>("Canvas");
+        canvasObject->AddComponent<Canvas>();
+    }
+    RectTransform* Element(const char* name, Vector2 size) {
+        GameObject* go = scene.CreateGameObject<RectTransform>(name, canvasObject->transform());
+        auto* rt = static_cast<RectTransform*>(go->transform());
+        rt->SetSizeDelta(size);
+        return rt;
+    }
+    const UIDrawList& Build() {
+        list.Build(runtime.Get<UISystem>());
+        return list;
+    }
+    Runtime runtime;
+    Scene scene{runtime, "Test"};
+    GameObject* canvasObject = nullptr;
+    UIDrawList list;
+};
+
+TEST_F(RenderUIDrawList, ImagesAndTextsAreListedInPixelsWithTheirLook) {
+    auto* wide = Element("Wide", {200, 200})->gameObject()->AddComponent<Image>();
+    wide->sprite = Sprite::Create("Wide", "wide.png", 100, 50);
+    wide->preserveAspect = true;
+    auto* ring = Element("Ring", {200, 200})->gameObject()->AddComponent<Image>();
+    ring->type = Image::Type::Filled;
+    ring->SetFillAmount(0.25f);
+    auto* empty = Element("Empty", {200, 200})->gameObject()->AddComponent<Image>();
+    empty->type = Image::Type::Filled;
+    empty->SetFillAmount(0.0f);
+    auto* label = Element("Label", {400, 100})->gameObject()->AddComponent<Text>();
+    label->SetText("Hello");
+    label->SetFontSize(40);
+    label->SetBold(true);
+    label->SetOutline(true, Color::black(), 3.0f);
+    label->alignment = TextAnchor::LowerRight;
+    auto* hidden = Element("Hidden", {100, 100})->gameObject()->AddComponent<Text>();
+    hidden->SetText("unseen");
+    hidden->color = Color(1, 1, 1, 0);
+
+    const UIDrawList& d = Build();
+    ASSERT_EQ(d.items().size(), 5u) << "the unseen text keeps its place, drawing nothing";
+    EXPECT_EQ(d.items()[4].kind, UIDrawList::Kind::Nothing);
+    EXPECT_FALSE(d.items()[0].worldSpace);
+
+    const UIDrawList::ImageDraw& image = d.images()[d.items()[0].index];
+    EXPECT_NEAR(image.rect[1].y, 430.0f, 1e-3f) << "the rectangle, for the picture's scale";
+    EXPECT_NEAR(image.corners[1].x, 220.0f, 1e-3f) << "the picture keeps its shape in the middle";
+    EXPECT_NEAR(image.corners[1].y, 455.0f, 1e-3f);
+    EXPECT_NEAR(image.corners[3].y, 505.0f, 1e-3f);
+    EXPECT_EQ(image.fill, UIDrawList::Fill::Whole);
+    EXPECT_EQ(d.images()[d.items()[1].index].fill, UIDrawList::Fill::Radial);
+    EXPECT_FLOAT_EQ(std::fabs(d.images()[d.items()[1].index].sweep), 90.0f);
+    EXPECT_EQ(d.images()[d.items()[2].index].fill, UIDrawList::Fill::Empty);
+
+    const UIDrawList::TextDraw& text = d.texts()[d.items()[3].index];
+    EXPECT_EQ(text.text, "Hello");
+    EXPECT_TRUE(text.bold);
+    EXPECT_EQ(text.pixelSize, 20);
+    EXPECT_EQ(text.outlinePixels, 2);
+    EXPECT_EQ(text.column, 2);
+    EXPECT_EQ(text.row, 2);
+    EXPECT_EQ(text.wrapWidth, 0);
+    EXPECT_NEAR(text.left, 170.0f, 1e-3f);
+    EXPECT_NEAR(text.bottom, 505.0f, 1e-3f);
+    label->SetWrap(true);
+    EXPECT_EQ(Build().texts()[0].wrapWidth, 200);
+}
+
+TEST_F(RenderUIDrawList, WorldCanvasesComeFirstWithTheirSortingOrder) {
+    Element("OnScreen", {100, 100})->gameObject()->AddComponent<Image>();
+    GameObject* worldObject = scene.CreateGameObject<RectTransform>("WorldCanvas");
+    auto* world = worldObject->AddComponent<Canvas>(CanvasRenderMode::WorldSpace);
+    world->SetSortingOrder(30);
+    static_cast<RectTransform*>(worldObject->transform())->SetSizeDelta({100, 100});
+    GameObject* marker = scene.CreateGameObject<RectTransform>("Marker", worldObject->transform());
+    static_cast<RectTransform*>(marker->transform())->SetSizeDelta({100, 100});
+    marker->AddComponent<Image>();
+    auto* camera = scene.CreateGameObject("Camera")->AddComponent<Camera>();
+    camera->transform()->SetPosition({0, 0, -10});
+
+    const UIDrawList& d = Build();
+    ASSERT_EQ(d.items().size(), 2u);
+    EXPECT_TRUE(d.items()[0].worldSpace);
+    EXPECT_EQ(d.items()[0].sortingOrder, 30);
+    EXPECT_FALSE(d.items()[1].worldSpace);
 }
 
 }  // namespace

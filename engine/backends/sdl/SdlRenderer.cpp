@@ -38,10 +38,6 @@ static_assert(sizeof(LineGeometry::Vertex) == sizeof(SDL_Vertex) &&
                   offsetof(LineGeometry::Vertex, uv) == offsetof(SDL_Vertex, tex_coord),
               "a line's vertices are copied into the batch as they are");
 
-uint32_t Rgb(const Color& c) {
-    return (static_cast<uint32_t>(c.r8()) << 16) | (static_cast<uint32_t>(c.g8()) << 8) | c.b8();
-}
-
 bool Near(float a, float b) {
     return std::fabs(a - b) < 0.01f;
 }
@@ -133,7 +129,7 @@ void SdlRenderer::Draw(int pixelWidth, int pixelHeight) {
     _triangles = 0;
     _scaled.KeepSurfaces(_screen != nullptr);
     _text.KeepSurfaces(_screen != nullptr);
-    _uiItems = &_runtime.Get<UISystem>().BuildDrawList();
+    _ui.Build(_runtime.Get<UISystem>());
     _uiDrawn = 0;
     RenderList& list = _runtime.Get<RenderList>();
     Camera* camera = list.mainCamera();
@@ -364,79 +360,48 @@ void SdlRenderer::PaintParticles(const WorldDrawList::ParticleSet& set) {
 void SdlRenderer::DrawWorldUIBelow(int sortingOrder) {
     // World canvases come first in the list, in sorting order; a renderer of the same order
     // stays under the canvas, as when the world's interface was drawn after the whole world.
-    for (; _uiItems && _uiDrawn < _uiItems->size(); ++_uiDrawn) {
-        const UIDrawItem& item = (*_uiItems)[_uiDrawn];
-        if (!item.canvas || item.canvas->renderMode() != CanvasRenderMode::WorldSpace ||
-            item.canvas->sortingOrder() >= sortingOrder)
+    const auto& items = _ui.items();
+    for (; _uiDrawn < items.size(); ++_uiDrawn) {
+        const UIDrawList::Item& item = items[_uiDrawn];
+        if (!item.worldSpace || item.sortingOrder >= sortingOrder)
             return;
-        DrawUIItem(item);
+        PaintUI(item);
     }
 }
 
 void SdlRenderer::DrawUI() {
-    if (!_uiItems)
-        _uiItems = &_runtime.Get<UISystem>().BuildDrawList();
-    for (; _uiDrawn < _uiItems->size(); ++_uiDrawn)
-        DrawUIItem((*_uiItems)[_uiDrawn]);
-    _uiItems = nullptr;
+    const auto& items = _ui.items();
+    for (; _uiDrawn < items.size(); ++_uiDrawn)
+        PaintUI(items[_uiDrawn]);
     _uiDrawn = 0;
 }
 
-void SdlRenderer::DrawUIItem(const UIDrawItem& item) {
-    if (!item.graphic || !item.canvas || !item.rect || item.alpha <= 0.0f)
-        return;
-    if (item.graphic->kind() == GraphicKind::Image)
-        DrawImage(item, static_cast<const Image&>(*item.graphic));
-    else
-        DrawText(item, static_cast<const Text&>(*item.graphic));
+void SdlRenderer::PaintUI(const UIDrawList::Item& item) {
+    if (item.kind == UIDrawList::Kind::Image)
+        PaintImage(_ui.images()[item.index]);
+    else if (item.kind == UIDrawList::Kind::Text)
+        PaintText(_ui.texts()[item.index]);
 }
 
-void SdlRenderer::DrawImage(const UIDrawItem& item, const Image& image) {
-    Color color = image.DrawColor(item.alpha);
-    if (color.a <= 0.0f)
-        return;
-    RectTransform* rt = item.rect;
-    Vector3 world[4];
-    rt->GetLocalCorners(world);
-    ToWorld(*rt, world, world);
-    Vector2 c[4];
-    for (int i = 0; i < 4; ++i)
-        c[i] = item.canvas->WorldToScreenPoint(world[i]);
-
+void SdlRenderer::PaintImage(const UIDrawList::ImageDraw& d) {
     SDL_FRect uv{0, 0, 1, 1};
     const SpriteTextures::Texture* texture = nullptr;
-    if (image.sprite) {
-        texture = TextureOf(*image.sprite, uv, c);
+    if (d.sprite) {
+        texture = TextureOf(*d.sprite, uv, d.rect);
         if (!texture)
             return;  // already warned about; drawing a white box would be worse
-        if (image.preserveAspect && image.sprite->textureRect.height > 0.0f) {
-            // Shrink the quad about its centre to the sprite's shape.
-            float aspect = image.sprite->textureRect.width / image.sprite->textureRect.height;
-            Vector2 right = c[3] - c[0], up = c[1] - c[0];
-            float w = right.magnitude(), h = up.magnitude();
-            if (w > 0.0f && h > 0.0f) {
-                float sx = 1.0f, sy = 1.0f;
-                if (w / h > aspect)
-                    sx = aspect * h / w;
-                else
-                    sy = w / (aspect * h);
-                Vector2 centre = (c[0] + c[2]) * 0.5f;
-                Vector2 hr = right * (0.5f * sx), hu = up * (0.5f * sy);
-                c[0] = centre - hr - hu;
-                c[1] = centre - hr + hu;
-                c[2] = centre + hr + hu;
-                c[3] = centre + hr - hu;
-            }
-        }
     }
-    SDL_Color col = ToSdl(color);
-    if (image.type != Image::Type::Filled || image.fillAmount() >= 1.0f) {
-        Quad(texture, c, uv, col);
-        return;
+    const SDL_Color col = ToSdl(d.color);
+    switch (d.fill) {
+        case UIDrawList::Fill::Whole:
+            Quad(texture, d.corners, uv, col);
+            break;
+        case UIDrawList::Fill::Radial:
+            Radial(texture, d.corners, uv, col, d.start, d.sweep);
+            break;
+        case UIDrawList::Fill::Empty:
+            break;
     }
-    if (image.fillAmount() <= 0.0f)
-        return;
-    Radial(texture, c, uv, col, image.FillStartDegrees(), image.FillSweepDegrees());
 }
 
 void SdlRenderer::Radial(const SpriteTextures::Texture* texture, const Vector2 corners[4], SDL_FRect uv,
@@ -568,65 +533,32 @@ bool SdlRenderer::PieInQuarter(const SpriteTextures::Texture* tex, const Vector2
     return true;
 }
 
-void SdlRenderer::DrawText(const UIDrawItem& item, const Text& text) {
-    if (text.text().empty())
-        return;
-    Color color = text.DrawColor(item.alpha);
-    if (color.a <= 0.0f)
-        return;
-    RectTransform* rt = item.rect;
-    Vector3 world[4];
-    rt->GetLocalCorners(world);
-    ToWorld(*rt, world, world);
-    Vector2 c[4];
-    for (int i = 0; i < 4; ++i)
-        c[i] = item.canvas->WorldToScreenPoint(world[i]);
-    float left = std::min({c[0].x, c[1].x, c[2].x, c[3].x}),
-          right = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
-    float top = std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
-          bottom = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
-    if (!Drawable({left, top}) || !Drawable({right, bottom}))
-        return;
-    // Canvas units to pixels, read off the rectangle itself so world canvases zoom too.
-    float localWidth = rt->rect().width;
-    float scale = localWidth > 0.0f ? Vector2::Distance(c[1], c[2]) / localWidth : item.canvas->scaleFactor();
-    if (!(scale > 0.0f) || !std::isfinite(scale))
-        return;
-    float px = static_cast<float>(text.resolvedFontSize()) * scale;
-    if (px < 2.0f)
-        return;  // too small to read: zoomed far out
-
+void SdlRenderer::PaintText(const UIDrawList::TextDraw& d) {
     TextStyle style;
-    bool bold = text.bold() || text.font().find("Bold") != std::string::npos;
-    style.face = bold ? FontFace::Bold : FontFace::Regular;
-    style.pixelSize = static_cast<int>(std::lround(std::min(px, 512.0f)));
-    style.rgb = Rgb(color);
-    int column = static_cast<int>(text.alignment) % 3;  // 0 left, 1 centre, 2 right
-    int row = static_cast<int>(text.alignment) / 3;     // 0 upper, 1 middle, 2 lower
-    style.align = static_cast<uint8_t>(column);
-    if (text.wrap())
-        style.wrapWidth = std::max(1, static_cast<int>(right - left));
-    if (text.outline()) {
-        style.outlinePixels = std::max(1, static_cast<int>(std::lround(text.outlineWidth() * scale)));
-        style.outlineRgb = Rgb(text.outlineColor());
-    }
+    style.face = d.bold ? FontFace::Bold : FontFace::Regular;
+    style.pixelSize = d.pixelSize;
+    style.rgb = d.rgb;
+    style.align = d.column;
+    style.wrapWidth = d.wrapWidth;
+    style.outlinePixels = d.outlinePixels;
+    style.outlineRgb = d.outlineRgb;
     // A number goes glyph by glyph (the same pixels), so a rolling counter makes no texture.
-    const TextCache::Entry* whole = _text.GetForDrawing(text.text(), style, _run);
+    const TextCache::Entry* whole = _text.GetForDrawing(d.text, style, _run);
     if (!whole && _run.count == 0)
         return;
-    float w = static_cast<float>(whole ? whole->width : _run.width);
-    float h = static_cast<float>(whole ? whole->height : _run.height);
-    float x = column == 0 ? left : column == 1 ? (left + right - w) * 0.5f : right - w;
-    float y = row == 0 ? top : row == 1 ? (top + bottom - h) * 0.5f : bottom - h;
+    const float w = static_cast<float>(whole ? whole->width : _run.width);
+    const float h = static_cast<float>(whole ? whole->height : _run.height);
+    const float x = d.column == 0 ? d.left : d.column == 1 ? (d.left + d.right - w) * 0.5f : d.right - w;
+    const float y = d.row == 0 ? d.top : d.row == 1 ? (d.top + d.bottom - h) * 0.5f : d.bottom - h;
     // Whole pixels keep the letters crisp.
     const float px0 = std::round(x), py0 = std::round(y);
     Flush();
     if (whole) {
-        DrawTextPicture(*whole, px0, py0, color.a8());
+        DrawTextPicture(*whole, px0, py0, d.alpha);
         return;
     }
     for (int i = 0; i < _run.count; ++i)
-        DrawTextPicture(*_run.glyphs[i], px0 + static_cast<float>(_run.x[i]), py0, color.a8());
+        DrawTextPicture(*_run.glyphs[i], px0 + static_cast<float>(_run.x[i]), py0, d.alpha);
 }
 
 void SdlRenderer::DrawTextPicture(const TextCache::Entry& e, float x, float y, uint8_t alpha) {

@@ -94,10 +94,9 @@ class SdlRenderer {
     // The interface items of world canvases drawn below `sortingOrder` that are not drawn yet:
     // a world canvas takes its place among the world's renderers by its sorting order.
     void DrawWorldUIBelow(int sortingOrder);
-    void DrawUIItem(const UIDrawItem& item);
-
-    void DrawImage(const UIDrawItem& item, const Image& image);
-    void DrawText(const UIDrawItem& item, const Text& text);
+    void PaintUI(const UIDrawList::Item& item);
+    void PaintImage(const UIDrawList::ImageDraw& image);
+    void PaintText(const UIDrawList::TextDraw& text);
     // One rendered text picture (a whole text or one glyph of a number) at whole pixels.
     void DrawTextPicture(const TextCache::Entry& e, float x, float y, uint8_t alpha);
     // A radial fill over a quad: the pie from `start` degrees sweeping `sweep` degrees.
@@ -172,7 +171,7 @@ class SdlRenderer {
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
     // This frame's interface draw list and how much of it is drawn.
-    const std::vector<UIDrawItem>* _uiItems = nullptr;
+    UIDrawList _ui;
     size_t _uiDrawn = 0;
     int _triangles = 0;
     int _trianglesLastFrame = 0;
