@@ -5,23 +5,13 @@
 #include <cstddef>
 #include <cstring>
 
-#include "engine/Core/GameObject.h"
 #include "engine/Core/Runtime.h"
-#include "engine/Core/Time.h"
 #include "engine/Core/Transform.h"
 #include "engine/Render/Camera.h"
 #include "engine/Render/DrawList.h"
 #include "engine/Render/LineGeometry.h"
-#include "engine/Render/LineRenderer.h"
-#include "engine/Render/ParticleSystem.h"
 #include "engine/Render/RenderList.h"
 #include "engine/Render/Sprite.h"
-#include "engine/Render/SpriteRenderer.h"
-#include "engine/Render/TrailRenderer.h"
-#include "engine/UI/Canvas.h"
-#include "engine/UI/Image.h"
-#include "engine/UI/RectTransform.h"
-#include "engine/UI/Text.h"
 #include "engine/UI/UISystem.h"
 #include "engine/backends/sdl/SpriteTextures.h"
 #include "engine/backends/sdl/TextCache.h"

@@ -20,23 +20,15 @@ namespace Engine {
 class Runtime;
 class Transform;
 class Camera;
-class Renderer;
-class SpriteRenderer;
-class LineRenderer;
-class TrailRenderer;
-class ParticleSystem;
-class Image;
-class Text;
-class Canvas;
 class Sprite;
-struct UIDrawItem;
 }  // namespace Engine
 
 namespace Engine::Sdl {
 
-// Draws one frame of the model: the world renderers by sorting order through the main
-// camera, then the UI canvases (world canvases, then screen canvases) in their draw order
-// with canvas-group alpha. Geometry is gathered into a reused vertex batch and handed to
+// Paints one frame of the engine's draw lists: the world's (WorldDrawList: sprites, strips,
+// particles, and the ground's cached picture by its key), with the interface's world-canvas
+// items in between by sorting order, then the rest of the interface's (UIDrawList). It never
+// walks the scene itself. Geometry is gathered into a reused vertex batch and handed to
 // SDL_RenderGeometry whenever the texture changes, so a steady frame allocates nothing.
 class SdlRenderer {
   public:
