@@ -178,9 +178,9 @@ TEST_F(Animators, AlphaAndSpriteIndexReachTheirComponents) {
     Step(1, 0.5f);
     EXPECT_FLOAT_EQ(group->alpha, 0.5f);
     EXPECT_FLOAT_EQ(fill, 1.0f);
-    EXPECT_EQ(renderer->sprite, clip->sprites[2]);
+    EXPECT_EQ(renderer->sprite(), clip->sprites[2]);
     EXPECT_NEAR(car->transform()->localEulerAngles().z, 45.0f, 1e-3f);
-    EXPECT_FLOAT_EQ(renderer->color.a, 1.0f) << "alpha goes to the canvas group when there is one";
+    EXPECT_FLOAT_EQ(renderer->color().a, 1.0f) << "alpha goes to the canvas group when there is one";
 }
 
 TEST_F(Animators, ReactivatingStartsOverInTheDefaultState) {
@@ -428,18 +428,18 @@ TEST_F(Animators, ColourTargetsFollowComponentsComingAndGoing) {
     auto* renderer = sign->AddComponent<SpriteRenderer>();
     Animator* a = sign->AddComponent<Animator>(c);
     Step(1);
-    EXPECT_FLOAT_EQ(renderer->color.a, 0.25f);
+    EXPECT_FLOAT_EQ(renderer->color().a, 0.25f);
     auto* group = sign->AddComponent<CanvasGroup>();
     a->SetTrigger("Again");
     Step(1);
     EXPECT_FLOAT_EQ(group->alpha, 0.25f) << "the group added since is found";
-    renderer->color.a = 1.0f;
+    renderer->SetColor(renderer->color().WithAlpha(1.0f));
     Step(1);
-    EXPECT_FLOAT_EQ(renderer->color.a, 1.0f);
+    EXPECT_FLOAT_EQ(renderer->color().a, 1.0f);
     Object::DestroyImmediate(group);
     a->SetTrigger("Again");
     Step(1);
-    EXPECT_FLOAT_EQ(renderer->color.a, 0.25f) << "and once it is gone, the renderer again";
+    EXPECT_FLOAT_EQ(renderer->color().a, 0.25f) << "and once it is gone, the renderer again";
 }
 
 // Many objects that played a clip to its end and wait on a trigger (tips nobody taps) must not

@@ -29,7 +29,6 @@ namespace Olvan::Map::Task {
 class AgentTaskController : public Engine::Component {
   public:
     void Inject(DI::Container& container) override;
-    void SetEventManager(Core::Events::EventManager* eventManager) { _eventManager = eventManager; }
 
     void Awake() override;
 

@@ -32,7 +32,6 @@ class TaskController : public Engine::Component {
     using StringArgs = Core::Events::CustomEventArgs<std::string>;
 
     void Inject(DI::Container& container) override;
-    void SetEventManager(Core::Events::EventManager* eventManager) { _eventManager = eventManager; }
 
     void Awake() override;
     void OnDestroy() override;
