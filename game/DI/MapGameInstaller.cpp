@@ -447,8 +447,8 @@ Engine::Template MapGameInstaller::TipTemplate(const nlohmann::json& values, con
         "TipsController",
         [=](Engine::GameObject& root, const nlohmann::json&) {
             auto* renderer = root.AddComponent<Engine::SpriteRenderer>();
-            renderer->sprite = sprite;
-            renderer->size = {size, size};
+            renderer->SetSprite(sprite);
+            renderer->SetSize({size, size});
             renderer->SetSortingOrder(sorting);
             root.AddComponent<Engine::CircleCollider2D>()->radius = radius;
             root.transform()->SetPosition({0.0f, 0.0f, z});
