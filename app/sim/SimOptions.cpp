@@ -9,6 +9,7 @@ namespace Sim {
 std::string SimOptions::Usage() {
     return "usage: parcel-city-sim --seed N --minutes M [--autoplay | --no-autoplay | --tapper] [--json]\n"
            "                       [--step SECONDS] [--events FILE] [--content DIR]\n"
+           "       parcel-city-sim --replay FILE [--json] [--events FILE] [--content DIR] [--force]\n"
            "  --seed N         the game's random seed (0 to 4294967295)\n"
            "  --minutes M      game minutes to play after the world map is closed\n"
            "  --autoplay       a sensible player taps tips and buys upgrades and districts (default)\n"
@@ -18,13 +19,17 @@ std::string SimOptions::Usage() {
            "  --step SECONDS   game seconds per frame (default 1/60, from 0.001 to 10)\n"
            "  --events FILE    write every event of the map scene's bus to FILE\n"
            "  --content DIR    play the content in DIR instead of the shipped content\n"
-           "Exit status: 0 when every check held, 1 when one failed, 2 on bad arguments or content or\n"
-           "when the report cannot be written.\n";
+           "  --replay FILE    play a session the game recorded (parcel-city --record FILE) again,\n"
+           "                   frame for frame, and report how it ended\n"
+           "  --force          replay it even though it was recorded with other content\n"
+           "Exit status: 0 when every check held, 1 when one failed (or a replay went another way than\n"
+           "the recorded game), 2 on bad arguments, content or recording, or when the report cannot be\n"
+           "written.\n";
 }
 
 std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args, std::string& error) {
     SimOptions o;
-    bool haveSeed = false, haveMinutes = false;
+    bool haveSeed = false, haveMinutes = false, haveStep = false;
     bool chosePlayer = false;
     auto choose = [&](Player p, const std::string& flag) {
         if (chosePlayer && o.player != p) {
@@ -78,6 +83,16 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
                 return std::nullopt;
             }
             o.step = step;
+            haveStep = true;
+        } else if (a == "--replay") {
+            if (!value(o.replayPath))
+                return std::nullopt;
+            if (o.replayPath.empty()) {
+                error = "--replay needs a file name";
+                return std::nullopt;
+            }
+        } else if (a == "--force") {
+            o.force = true;
         } else if (a == "--events") {
             if (!value(o.eventsPath))
                 return std::nullopt;
@@ -110,6 +125,24 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
     }
     if (o.help)
         return o;
+    if (!o.replayPath.empty() && o.replayPath == o.eventsPath) {
+        error = "--events would write over the session --replay plays: give it another file";
+        return std::nullopt;
+    }
+    if (!o.replayPath.empty()) {
+        // The recording holds the seed, every frame's step and the player.
+        if (haveSeed || haveMinutes || haveStep || chosePlayer) {
+            error =
+                "--replay plays the recorded session as it was: it takes no --seed, --minutes, --step, "
+                "--autoplay, --no-autoplay or --tapper";
+            return std::nullopt;
+        }
+        return o;
+    }
+    if (o.force) {
+        error = "--force goes with --replay FILE";
+        return std::nullopt;
+    }
     if (!haveSeed || !haveMinutes) {
         error = !haveSeed ? "--seed N is required" : "--minutes M is required";
         return std::nullopt;

@@ -11,6 +11,7 @@ namespace Sim {
 //
 //     parcel-city-sim --seed N --minutes M [--autoplay | --no-autoplay | --tapper] [--json]
 //                     [--step SECONDS] [--events FILE] [--content DIR]
+//     parcel-city-sim --replay FILE [--json] [--events FILE] [--content DIR] [--force]
 struct SimOptions {
     enum class Player { Auto, None, Tapper };
 
@@ -21,6 +22,8 @@ struct SimOptions {
     double step = 1.0 / 60.0;
     std::string eventsPath;   // empty: no event log
     std::string contentRoot;  // empty: the shipped content
+    std::string replayPath;   // --replay FILE: play a recorded session instead
+    bool force = false;       // --force: replay a session recorded with other content
     bool help = false;
 
     // The frame steps taken: beyond 10 s "a frame" stops meaning anything for the game, and a

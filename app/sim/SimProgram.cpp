@@ -14,6 +14,7 @@
 #include "app/sim/InvariantChecker.h"
 #include "app/sim/MapProbe.h"
 #include "app/sim/RandomTapper.h"
+#include "app/sim/ReplayRun.h"
 #include "app/sim/SimOptions.h"
 #include "app/sim/SimReport.h"
 #include "app/sim/Simulation.h"
@@ -87,6 +88,8 @@ int SimProgram::Run(const std::vector<std::string>& args, std::FILE* out, std::F
         std::fputs(SimOptions::Usage().c_str(), out);
         return kOk;
     }
+    if (!options.replayPath.empty())
+        return ReplayRun::Run(options, out, err);
     if (!options.contentRoot.empty()) {
         std::error_code ec;
         if (!std::filesystem::is_directory(options.contentRoot, ec)) {

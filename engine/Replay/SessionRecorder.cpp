@@ -1,0 +1,103 @@
+#include "engine/Replay/SessionRecorder.h"
+
+#include "engine/Core/Runtime.h"
+#include "engine/Core/Time.h"
+#include "engine/Input/InputSystem.h"
+#include "engine/Render/Screen.h"
+
+namespace Engine::Replay {
+
+SessionRecorder::SessionRecorder(Runtime& runtime, const SessionHeader& header, Sink sink, Options options)
+    : _runtime(runtime), _writer(header), _sink(std::move(sink)), _options(options) {
+    auto& input = runtime.Get<InputSystem>();
+    input.SetObserver([this](const InputSystem::RawEvent& e) {
+        switch (e.type) {
+            case InputSystem::EventType::Mouse:
+                _writer.Mouse(e.position, e.down);
+                return;
+            case InputSystem::EventType::Wheel:
+                _writer.Wheel(e.amount);
+                return;
+            case InputSystem::EventType::Touch:
+                _writer.Touch(e.id, e.position, e.down);
+                return;
+            case InputSystem::EventType::Key:
+                _writer.Key(e.key, e.down);
+                return;
+            case InputSystem::EventType::ReleaseAll:
+                _writer.ReleaseAll();
+                return;
+        }
+    });
+    // The input model samples first in the frame; the step is known by then.
+    _hook = runtime.loop().AddHook(FramePhase::Input, [this] { OnFrame(); });
+    _attached = true;
+}
+
+SessionRecorder::~SessionRecorder() {
+    Flush();
+    Detach();
+}
+
+void SessionRecorder::Detach() {
+    if (!_attached)
+        return;
+    _attached = false;
+    _runtime.Get<InputSystem>().SetObserver({});
+    _runtime.loop().RemoveHook(_hook);
+}
+
+void SessionRecorder::OnFrame() {
+    if (!_attached)
+        return;
+    if (_options.limitBytes > 0 && bytesKept() >= _options.limitBytes) {
+        // Everything before this frame plays; this one and what follows are not kept.
+        _full = true;
+        Flush();
+        Detach();
+        return;
+    }
+    if (Screen::width() != _screenWidth || Screen::height() != _screenHeight || Screen::dpi() != _screenDpi) {
+        _screenWidth = Screen::width();
+        _screenHeight = Screen::height();
+        _screenDpi = Screen::dpi();
+        _writer.Screen(_screenWidth, _screenHeight, _screenDpi);
+    }
+    _writer.Frame(Time::unscaledDeltaTime());
+    if (++_framesSinceFlush >= _options.flushFrames || _writer.bytes().size() >= _options.flushBytes)
+        Flush();
+}
+
+void SessionRecorder::Background(bool background) {
+    if (_attached)
+        _writer.Background(background);
+}
+
+void SessionRecorder::TapObject(std::string_view path) {
+    if (_attached)
+        _writer.TapObject(path);
+}
+
+void SessionRecorder::Finish(int64_t events, uint64_t digest) {
+    if (!_attached)
+        return;
+    _writer.End(_writer.frames(), events, digest);
+    Flush();
+    Detach();
+}
+
+bool SessionRecorder::Flush() {
+    _framesSinceFlush = 0;
+    if (_failed || _writer.bytes().empty())
+        return !_failed;
+    _writer.TakeBytes(_chunk);
+    if (!_sink(_chunk.data(), _chunk.size())) {
+        _failed = true;
+        Detach();
+        return false;
+    }
+    _kept += _chunk.size();
+    return true;
+}
+
+}  // namespace Engine::Replay
