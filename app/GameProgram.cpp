@@ -165,7 +165,7 @@ constexpr const char* kRecordingLabel = "desktop";
 // Starts the event log and the recording the options ask for (a browser always records, in
 // memory). Call after the game's boot, before its first frame. False with the reason on
 // stderr.
-bool StartCapture(GameSession& session, const AppOptions& options, uint32_t seed) {
+bool StartSessionCapture(GameSession& session, const AppOptions& options, uint32_t seed) {
     Engine::Runtime& runtime = session.runtime;
     if (!options.eventsPath.empty() && !session.events.Open(options.eventsPath)) {
         std::fprintf(stderr, "parcel-city: %s\n", session.events.error().c_str());
@@ -223,7 +223,7 @@ bool StartCapture(GameSession& session, const AppOptions& options, uint32_t seed
 
 // Ends the recording with what the session came to and closes the files. 1 with the reason
 // on stderr when something of them could not be written, else 0.
-int FinishCapture(GameSession& session) {
+int FinishSessionCapture(GameSession& session) {
     int status = 0;
     if (session.recorder) {
         session.backend->SetBackgroundObserver({});
@@ -382,6 +382,14 @@ int RunReplay(const AppOptions& options) {
 
 }  // namespace
 
+bool GameProgram::StartCapture(GameSession& session, const AppOptions& options, uint32_t seed) {
+    return StartSessionCapture(session, options, seed);
+}
+
+int GameProgram::FinishCapture(GameSession& session) {
+    return FinishSessionCapture(session);
+}
+
 bool GameProgram::HasDisplay() {
 #ifdef __EMSCRIPTEN__
     return true;  // the page's canvas
@@ -429,7 +437,7 @@ int GameProgram::Run(const AppOptions& options) {
         GalleryScene::Build(*session->ownScene);
     } else {
         DI::BootGame(runtime);
-        if (!StartCapture(*session, options, seed))
+        if (!StartSessionCapture(*session, options, seed))
             return 1;
         auto& scenes = runtime.Get<Engine::SceneManager>();
         if (scenes.HasScene(0))
@@ -447,7 +455,7 @@ int GameProgram::Run(const AppOptions& options) {
         bool ran = script.Run(steps - 1);
         backend->SetDrawing(true);
         const bool shot = ran && script.Run(1);
-        const int captured = FinishCapture(*session);
+        const int captured = FinishSessionCapture(*session);
         // Content that stopped the game, even in the very frame of the picture, gets no picture.
         if (StoppedStatus() != 0 || captured != 0)
             return 1;
@@ -482,7 +490,7 @@ int GameProgram::Run(const AppOptions& options) {
             "scenes%s\n",
             static_cast<long long>(Engine::Time::frameCount()), Engine::Time::time(), wall,
             CountObjects(runtime), runtime.scenes().size(), finished ? "" : " (stopped early)");
-        const int captured = FinishCapture(*session);
+        const int captured = FinishSessionCapture(*session);
         if (!script.error().empty()) {
             std::fprintf(stderr, "parcel-city: %s\n", script.error().c_str());
             return 1;
@@ -496,7 +504,7 @@ int GameProgram::Run(const AppOptions& options) {
     return 0;
 #else
     backend->RunRealtime();
-    const int captured = FinishCapture(*session);
+    const int captured = FinishSessionCapture(*session);
     return std::max(StoppedStatus(), captured);
 #endif
 }
