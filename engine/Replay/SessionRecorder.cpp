@@ -51,7 +51,9 @@ void SessionRecorder::OnFrame() {
     if (!_attached)
         return;
     if (_options.limitBytes > 0 && bytesKept() >= _options.limitBytes) {
-        // Everything before this frame plays; this one and what follows are not kept.
+        // Everything up to the last frame kept plays; the input since, this frame and what
+        // follows are not kept.
+        _writer.Drop(_afterLastFrame);
         _full = true;
         Flush();
         Detach();
@@ -64,6 +66,7 @@ void SessionRecorder::OnFrame() {
         _writer.Screen(_screenWidth, _screenHeight, _screenDpi);
     }
     _writer.Frame(Time::unscaledDeltaTime());
+    _afterLastFrame = _writer.bytes().size();
     if (++_framesSinceFlush >= _options.flushFrames || _writer.bytes().size() >= _options.flushBytes)
         Flush();
 }
@@ -88,6 +91,7 @@ void SessionRecorder::Finish(int64_t events, uint64_t digest) {
 
 bool SessionRecorder::Flush() {
     _framesSinceFlush = 0;
+    _afterLastFrame = 0;
     if (_failed || _writer.bytes().empty())
         return !_failed;
     _writer.TakeBytes(_chunk);

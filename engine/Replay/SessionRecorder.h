@@ -67,6 +67,7 @@ class SessionRecorder {
     bool _failed = false;
     size_t _kept = 0;
     int _framesSinceFlush = 0;
+    size_t _afterLastFrame = 0;  // the writer's bytes up to the end of the last frame
     int _screenWidth = 0;
     int _screenHeight = 0;
     float _screenDpi = -1.0f;

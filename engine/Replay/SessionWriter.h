@@ -30,6 +30,11 @@ class SessionWriter {
     void End(int64_t frames, int64_t events, uint64_t digest);
 
     const std::vector<uint8_t>& bytes() const { return _bytes; }
+    // Forgets what was written after the first `size` bytes not yet taken.
+    void Drop(size_t size) {
+        if (size < _bytes.size())
+            _bytes.resize(size);
+    }
     // Moves the bytes written since the last take into `out` (which is cleared first).
     void TakeBytes(std::vector<uint8_t>& out);
     int64_t frames() const { return _frames; }
