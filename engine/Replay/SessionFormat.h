@@ -59,6 +59,7 @@ enum Tag : uint8_t {
     kFrameNear = 0x40,   // 0x40..0x7F: step = previous + (tag - 0x60) microseconds
     kFrameNearLast = 0x7F,
 };
+
 }  // namespace Format
 
 // A value the saved data held when the session started.

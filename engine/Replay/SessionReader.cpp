@@ -1,11 +1,11 @@
 #include "engine/Replay/SessionReader.h"
 
-#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
+#include "engine/Core/BitCast.h"
 #include "engine/Replay/SessionWriter.h"
 
 namespace Engine::Replay {
@@ -97,7 +97,7 @@ bool SessionReader::Float(float& out, const char* what) {
     uint32_t bits = 0;
     for (int i = 0; i < 4; ++i)
         bits |= static_cast<uint32_t>(_bytes[_at++]) << (8 * i);
-    out = std::bit_cast<float>(bits);
+    out = Engine::BitCast<float>(bits);
     return true;
 }
 

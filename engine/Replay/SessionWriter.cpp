@@ -1,9 +1,9 @@
 #include "engine/Replay/SessionWriter.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 
+#include "engine/Core/BitCast.h"
 namespace Engine::Replay {
 
 namespace {
@@ -66,7 +66,7 @@ void SessionWriter::Varint(uint64_t v) {
 }
 
 void SessionWriter::Float(float f) {
-    const uint32_t bits = std::bit_cast<uint32_t>(f);
+    const uint32_t bits = Engine::BitCast<uint32_t>(f);
     for (int i = 0; i < 4; ++i)
         Byte(static_cast<uint8_t>(bits >> (8 * i)));
 }
@@ -95,7 +95,7 @@ void SessionWriter::Position(Vector2 p, Vector2& last) {
 
 void SessionWriter::Frame(float step) {
     ++_frames;
-    if (std::bit_cast<uint32_t>(step) == std::bit_cast<uint32_t>(_lastStep)) {
+    if (Engine::BitCast<uint32_t>(step) == Engine::BitCast<uint32_t>(_lastStep)) {
         Byte(Format::kFrameSame);
         return;
     }
