@@ -55,8 +55,8 @@ std::vector<Engine::Replay::StoreEntry> SavedDataOf(Engine::Runtime& runtime) {
     auto* store = dynamic_cast<Engine::MemoryKeyValueStore*>(container.TryResolve<Engine::KeyValueStore>());
     if (!store)
         return entries;
-    for (const auto& [key, value] : store->values())
-        std::visit([&](const auto& v) { entries.push_back({key, v}); }, value);
+    for (const auto& entry : store->values())
+        std::visit([&](const auto& v) { entries.push_back({entry.first, v}); }, entry.second);
     return entries;
 }
 

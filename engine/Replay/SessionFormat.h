@@ -38,7 +38,8 @@ inline constexpr float kMaxCoordinate = 1.0e7f;
 inline constexpr float kMaxStepSeconds = 3600.0f;
 
 // Record tags. Frames are most of a file, so a frame whose step differs from the one before
-// by less than 32 microseconds is one byte: kFrameNear + 32 + difference.
+// by less than 32 microseconds is one byte (kFrameNear + 32 + difference), and by less than
+// 16 ms two bytes.
 enum Tag : uint8_t {
     kFrameSame = 0x01,    // the step of the frame before
     kFrameMicros = 0x02,  // zigzag varint: this step minus the previous one, whole microseconds
@@ -58,6 +59,7 @@ enum Tag : uint8_t {
     kEnd = 0x1F,         // varint frames, varint events, 8 bytes event digest; last record
     kFrameNear = 0x40,   // 0x40..0x7F: step = previous + (tag - 0x60) microseconds
     kFrameNearLast = 0x7F,
+    kFrameWide = 0x80,  // 0x80..0xFF and one more byte b: previous + ((tag & 0x7F) << 8 | b) - 16384
 };
 
 }  // namespace Format

@@ -248,6 +248,13 @@ bool SessionReader::Next(SessionRecord& r) {
         _lastStep = s;
         return true;
     };
+    if (tag >= kFrameWide) {
+        uint8_t low = 0;
+        if (!Byte(low, "a frame step"))
+            return false;
+        _lastMicros += ((static_cast<int64_t>(tag & 0x7F) << 8) | low) - 16384;
+        return step(SessionWriter::StepFromMicros(_lastMicros));
+    }
     if (tag >= kFrameNear && tag <= kFrameNearLast) {
         _lastMicros += static_cast<int64_t>(tag) - kFrameNear - 32;
         return step(SessionWriter::StepFromMicros(_lastMicros));

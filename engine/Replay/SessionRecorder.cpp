@@ -59,11 +59,12 @@ void SessionRecorder::OnFrame() {
         Detach();
         return;
     }
-    if (Screen::width() != _screenWidth || Screen::height() != _screenHeight || Screen::dpi() != _screenDpi) {
-        _screenWidth = Screen::width();
-        _screenHeight = Screen::height();
-        _screenDpi = Screen::dpi();
-        _writer.Screen(_screenWidth, _screenHeight, _screenDpi);
+    // One look at the screen's revision a frame: its size changes bump it. The density is
+    // set before the first frame and read with each change of size.
+    if (const uint32_t revision = Screen::revision(); revision != _screenRevision || !_screenKnown) {
+        _screenRevision = revision;
+        _screenKnown = true;
+        _writer.Screen(Screen::width(), Screen::height(), Screen::dpi());
     }
     _writer.Frame(Time::unscaledDeltaTime());
     _afterLastFrame = _writer.bytes().size();

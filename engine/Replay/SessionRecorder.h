@@ -68,9 +68,8 @@ class SessionRecorder {
     size_t _kept = 0;
     int _framesSinceFlush = 0;
     size_t _afterLastFrame = 0;  // the writer's bytes up to the end of the last frame
-    int _screenWidth = 0;
-    int _screenHeight = 0;
-    float _screenDpi = -1.0f;
+    uint32_t _screenRevision = 0;
+    bool _screenKnown = false;
 };
 
 }  // namespace Engine::Replay

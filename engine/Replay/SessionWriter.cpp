@@ -108,6 +108,10 @@ void SessionWriter::Frame(float step) {
         _lastMicros = whole;
         if (difference >= -32 && difference < 32) {
             Byte(static_cast<uint8_t>(Format::kFrameNear + 32 + difference));
+        } else if (difference >= -16384 && difference < 16384) {
+            const auto wide = static_cast<uint16_t>(difference + 16384);
+            Byte(static_cast<uint8_t>(Format::kFrameWide | (wide >> 8)));
+            Byte(static_cast<uint8_t>(wide & 0xFF));
         } else {
             Byte(Format::kFrameMicros);
             Varint(ZigZag(difference));

@@ -36,8 +36,8 @@ std::vector<uint8_t> SampleFile(SessionWriter& w) {
     w.Frame(1.0f / 60.0f);                          // no whole microsecond: the float itself
     w.Frame(1.0f / 60.0f);                          // the same again
     w.Frame(SessionWriter::StepFromMicros(16650));  // a few microseconds off
-    w.Frame(SessionWriter::StepFromMicros(33400));  // far off
-    w.Frame(0.0f);
+    w.Frame(SessionWriter::StepFromMicros(17000));  // some way off
+    w.Frame(0.0f);                                  // far off
     w.Touch(3, {100.5f, 200.0625f}, true);
     w.Touch(3, {0.1f, -50.0f}, true);  // 0.1 is no sixteenth of a pixel
     w.Touch(2147483647, {1e6f, 2.0f}, false);
@@ -87,7 +87,7 @@ TEST(ReplaySessionFile, EverythingWrittenReadsBackExactly) {
     EXPECT_EQ(r[0].amount, 420.5f);
     // Steps come back to the bit.
     const float steps[] = {1.0f / 60.0f, 1.0f / 60.0f, SessionWriter::StepFromMicros(16650),
-                           SessionWriter::StepFromMicros(33400), 0.0f};
+                           SessionWriter::StepFromMicros(17000), 0.0f};
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(r[1 + i].kind, Kind::Frame);
         EXPECT_EQ(std::bit_cast<uint32_t>(r[1 + i].step), std::bit_cast<uint32_t>(steps[i])) << i;
