@@ -15,6 +15,7 @@
 #include "engine/Core/Runtime.h"
 #include "engine/Input/InputSystem.h"
 #include "engine/Log/Log.h"
+#include "engine/Render/Screen.h"
 #include "engine/Replay/SessionRecorder.h"
 
 namespace {
@@ -74,6 +75,7 @@ SessionRecorder::Sink Discard(int64_t& bytes) {
 void BM_InputFrame(benchmark::State& state) {
     const bool recording = state.range(0) != 0;
     Engine::Runtime runtime;
+    Engine::Screen::SetSize(1080, 1920);  // as the backend does before the first frame
     auto& input = runtime.Get<Engine::InputSystem>();
     int64_t bytes = 0;
     std::unique_ptr<SessionRecorder> recorder;
