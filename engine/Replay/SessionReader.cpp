@@ -1,8 +1,11 @@
 #include "engine/Replay/SessionReader.h"
 
 #include <cerrno>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/Core/BitCast.h"

@@ -1,9 +1,12 @@
 #include "engine/Replay/SessionWriter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "engine/Core/BitCast.h"
+
 namespace Engine::Replay {
 
 namespace {

@@ -511,6 +511,15 @@ async function flow(opts, url, checks, cleanups) {
       figures.firstFrameMsReload = l.firstFrameMs;
       return `first frame ${Math.round(l.firstFrameMs)} ms after navigation start`;
     });
+    await checks.run('bug report: the session before the reload is still there to download', async () => {
+      const kept = await page.evaluate(() => {
+        const bytes = window.parcelCity.previousSession();
+        const button = document.getElementById('download-previous');
+        return { size: bytes ? bytes.length : 0, magic: bytes ? String.fromCharCode(...bytes.subarray(0, 6)) : '', shown: !!button && !button.hidden };
+      });
+      if (kept.magic !== 'PCSESS' || !kept.shown) throw new Error(`kept ${JSON.stringify(kept)}`);
+      return `${kept.size} bytes`;
+    }, { blocking: false });
   } catch (err) {
     if (!(err instanceof Stop)) throw err;
     console.log('--   the rest of this phase did not run');
