@@ -178,6 +178,8 @@ bool StartSessionCapture(GameSession& session, const AppOptions& options, uint32
 #else
     const bool record = !options.recordPath.empty();
 #endif
+    if (!record && options.eventsPath.empty())
+        return true;
     session.events.Watch(runtime);
     if (!record)
         return true;

@@ -93,6 +93,12 @@ std::string EventLog::Describe(const Olvan::Core::Events::EventArgs* args) {
 void EventLog::Write(int64_t frame, std::string_view name, const Olvan::Core::Events::EventArgs* args) {
     if (!_file)
         return;
+    const std::string& line = Line(frame, name, args);
+    std::fwrite(line.data(), 1, line.size(), _file);
+}
+
+const std::string& EventLog::Line(int64_t frame, std::string_view name,
+                                  const Olvan::Core::Events::EventArgs* args) {
     _line.clear();
     _line += std::to_string(frame);
     _line += ' ';
@@ -100,7 +106,7 @@ void EventLog::Write(int64_t frame, std::string_view name, const Olvan::Core::Ev
     _line += ' ';
     _line += Describe(args);
     _line += '\n';
-    std::fwrite(_line.data(), 1, _line.size(), _file);
+    return _line;
 }
 
 }  // namespace Sim

@@ -34,16 +34,11 @@ void SessionEvents::Watch(Engine::Runtime& runtime) {
 void SessionEvents::OnEvent(std::string_view name, const Olvan::Core::Events::EventArgs* args) {
     const int64_t frame = Engine::Time::frameCount();
     ++_count;
-    _line.clear();
-    _line += std::to_string(frame);
-    _line += ' ';
-    _line += name;
-    _line += ' ';
-    _line += _describer.Describe(args);
-    _line += '\n';
-    _digest.Add(_line);
-    if (_text.size() + _line.size() <= _textLimit)
-        _text += _line;
+    // The very line the log file gets, so the digest and the kept text follow its format.
+    const std::string& line = _describer.Line(frame, name, args);
+    _digest.Add(line);
+    if (_text.size() + line.size() <= _textLimit)
+        _text += line;
     _file.Write(frame, name, args);
     if (_observer)
         _observer(frame, name, args);

@@ -51,10 +51,9 @@ class SessionEvents {
     void OnEvent(std::string_view name, const Olvan::Core::Events::EventArgs* args);
 
     EventLog _file;
-    EventLog _describer;
+    EventLog _describer;  // the same lines again, for the digest and the kept text, with or without a file
     Engine::Replay::Digest _digest;
     int64_t _count = 0;
-    std::string _line;
     std::string _text;
     size_t _textLimit = 0;
     Observer _observer;
