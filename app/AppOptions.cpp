@@ -149,11 +149,15 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
     if (o.replaying()) {
         // The recording holds the seed, the window, the input and every step.
         if (seedGiven || windowGiven || !o.taps.empty() || o.gallery || !o.recordPath.empty() ||
-            o.headlessSeconds || o.screenshot()) {
+            o.headlessSeconds) {
             error =
                 "--replay plays the recorded session as it was: it takes no --seed, --window, --tap, "
                 "--gallery, "
-                "--record, --headless or --screenshot (parcel-city-sim --replay plays it headless)";
+                "--record or --headless (parcel-city-sim --replay plays it headless)";
+            return std::nullopt;
+        }
+        if (atGiven && !o.screenshot()) {
+            error = "--at goes with --screenshot FILE";
             return std::nullopt;
         }
         return o;
@@ -203,6 +207,7 @@ const char* AppOptions::Usage() {
            "  --replay FILE       play a recorded session in the window (your input is ignored; close\n"
            "                      the window to stop); with --events FILE, --force\n"
            "  --speed N           play the replay N times faster than it was recorded (0.1 to 100)\n"
+           "                      (with --screenshot FILE --at SECONDS: the replayed moment as a PNG)\n"
            "  --force             replay a session recorded with other content\n"
            "  --help              this text\n";
 }

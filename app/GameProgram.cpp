@@ -285,7 +285,9 @@ int RunReplay(const AppOptions& options) {
         }
         std::fprintf(stderr, "parcel-city: %s; replaying anyway (--force)\n", what.c_str());
     }
-    if (!GameProgram::HasDisplay() && !EnvSet("SDL_VIDEODRIVER")) {
+    // A screenshot of a replayed moment needs no screen, as any screenshot.
+    const bool offscreen = options.screenshot() && (DummyVideoRequested() || !GameProgram::HasDisplay());
+    if (!offscreen && !GameProgram::HasDisplay() && !EnvSet("SDL_VIDEODRIVER")) {
         std::fprintf(stderr,
                      "parcel-city: no display to show the replay in; parcel-city-sim --replay %s plays it "
                      "headless\n",
@@ -293,9 +295,11 @@ int RunReplay(const AppOptions& options) {
         return 1;
     }
 
-    auto session = std::make_unique<GameSession>(false);
+    auto session = std::make_unique<GameSession>(offscreen);
     Engine::Runtime& runtime = session->runtime;
     Engine::Sdl::SdlBackend::Options backendOptions;
+    backendOptions.display.offscreen = offscreen;
+    backendOptions.audio = !offscreen;
     if (summary.hasScreen) {
         backendOptions.display.width =
             std::clamp(summary.firstScreen.id, AppOptions::kMinWindowSide, AppOptions::kMaxWindowSide);
@@ -324,6 +328,9 @@ int RunReplay(const AppOptions& options) {
     }
     Sim::StartRecordedGame(runtime, header, session->replayStore, session->events);
 
+    // A screenshot plays as fast as it can, drawing only the last frames before its moment, and
+    // keeps the last one in the back buffer for the picture.
+    const bool shooting = options.screenshot();
     // Paced against the wall clock: each frame is shown when its recorded time, sped up, has come.
     const auto start = std::chrono::steady_clock::now();
     double gameSeconds = 0.0;
@@ -331,23 +338,53 @@ int RunReplay(const AppOptions& options) {
                                          {.step =
                                               [&](float step) {
                                                   runtime.loop().Step(step);
-                                                  backend->display().Present();
+                                                  if (!shooting)
+                                                      backend->display().Present();
                                                   gameSeconds += step;
                                               },
                                           .background = {}});
     std::printf("Replaying %s (%lld frames, %.1f s, recorded on %s) at %gx\n", options.replayPath.c_str(),
                 static_cast<long long>(summary.frames), summary.seconds, header.label.c_str(), options.speed);
-    bool closed = false;
+    if (shooting)
+        backend->SetDrawing(false);
+    bool closed = false, shot = false;
+    float lastStep = 1.0f / 60.0f;
     for (;;) {
         if (!backend->PumpEvents()) {
             closed = true;
             break;
         }
+        const double before = gameSeconds;
+        if (shooting)
+            backend->SetDrawing(before + 2.0 * lastStep >= options.screenshotAt);
         if (!player.PlayFrame())
             break;
+        if (gameSeconds > before)
+            lastStep = static_cast<float>(gameSeconds - before);
+        if (shooting) {
+            if (gameSeconds >= options.screenshotAt) {
+                shot = true;
+                break;
+            }
+            continue;
+        }
         const auto due = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                      std::chrono::duration<double>(gameSeconds / options.speed));
         std::this_thread::sleep_until(due);
+    }
+    if (shooting) {
+        if (!shot) {
+            std::fprintf(stderr, "parcel-city: the recording ends at %.2f s, before --at %.2f\n", gameSeconds,
+                         options.screenshotAt);
+            return 1;
+        }
+        if (!backend->SaveScreenshot(options.screenshotPath, error)) {
+            std::fprintf(stderr, "parcel-city: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("Wrote %s (frame %lld of the recording, %.2f s of game time)\n",
+                    options.screenshotPath.c_str(), static_cast<long long>(player.frames()), gameSeconds);
+        return session->events.Close() ? 0 : 1;
     }
     int status = 0;
     if (closed) {

@@ -90,6 +90,18 @@ TEST_F(ReplayProgram, TheGamesRecordingReplaysHeadlessAndInAWindowToTheSameLog) 
     ASSERT_TRUE(window) << error;
     EXPECT_EQ(App::GameProgram::Run(*window), 0);
     EXPECT_EQ(Slurp(dir / "window.log"), game);
+
+    // The moment of a bug as a picture; a moment after the recording's end is none.
+    auto shot = App::AppOptions::Parse(
+        {"--replay", recording.string(), "--screenshot", (dir / "moment.png").string(), "--at", "20"}, error);
+    ASSERT_TRUE(shot) << error;
+    EXPECT_EQ(App::GameProgram::Run(*shot), 0);
+    EXPECT_GT(fs::file_size(dir / "moment.png"), 10000u);
+    auto late = App::AppOptions::Parse(
+        {"--replay", recording.string(), "--screenshot", (dir / "late.png").string(), "--at", "41"}, error);
+    ASSERT_TRUE(late) << error;
+    EXPECT_EQ(App::GameProgram::Run(*late), 1);
+    EXPECT_FALSE(fs::exists(dir / "late.png"));
 }
 
 TEST_F(ReplayProgram, BrokenOrForeignRecordingsAreRefusedBeforeAnythingPlays) {
