@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/CountingAllocator.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Scene.h"
 #include "engine/Core/Transform.h"
@@ -34,8 +35,6 @@
 #include "game/Map/Player/Config/PlayerConfig.h"
 #include "game/Map/Player/Config/PlayerSharedState.h"
 #include "game/Map/Storages/TaskStorage.h"
-#include "bench/support/CountingAllocator.h"
-
 
 namespace {
 
@@ -151,8 +150,10 @@ void BM_MovingVehiclesFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MovingVehiclesFrame)->Arg(1)->Arg(0)->Iterations(2000)->Unit(benchmark::kMillisecond);
 
-// The whole order loop: 500 vehicles, orders kept waiting so every free vehicle is dispatched.
+// The whole order loop: 500 or 2,000 vehicles, orders kept waiting so every free vehicle is
+// dispatched.
 void BM_FleetServingOrdersFrame(benchmark::State& state) {
+    const int vehicles = static_cast<int>(state.range(0));
     Engine::Log::SetSink(Engine::Log::StderrSink(Engine::LogLevel::Error));
     City city;
     if (!city.ok) {
@@ -170,7 +171,7 @@ void BM_FleetServingOrdersFrame(benchmark::State& state) {
     // The whole fleet arrives at once, each out of its own container on the spawn road.
     for (auto& entry : city.config.upgradeConfig)
         if (entry.type == UI::PlayerUpgradesType::VEHICLE)
-            entry.upgradeStep = static_cast<float>(kVehicles);
+            entry.upgradeStep = static_cast<float>(vehicles);
     city.agents->CreateAgents();
     int nextId = 1;
     auto topUp = [&] {
@@ -204,7 +205,12 @@ void BM_FleetServingOrdersFrame(benchmark::State& state) {
     state.counters["orders_made"] = nextId - 1;
     bus.Unsubscribe(MapGameEvents::TASK_COMPLETED, &referee, &Referee::OnCompleted);
 }
-BENCHMARK(BM_FleetServingOrdersFrame)->Iterations(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FleetServingOrdersFrame)
+    ->ArgName("vehicles")
+    ->Arg(500)
+    ->Arg(2000)
+    ->Iterations(2000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "bench/support/CountingAllocator.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Scene.h"
 #include "engine/Input/InputSystem.h"
@@ -27,8 +28,6 @@
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/Text.h"
 #include "engine/UI/UISystem.h"
-#include "bench/support/CountingAllocator.h"
-
 
 namespace {
 
@@ -47,7 +46,7 @@ struct MapScreen {
         auto sprite = Sprite::Create("Block", "block.png", 64, 64);
         for (int i = 0; i < 400; ++i) {
             auto* r = scene.CreateGameObject("S" + std::to_string(i))->AddComponent<SpriteRenderer>();
-            r->sprite = sprite;
+            r->SetSprite(sprite);
             r->SetSortingOrder(i % 7);
             r->transform()->SetPosition({float(i % 20) - 10, float(i / 20) - 10, 0});
             if (i % 10 == 0)

@@ -15,6 +15,11 @@
 #include "engine/Core/Scene.h"
 #include "engine/Log/Log.h"
 #include "engine/Random/Random.h"
+#include "engine/Render/RenderList.h"
+#include "engine/Render/SpriteRenderer.h"
+#include "engine/UI/Canvas.h"
+#include "engine/UI/RectTransform.h"
+#include "engine/UI/Text.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/backends/sdl/SdlContext.h"
 #include "engine/backends/sdl/SdlRenderer.h"
@@ -106,6 +111,67 @@ void BM_SoftwareRendererYardstick(benchmark::State& state) {
     SDL_DestroyTexture(texture);
 }
 BENCHMARK(BM_SoftwareRendererYardstick)->Unit(benchmark::kMillisecond);
+
+// The gallery with a coin counter rolling over its top: a new value every frame, as the
+// counter counts up after a delivery. Its digits are drawn from cached glyphs, so once warm
+// it makes no texture however the value goes.
+void BM_RollingCounterDraw(benchmark::State& state) {
+    GalleryRig rig;
+    auto* canvasObject = rig.scene->CreateGameObject<Engine::RectTransform>("CounterCanvas");
+    canvasObject->AddComponent<Engine::Canvas>()->SetSortingOrder(100);
+    auto* label = rig.scene->CreateGameObject<Engine::RectTransform>("Amount", canvasObject->transform());
+    auto* rect = static_cast<Engine::RectTransform*>(label->transform());
+    rect->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    rect->SetSizeDelta({360.0f, 110.0f});
+    rect->SetAnchoredPosition({0.0f, -100.0f});
+    auto* text = label->AddComponent<Engine::Text>();
+    text->SetFontSize(56);
+    text->SetBold(true);
+    text->color = Engine::Color::FromHex("#2D3436");
+    const auto& display = rig.backend->display();
+    int value = 100;
+    for (int warm = 0; warm < 10; ++warm) {  // every digit drawn once
+        text->SetText(std::to_string(1234567890 + warm));
+        rig.backend->renderer().Draw(display.pixelWidth(), display.pixelHeight());
+    }
+    const uint64_t before = rig.backend->renderer().texturesCreated();
+    for (auto _ : state) {
+        value += 7;
+        text->SetText(std::to_string(value));
+        rig.backend->renderer().Draw(display.pixelWidth(), display.pixelHeight());
+    }
+    const uint64_t made = rig.backend->renderer().texturesCreated() - before;
+    state.counters["textures_per_frame"] =
+        benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_RollingCounterDraw)->Unit(benchmark::kMillisecond);
+
+// The render list under churn, as a big fleet makes it: each frame a twentieth of the
+// renderers switch off, as many switch on, and the list is read in drawing order. Argument:
+// how many renderers there are.
+void BM_RenderListChurn(benchmark::State& state) {
+    Engine::Runtime runtime;
+    Engine::Scene scene(runtime, "Churn", 0);
+    const int count = static_cast<int>(state.range(0));
+    std::vector<Engine::SpriteRenderer*> renderers;
+    for (int i = 0; i < count; ++i) {
+        auto* r = scene.CreateGameObject("Van")->AddComponent<Engine::SpriteRenderer>();
+        r->SetSortingOrder(i % 7);
+        renderers.push_back(r);
+    }
+    Engine::RenderList& list = runtime.Get<Engine::RenderList>();
+    const size_t step = 20;
+    size_t frame = 0;
+    for (auto _ : state) {
+        for (size_t i = frame % step; i < renderers.size(); i += step)
+            renderers[i]->SetEnabled(false);
+        for (size_t i = (frame + step / 2) % step; i < renderers.size(); i += step)
+            renderers[i]->SetEnabled(true);
+        benchmark::DoNotOptimize(list.renderers().data());
+        ++frame;
+    }
+}
+BENCHMARK(BM_RenderListChurn)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -56,6 +56,8 @@ constexpr std::array kFiles = {
     SceneFile{"Templates/TaskProgressFX.json", SceneTypes::MAIN},
     SceneFile{"Templates/TipsController.json", SceneTypes::MAIN},
     SceneFile{"Templates/Vehicle.json", SceneTypes::MAIN},
+    SceneFile{"Configs/Agent/AgentsManager.json", SceneTypes::MAIN},
+    SceneFile{"Configs/Player/UpgradeBar.json", SceneTypes::MAIN},
 };
 
 }  // namespace

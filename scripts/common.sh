@@ -11,8 +11,10 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   librsvg2-bin fonts-dejavu-core
+  python3
   libboost-graph-dev
   libimgui-dev
+  python3-matplotlib
 )
 
 # What the browser build and its test need on top: emscripten, Debian's source tools (SDL is

@@ -52,8 +52,8 @@ GameObject* WorldSprite(Scene& scene, const char* name, const char* art, Vector3
     go->transform()->SetLocalScale({scale, scale, 1.0f});
     go->transform()->SetLocalRotation(Quaternion::Euler(0.0f, 0.0f, degrees));
     auto* r = go->AddComponent<SpriteRenderer>();
-    r->sprite = Art(art);
-    r->color = color;
+    r->SetSprite(Art(art));
+    r->SetColor(color);
     r->SetSortingOrder(order);
     return go;
 }
@@ -63,7 +63,7 @@ LineRenderer* Line(Scene& scene, const char* name, std::initializer_list<Vector3
     GameObject* go = scene.CreateGameObject(name);
     auto* line = go->AddComponent<LineRenderer>();
     line->SetPositions(std::span<const Vector3>(points.begin(), points.size()));
-    line->startWidth = line->endWidth = width;
+    line->SetWidths(width, width);
     line->SetColors(from, to);
     line->SetSortingOrder(order);
     return line;
@@ -73,9 +73,9 @@ LineRenderer* Line(Scene& scene, const char* name, std::initializer_list<Vector3
 void Block(Scene& scene, const char* name, Vector3 at, Vector2 size, Color color) {
     GameObject* shadow = WorldSprite(scene, (std::string(name) + "Shadow").c_str(), "Panel",
                                      at + Vector3{0.04f, -0.07f}, 1.0f, Color(0, 0, 0, 0.18f), 0);
-    shadow->GetComponent<SpriteRenderer>()->size = size;
+    shadow->GetComponent<SpriteRenderer>()->SetSize(size);
     GameObject* block = WorldSprite(scene, name, "Panel", at, 1.0f, color, 1);
-    block->GetComponent<SpriteRenderer>()->size = size;
+    block->GetComponent<SpriteRenderer>()->SetSize(size);
 }
 
 void BuildWorld(Scene& scene) {
@@ -100,8 +100,7 @@ void BuildWorld(Scene& scene) {
     // A route line from the van to the pick-up, fading from blue to green along its length.
     LineRenderer* route =
         Line(scene, "Route", {{-1.2f, -0.25f}, {0.95f, -0.25f}, {0.95f, 1.25f}}, 0.1f, kPrimary, kSuccess, 5);
-    route->startWidth = 0.12f;
-    route->endWidth = 0.06f;
+    route->SetWidths(0.12f, 0.06f);
 
     WorldSprite(scene, "Van", "Van", {-1.5f, -0.25f}, 0.42f, Color::white(), 10, -90.0f);
     WorldSprite(scene, "Parcel", "Parcel", {0.95f, 1.5f}, 0.5f, Color::white(), 10);

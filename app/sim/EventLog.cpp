@@ -1,5 +1,7 @@
 #include "app/sim/EventLog.h"
 
+#include "app/sim/EventFacts.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -24,21 +26,6 @@ std::string WindowName(Olvan::Core::Window::WindowType type) {
             return "GLOBAL_MAP";
     }
     return "WindowType(" + std::to_string(static_cast<int32_t>(type)) + ")";
-}
-
-std::string DistrictName(Olvan::Map::Districts::DistrictType type) {
-    using Olvan::Map::Districts::DistrictType;
-    switch (type) {
-        case DistrictType::FIRST:
-            return "FIRST";
-        case DistrictType::SECOND:
-            return "SECOND";
-        case DistrictType::THIRD:
-            return "THIRD";
-        case DistrictType::FOURTH:
-            return "FOURTH";
-    }
-    return "DistrictType(" + std::to_string(static_cast<int32_t>(type)) + ")";
 }
 
 }  // namespace
@@ -90,21 +77,28 @@ std::string EventLog::Describe(const Olvan::Core::Events::EventArgs* args) {
     return "?";
 }
 
-void EventLog::Write(int64_t frame, std::string_view name, const Olvan::Core::Events::EventArgs* args) {
+void EventLog::Write(int64_t frame, std::string_view name, const Olvan::Core::Events::EventArgs* args,
+                     const EventFacts& facts) {
     if (!_file)
         return;
-    const std::string& line = Line(frame, name, args);
+    const std::string& line = Line(frame, name, args, facts);
     std::fwrite(line.data(), 1, line.size(), _file);
 }
 
 const std::string& EventLog::Line(int64_t frame, std::string_view name,
-                                  const Olvan::Core::Events::EventArgs* args) {
+                                  const Olvan::Core::Events::EventArgs* args, const EventFacts& facts) {
     _line.clear();
     _line += std::to_string(frame);
     _line += ' ';
     _line += name;
     _line += ' ';
-    _line += Describe(args);
+    const std::string payload = Describe(args);
+    const std::string amounts = EventReader::Describe(facts);
+    if (payload != "-" || amounts.empty())
+        _line += payload;
+    if (payload != "-" && !amounts.empty())
+        _line += ' ';
+    _line += amounts;
     _line += '\n';
     return _line;
 }

@@ -9,13 +9,18 @@
 #include "game/Core/Fx/MoneySpreadFXPool.h"
 #include "game/Core/SFX/PooledAudioComponent.h"
 #include "game/Core/Score/ScoreController.h"
+#include "game/Core/Utils/NumberUtils.h"
 #include "game/Map/Agent/AgentsManager.h"
 #include "game/Map/Districts/DistrictAreaManager.h"
+#include "game/Map/Districts/DistrictButtonController.h"
+#include "game/Map/Districts/DistrictButtonManager.h"
 #include "game/Map/Districts/DistrictManager.h"
 #include "game/Map/Path/PathLinesManager.h"
+#include "game/Map/Player/Config/PlayerConfig.h"
 #include "game/Map/Player/Config/PlayerSharedState.h"
 #include "game/Map/Storages/TaskStorage.h"
 #include "game/Map/TaskFXs/TaskProgressFXPool.h"
+#include "game/Map/Tasks/TaskGlobalManager.h"
 #include "game/Map/Tips/TipsControllerPool.h"
 #include "game/Map/Tips/TipsManager.h"
 #include "game/Map/UI/MapBottomUI.h"
@@ -44,6 +49,8 @@ void AddPool(std::vector<MapProbe::Pool>& pools, DI::Container& container, const
 void MapProbe::Attach(DI::Container& container, Engine::Scene& scene) {
     _tasks = container.TryResolve<Olvan::Map::Task::TaskStorage>();
     _player = container.TryResolve<Olvan::Map::Player::PlayerSharedState>();
+    _playerConfig = container.TryResolve<Olvan::Map::Player::PlayerConfig>();
+    _taskManager = container.TryResolve<Olvan::Map::Task::TaskGlobalManager>();
     _agents = container.TryResolve<Olvan::Map::Agent::AgentsManager>();
     _score = container.TryResolve<Olvan::Core::Score::ScoreController>();
     _lines = container.TryResolve<Olvan::Map::Path::PathLinesManager>();
@@ -89,6 +96,41 @@ int64_t MapProbe::Balance(Olvan::Core::Score::GoodsType type) const {
 
 int MapProbe::Level(Olvan::Map::UI::PlayerUpgradesType type) const {
     return _player ? _player->GetPlayerLevel(type) : 0;
+}
+
+std::optional<Olvan::Core::Score::GoodsRewardVO> MapProbe::NextPrice(
+    Olvan::Map::UI::PlayerUpgradesType type) const {
+    using Olvan::Map::UI::PlayerUpgradesType;
+    const auto* entry = _playerConfig ? _playerConfig->FindUpgrade(type) : nullptr;
+    if (!entry)
+        return std::nullopt;
+    Olvan::Core::Score::GoodsRewardVO price;
+    if (auto* bar = upgradeBar()) {
+        const auto& ref = type == PlayerUpgradesType::VEHICLE  ? bar->vehicleButton
+                          : type == PlayerUpgradesType::INCOME ? bar->incomeButton
+                                                               : bar->speedUpButton;
+        if (auto* button = ref.Get())
+            price.type = button->PlayerUpgradeData().price.type;
+    }
+    price.value = Olvan::Core::Utils::NumberUtils::CalculatePrice(_playerConfig->baseUpgradePrice,
+                                                                  entry->pricePowerStep, Level(type));
+    return price;
+}
+
+int MapProbe::OrdersWaiting() const {
+    return _tasks ? static_cast<int>(_tasks->availableTasks().size()) : 0;
+}
+
+std::vector<MapProbe::ClosedDistrict> MapProbe::ClosedDistricts() const {
+    std::vector<ClosedDistrict> closed;
+    auto* manager = districts();
+    auto* buttons = manager ? manager->buttonManager() : nullptr;
+    if (!buttons)
+        return closed;
+    for (const auto& ref : buttons->buttons())
+        if (auto* button = ref.Get(); button && !button->removed())
+            closed.push_back({button->Type(), button->Price()});
+    return closed;
 }
 
 }  // namespace Sim

@@ -2,11 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Core/Ref.h"
+#include "game/Core/Score/GoodsRewardVO.h"
 #include "game/Core/Score/GoodsType.h"
+#include "game/Map/Districts/DistrictType.h"
 #include "game/Map/UI/PlayerUpgradesType.h"
 
 namespace DI {
@@ -30,11 +33,13 @@ namespace Olvan::Map::Path {
 class PathLinesManager;
 }
 namespace Olvan::Map::Player {
+class PlayerConfig;
 class PlayerSharedState;
-}
+}  // namespace Olvan::Map::Player
 namespace Olvan::Map::Task {
+class TaskGlobalManager;
 class TaskStorage;
-}
+}  // namespace Olvan::Map::Task
 namespace Olvan::Map::Tips {
 class TipsManager;
 }
@@ -75,16 +80,32 @@ class MapProbe {
     Olvan::Map::Tips::TipsManager* tips() const { return _tips.Get(); }
     Olvan::Map::Districts::DistrictManager* districts() const { return _districts.Get(); }
     Olvan::Map::UI::MapBottomUI* upgradeBar() const { return _upgradeBar.Get(); }
+    Olvan::Map::Task::TaskGlobalManager* taskManager() const { return _taskManager.Get(); }
+    const Olvan::Map::Player::PlayerConfig* playerConfig() const { return _playerConfig; }
     const std::vector<Pool>& pools() const { return _pools; }
 
     int Vehicles() const;
     int DistrictsOpen() const;
     int64_t Balance(Olvan::Core::Score::GoodsType type) const;
     int Level(Olvan::Map::UI::PlayerUpgradesType type) const;
+    // What the next level of that kind costs, from the designers' price rule and the level
+    // now (the bar's own label catches up only after the purchase's handlers ran), in the
+    // currency its button asks for; none without a configuration entry.
+    std::optional<Olvan::Core::Score::GoodsRewardVO> NextPrice(Olvan::Map::UI::PlayerUpgradesType type) const;
+    // Orders on the map that no vehicle has taken yet.
+    int OrdersWaiting() const;
+    struct ClosedDistrict {
+        Olvan::Map::Districts::DistrictType type;
+        Olvan::Core::Score::GoodsRewardVO price;
+    };
+    // The districts whose purchase button still offers them, in the buttons' order.
+    std::vector<ClosedDistrict> ClosedDistricts() const;
 
   private:
     Olvan::Map::Task::TaskStorage* _tasks = nullptr;
     Olvan::Map::Player::PlayerSharedState* _player = nullptr;
+    const Olvan::Map::Player::PlayerConfig* _playerConfig = nullptr;
+    Engine::Ref<Olvan::Map::Task::TaskGlobalManager> _taskManager;
     Engine::Ref<Olvan::Map::Agent::AgentsManager> _agents;
     Engine::Ref<Olvan::Core::Score::ScoreController> _score;
     Engine::Ref<Olvan::Map::Path::PathLinesManager> _lines;

@@ -23,23 +23,44 @@ void SessionEvents::Watch(Engine::Runtime& runtime) {
     // The same map scene, with its bus watched from the moment it exists.
     scenes.RegisterScene(static_cast<int>(Olvan::Core::SceneTypes::MAIN), "Map", DI::BuildMapScene,
                          [this](DI::Container& container, Engine::Scene& scene) {
+                             // A new city: nothing of an earlier one is read again.
+                             _reader = EventReader();
+                             _map = MapProbe();
+                             _attached = nullptr;
                              DI::InstallMapScene(container, scene);
                              if (auto* bus = container.TryResolve<Olvan::Core::Events::EventManager>())
-                                 bus->SetPublishObserver([this](std::string_view name,
-                                                                const Olvan::Core::Events::EventArgs* args,
-                                                                Engine::Object*) { OnEvent(name, args); });
+                                 bus->SetPublishObserver(
+                                     [this](std::string_view name, const Olvan::Core::Events::EventArgs* args,
+                                            Engine::Object* sender) { OnEvent(name, args, sender); });
                          });
+    // As the simulator does once its city is up: after the frame it became the scene shown.
+    runtime.loop().AddHook(Engine::FramePhase::EndOfFrame, [this, &runtime] { AttachWhenUp(runtime); });
 }
 
-void SessionEvents::OnEvent(std::string_view name, const Olvan::Core::Events::EventArgs* args) {
+void SessionEvents::AttachWhenUp(Engine::Runtime& runtime) {
+    auto& scenes = runtime.Get<Engine::SceneManager>();
+    Engine::Scene* active = scenes.activeScene();
+    if (!active || active == _attached ||
+        active->buildIndex() != static_cast<int>(Olvan::Core::SceneTypes::MAIN))
+        return;
+    if (DI::Container* container = scenes.activeContainer()) {
+        _map.Attach(*container, *active);
+        _reader.Attach(&_map);
+        _attached = active;
+    }
+}
+
+void SessionEvents::OnEvent(std::string_view name, const Olvan::Core::Events::EventArgs* args,
+                            Engine::Object* sender) {
     const int64_t frame = Engine::Time::frameCount();
     ++_count;
+    const EventFacts facts = _reader.Read(name, args, sender);
     // The very line the log file gets, so the digest and the kept text follow its format.
-    const std::string& line = _describer.Line(frame, name, args);
+    const std::string& line = _describer.Line(frame, name, args, facts);
     _digest.Add(line);
     if (_text.size() + line.size() <= _textLimit)
         _text += line;
-    _file.Write(frame, name, args);
+    _file.Write(frame, name, args, facts);
     if (_observer)
         _observer(frame, name, args);
 }

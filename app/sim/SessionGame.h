@@ -6,13 +6,17 @@
 #include <string_view>
 #include <vector>
 
+#include "app/sim/EventFacts.h"
 #include "app/sim/EventLog.h"
+#include "app/sim/MapProbe.h"
 #include "engine/Replay/Digest.h"
 #include "engine/Replay/SessionFormat.h"
 
 namespace Engine {
 class MemoryKeyValueStore;
+class Object;
 class Runtime;
+class Scene;
 }  // namespace Engine
 
 namespace Sim {
@@ -48,10 +52,15 @@ class SessionEvents {
     const std::string& text() const { return _text; }
 
   private:
-    void OnEvent(std::string_view name, const Olvan::Core::Events::EventArgs* args);
+    void OnEvent(std::string_view name, const Olvan::Core::Events::EventArgs* args, Engine::Object* sender);
+    // The amounts of the log's lines are read through the city's services once it is up.
+    void AttachWhenUp(Engine::Runtime& runtime);
 
     EventLog _file;
     EventLog _describer;  // the same lines again, for the digest and the kept text, with or without a file
+    MapProbe _map;
+    EventReader _reader;
+    Engine::Scene* _attached = nullptr;
     Engine::Replay::Digest _digest;
     int64_t _count = 0;
     std::string _text;

@@ -1,14 +1,28 @@
 #include "app/sim/SimOptions.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "engine/Platform/CommandLine.h"
 
 namespace Sim {
 
+namespace {
+
+std::string CommandLineNumber(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+}  // namespace
+
 std::string SimOptions::Usage() {
     return "usage: parcel-city-sim --seed N --minutes M [--autoplay | --no-autoplay | --tapper] [--json]\n"
            "                       [--step SECONDS] [--events FILE] [--content DIR]\n"
+           "                       [--sample SECONDS] [--curves FILE] [--report FILE.html] [--data "
+           "FILE.json]\n"
+           "       parcel-city-sim --seeds A..B --minutes M [--jobs N] [--compare DIR] [the options above]\n"
            "       parcel-city-sim --replay FILE [--json] [--events FILE] [--content DIR] [--force]\n"
            "  --seed N         the game's random seed (0 to 4294967295)\n"
            "  --minutes M      game minutes to play after the world map is closed\n"
@@ -19,6 +33,20 @@ std::string SimOptions::Usage() {
            "  --step SECONDS   game seconds per frame (default 1/60, from 0.001 to 10)\n"
            "  --events FILE    write every event of the map scene's bus to FILE\n"
            "  --content DIR    play the content in DIR instead of the shipped content\n"
+           "  --sample SECONDS game seconds between two rows of the curves (default 60, 0.1 to 86400)\n"
+           "  --curves FILE    write the curves as CSV, one row per sample: balances, income, deliveries,\n"
+           "                   expiries, tips, vehicles, levels, next prices, districts, orders waiting\n"
+           "                   (a sweep writes each value's 10th percentile, median and 90th percentile)\n"
+           "  --seeds A..B     a sweep: plays seeds A to B in parallel processes and reports each\n"
+           "                   milestone's and curve's median with the 10th and 90th percentiles\n"
+           "  --jobs N         processes at once in a sweep (default: one per core, 1 to 256)\n"
+           "  --compare DIR    plays the content in DIR with the same seeds too, for the report to set\n"
+           "                   beside the first\n"
+           "  --report FILE    write the pacing report, a self-contained HTML page with charts (drawn\n"
+           "                   by tools/pacing/pacing_report.py, which needs python3-matplotlib)\n"
+           "  --data FILE      write the report's data as JSON (the input of tools/pacing/pacing_report.py)\n"
+           "  --record         print the run's report, milestones and curves as one JSON line (what a\n"
+           "                   sweep reads from each of its processes)\n"
            "  --replay FILE    play a session the game recorded (parcel-city --record FILE) again,\n"
            "                   frame for frame, and report how it ended\n"
            "  --force          replay it even though it was recorded with other content\n"
@@ -107,6 +135,66 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
                 error = "--content needs a folder";
                 return std::nullopt;
             }
+        } else if (a == "--seeds") {
+            if (!value(v))
+                return std::nullopt;
+            const size_t dots = v.find("..");
+            const auto first = dots == std::string::npos
+                                   ? std::nullopt
+                                   : Engine::CommandLine::WholeNumber(v.substr(0, dots));
+            const auto last = dots == std::string::npos
+                                  ? std::nullopt
+                                  : Engine::CommandLine::WholeNumber(v.substr(dots + 2));
+            if (!first || !last || *first > *last) {
+                error =
+                    "--seeds must be a range FIRST..LAST of whole numbers with FIRST at most LAST, not '" +
+                    v + "'";
+                return std::nullopt;
+            }
+            if (*last - *first >= kMaxSweepSeeds) {
+                error = "--seeds " + v + " is more than the " + std::to_string(kMaxSweepSeeds) +
+                        " seeds a sweep may play";
+                return std::nullopt;
+            }
+            o.sweep = true;
+            o.firstSeed = *first;
+            o.lastSeed = *last;
+        } else if (a == "--jobs") {
+            if (!value(v))
+                return std::nullopt;
+            const auto jobs = Engine::CommandLine::WholeNumber(v);
+            if (!jobs || *jobs < 1 || *jobs > static_cast<uint32_t>(kMaxJobs)) {
+                error = "--jobs must be a whole number from 1 to " + std::to_string(kMaxJobs) + ", not '" +
+                        v + "'";
+                return std::nullopt;
+            }
+            o.jobs = static_cast<int>(*jobs);
+        } else if (a == "--sample") {
+            if (!value(v))
+                return std::nullopt;
+            const double sample = Engine::CommandLine::Number(v).value_or(-1.0);
+            if (!(sample >= 0.1) || sample > 86400.0) {
+                error = "--sample must be a number of game seconds from 0.1 to 86400, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.sample = sample;
+        } else if (a == "--curves" || a == "--report" || a == "--data") {
+            std::string& path = a == "--curves" ? o.curvesPath : a == "--report" ? o.reportPath : o.dataPath;
+            if (!value(path))
+                return std::nullopt;
+            if (path.empty()) {
+                error = a + " needs a file name";
+                return std::nullopt;
+            }
+        } else if (a == "--compare") {
+            if (!value(o.compareRoot))
+                return std::nullopt;
+            if (o.compareRoot.empty()) {
+                error = "--compare needs a folder";
+                return std::nullopt;
+            }
+        } else if (a == "--record") {
+            o.record = true;
         } else if (a == "--autoplay") {
             if (!choose(Player::Auto, a))
                 return std::nullopt;
@@ -131,10 +219,11 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
     }
     if (!o.replayPath.empty()) {
         // The recording holds the seed, every frame's step and the player.
-        if (haveSeed || haveMinutes || haveStep || chosePlayer) {
+        if (haveSeed || haveMinutes || haveStep || chosePlayer || o.sweep || o.UsesChildren() || o.record ||
+            !o.curvesPath.empty()) {
             error =
                 "--replay plays the recorded session as it was: it takes no --seed, --minutes, --step, "
-                "--autoplay, --no-autoplay or --tapper";
+                "--autoplay, --no-autoplay, --tapper or sweep options";
             return std::nullopt;
         }
         return o;
@@ -143,8 +232,31 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
         error = "--force goes with --replay FILE";
         return std::nullopt;
     }
-    if (!haveSeed || !haveMinutes) {
-        error = !haveSeed ? "--seed N is required" : "--minutes M is required";
+    if (haveSeed && o.sweep) {
+        error = "--seed and --seeds conflict: give one seed or a range";
+        return std::nullopt;
+    }
+    if ((!haveSeed && !o.sweep) || !haveMinutes) {
+        error = !haveSeed && !o.sweep ? "--seed N is required (or --seeds A..B)" : "--minutes M is required";
+        return std::nullopt;
+    }
+    if (o.UsesChildren() && !o.eventsPath.empty()) {
+        error =
+            "--events records a single run: give it with --seed alone, not with a sweep, --report, --data or "
+            "--compare";
+        return std::nullopt;
+    }
+    if (o.record && o.UsesChildren()) {
+        error = "--record is a sweep's own option for its children";
+        return std::nullopt;
+    }
+    if (o.sweep)
+        o.seed = o.firstSeed;
+    // Every row is kept in memory (and a sweep's in every child's output).
+    if (o.minutes * 60.0 / o.sample > static_cast<double>(kMaxSamples)) {
+        error = "--sample " + CommandLineNumber(o.sample) + " over --minutes " +
+                CommandLineNumber(o.minutes) + " is more than the " + std::to_string(kMaxSamples) +
+                " rows the curves may take";
         return std::nullopt;
     }
     // Whole frames: a run too short for one frame would report nothing, and one of more

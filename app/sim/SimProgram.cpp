@@ -9,15 +9,21 @@
 #include <memory>
 #include <optional>
 
+#include <nlohmann/json.hpp>
 #include "app/sim/AutoPlayer.h"
+#include "app/sim/Curves.h"
+#include "app/sim/EventFacts.h"
 #include "app/sim/EventLog.h"
 #include "app/sim/InvariantChecker.h"
 #include "app/sim/MapProbe.h"
+#include "app/sim/Milestones.h"
+#include "app/sim/PacingFiles.h"
 #include "app/sim/RandomTapper.h"
 #include "app/sim/ReplayRun.h"
 #include "app/sim/SimOptions.h"
 #include "app/sim/SimReport.h"
 #include "app/sim/Simulation.h"
+#include "app/sim/SweepProgram.h"
 #include "engine/Core/Scene.h"
 #include "engine/Log/Log.h"
 #include "engine/Resources/Resources.h"
@@ -90,14 +96,23 @@ int SimProgram::Run(const std::vector<std::string>& args, std::FILE* out, std::F
     }
     if (!options.replayPath.empty())
         return ReplayRun::Run(options, out, err);
-    if (!options.contentRoot.empty()) {
+    for (const auto& [flag, folder] :
+         {std::pair{"--content", &options.contentRoot}, {"--compare", &options.compareRoot}}) {
         std::error_code ec;
-        if (!std::filesystem::is_directory(options.contentRoot, ec)) {
-            std::fprintf(err, "parcel-city-sim: --content %s is not a folder\n", options.contentRoot.c_str());
+        if (!folder->empty() && !std::filesystem::is_directory(*folder, ec)) {
+            std::fprintf(err, "parcel-city-sim: %s %s is not a folder\n", flag, folder->c_str());
             return kBadInput;
         }
-        Engine::Resources::SetContentRoot(options.contentRoot);
     }
+    for (const std::string* path : {&options.curvesPath, &options.reportPath, &options.dataPath})
+        if (const std::string why = path->empty() ? "" : PacingFiles::WhyNotWritable(*path); !why.empty()) {
+            std::fprintf(err, "parcel-city-sim: %s\n", why.c_str());
+            return kBadInput;
+        }
+    if (options.UsesChildren())
+        return SweepProgram::Run(options, args, out, err);
+    if (!options.contentRoot.empty())
+        Engine::Resources::SetContentRoot(options.contentRoot);
 
     EventLog eventLog;
     if (!options.eventsPath.empty() && !eventLog.Open(options.eventsPath)) {
@@ -110,30 +125,42 @@ int SimProgram::Run(const std::vector<std::string>& args, std::FILE* out, std::F
     SimReport report;
     report.seed = options.seed;
 
+    // Declared before the simulation: the scene may still publish while it is torn down.
+    MapProbe map;
+    EventReader reader;
+    Milestones milestones;
+    Curves curves(options.sample);
+    // The game time of the run's frames; past the run, the services the probe reads go away.
+    bool playing = true;
     Simulation sim({.seed = options.seed, .frameStep = options.step});
     const bool logging = !options.eventsPath.empty();
-    sim.SetEventObserver(
-        [&](int64_t frame, std::string_view name, const Olvan::Core::Events::EventArgs* args) {
-            using Olvan::Map::MapGameEvents;
-            if (name == MapGameEvents::TASK_CREATED)
-                ++report.ordersCreated;
-            else if (name == MapGameEvents::TASK_COMPLETED)
-                ++report.delivered;
-            else if (name == MapGameEvents::TASK_EXPIRED)
-                ++report.expired;
-            else if (name == MapGameEvents::TIPS_CLICKED)
-                ++report.tipsTapped;
-            if (logging)
-                eventLog.Write(frame, name, args);
-        });
+    sim.SetEventObserver([&](int64_t frame, std::string_view name, const Olvan::Core::Events::EventArgs* args,
+                             Engine::Object* sender) {
+        using Olvan::Map::MapGameEvents;
+        if (!playing)
+            return;
+        const EventFacts facts = reader.Read(name, args, sender);
+        milestones.OnEvent(sim.gameSeconds(), facts, map);
+        curves.OnEvent(facts);
+        if (name == MapGameEvents::TASK_CREATED)
+            ++report.ordersCreated;
+        else if (name == MapGameEvents::TASK_COMPLETED)
+            ++report.delivered;
+        else if (name == MapGameEvents::TASK_EXPIRED)
+            ++report.expired;
+        else if (name == MapGameEvents::TIPS_CLICKED)
+            ++report.tipsTapped;
+        if (logging)
+            eventLog.Write(frame, name, args, facts);
+    });
     if (!sim.Start()) {
         std::fprintf(err, "parcel-city-sim: %s\n", sim.error().c_str());
         return kBadInput;
     }
 
-    MapProbe map;
     if (DI::Container* container = sim.container())
         map.Attach(*container, *sim.scene());
+    reader.Attach(&map);
     InvariantChecker checker;
     checker.SetBaseline(sim.runtime());
     std::unique_ptr<AutoPlayer> autoPlayer;
@@ -150,12 +177,14 @@ int SimProgram::Run(const std::vector<std::string>& args, std::FILE* out, std::F
             return false;
         }
         checker.Check(map, sim.runtime(), sim.frames(), sim.gameSeconds());
+        curves.AfterFrame(sim.gameSeconds(), map);
         if (autoPlayer)
             autoPlayer->AfterFrame();
         if (tapper)
             tapper->AfterFrame();
         return true;
     });
+    playing = false;
     report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
     report.gameSeconds = sim.gameSeconds();
@@ -180,7 +209,23 @@ int SimProgram::Run(const std::vector<std::string>& args, std::FILE* out, std::F
         return kBadInput;
     }
 
-    if (options.json) {
+    if (!options.record)
+        report.milestones = &milestones;
+    if (!options.curvesPath.empty())
+        if (const std::string why = PacingFiles::Write(options.curvesPath, curves.ToCsv()); !why.empty()) {
+            std::fprintf(err, "parcel-city-sim: %s\n", why.c_str());
+            return kBadInput;
+        }
+
+    if (options.record) {
+        // What a sweep collects from each of its children.
+        nlohmann::ordered_json record;
+        record["report"] = nlohmann::ordered_json::parse(report.ToJson());
+        record["milestones"] = milestones.ToJson();
+        record["curves"] = curves.ToJson();
+        std::fprintf(out, "%s\n",
+                     record.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
+    } else if (options.json) {
         std::fprintf(out, "%s\n", report.ToJson().c_str());
     } else {
         char speed[160];

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "app/sim/Milestones.h"
+
 namespace Sim {
 
 std::string SimReport::ToJson() const {
@@ -28,6 +30,8 @@ std::string SimReport::ToJson() const {
             {{"frame", v.frame}, {"game_seconds", v.gameSeconds}, {"check", v.check}, {"detail", v.detail}});
     j["log_warnings"] = logWarnings;
     j["log_errors"] = logErrors;
+    if (milestones)
+        j["milestones"] = milestones->ToJson();
     j["wall_seconds"] = wallSeconds;
     // Content text (order ids, names) is ours, but never let odd bytes stop the report.
     return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
@@ -50,6 +54,8 @@ std::string SimReport::ToText(const std::string& player, const std::vector<std::
     out += "  balance: " + pairs(balance) + "\n";
     out += "  levels: " + pairs(levels) + "; vehicles: " + std::to_string(vehicles) +
            "; districts open: " + std::to_string(districtsOpen) + "\n";
+    if (milestones)
+        out += milestones->ToText();
     for (const std::string& line : extra)
         out += "  " + line + "\n";
     if (violations.empty()) {

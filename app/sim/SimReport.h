@@ -9,6 +9,8 @@
 
 namespace Sim {
 
+class Milestones;
+
 // What one simulator run reports. Everything but wallSeconds depends only on the seed, the
 // options and the content.
 struct SimReport {
@@ -28,6 +30,8 @@ struct SimReport {
     // complains about plays on, and a script must still see that the run was not clean.
     int64_t logWarnings = 0;
     int64_t logErrors = 0;
+    // When set, its milestones go in the report (before the wall time).
+    const Milestones* milestones = nullptr;
     double wallSeconds = 0.0;
 
     // One JSON object on one line, fields in the order above.

@@ -123,7 +123,7 @@ bool Simulation::Start() {
             if (auto* bus = container.TryResolve<Olvan::Core::Events::EventManager>())
                 bus->SetPublishObserver(
                     [impl](std::string_view name, const Olvan::Core::Events::EventArgs* args,
-                           Engine::Object*) { impl->observer(impl->eventFrame, name, args); });
+                           Engine::Object* sender) { impl->observer(impl->eventFrame, name, args, sender); });
         });
     scenes.LoadScene(0);
 

@@ -11,6 +11,7 @@ class Container;
 }
 namespace Engine {
 class GameObject;
+class Object;
 class Runtime;
 class Scene;
 }  // namespace Engine
@@ -43,9 +44,11 @@ class Simulation {
         double frameStep = 1.0 / 60.0;  // seconds of game time per frame, > 0
     };
     // Sees every event published on the map scene's bus, with the map frame it happened in
-    // (0 for events raised while the scene starts, before the first map frame).
+    // (0 for events raised while the scene starts, before the first map frame) and its sender
+    // (valid for the call only), before any handler runs.
     using EventObserver =
-        std::function<void(int64_t frame, std::string_view name, const Olvan::Core::Events::EventArgs* args)>;
+        std::function<void(int64_t frame, std::string_view name, const Olvan::Core::Events::EventArgs* args,
+                           Engine::Object* sender)>;
 
     explicit Simulation(Options options);
     ~Simulation();

@@ -300,8 +300,11 @@ bool Animator::PlayCurrent(Guard& guard) {
                     g->alpha = v;
                 else if (Graphic* gr = _graphic.Get())
                     gr->color.a = v;
-                else if (SpriteRenderer* sr = _spriteRenderer.Get())
-                    sr->color.a = v;
+                else if (SpriteRenderer* sr = _spriteRenderer.Get()) {
+                    Color c = sr->color();
+                    c.a = v;
+                    sr->SetColor(c);
+                }
                 break;
             case AnimatedProperty::Scale: {
                 Vector3 s = tr->localScale();
@@ -344,8 +347,7 @@ bool Animator::PlayCurrent(Guard& guard) {
                     if (img->sprite != sprite)
                         img->sprite = sprite;
                 } else if (SpriteRenderer* sr = _spriteRenderer.Get()) {
-                    if (sr->sprite != sprite)
-                        sr->sprite = sprite;
+                    sr->SetSprite(sprite);
                 }
                 break;
             }

@@ -18,10 +18,17 @@ AnimatorSystem::~AnimatorSystem() {
     _runtime.loop().RemoveHook(_hook);
 }
 
+// By the slot, not by a search, for joining and leaving too: a city of thousands of objects
+// whose animators come and go (order markers, coin bursts) would otherwise search the whole
+// pass for each of them.
+bool AnimatorSystem::Holds(const Animator* animator) const {
+    const size_t slot = animator->_systemSlot;
+    return slot < _animators.size() && _animators[slot].animator == animator;
+}
+
 void AnimatorSystem::Add(Animator* animator) {
-    for (const Entry& e : _animators)
-        if (e.animator == animator)
-            return;
+    if (Holds(animator))
+        return;
     animator->_systemSlot = _animators.size();
     _animators.push_back({animator, false});
     ++_count;
@@ -35,27 +42,25 @@ void AnimatorSystem::Compact() {
 }
 
 void AnimatorSystem::Remove(Animator* animator) {
-    auto it = std::find_if(_animators.begin(), _animators.end(),
-                           [animator](const Entry& e) { return e.animator == animator; });
-    if (it == _animators.end())
+    if (!Holds(animator))
         return;
-    if (it->asleep)
+    Entry& e = _animators[animator->_systemSlot];
+    if (e.asleep)
         --_sleeping;
-    *it = {nullptr, false};
+    e = {nullptr, false};
     --_count;
+    // The hole is closed after the next pass, which steps over it: many leaving between two
+    // passes cost one compaction, not one each.
     _holes = true;
-    if (!_ticking)
-        Compact();
 }
 
 void AnimatorSystem::SetAsleep(Animator* animator, bool asleep) {
     // By its slot: objects moved every frame by their own code wake and fall asleep again in
     // every frame, and a search of thousands of entries each time would cost more than the
     // sleep saves.
-    const size_t slot = animator->_systemSlot;
-    if (slot >= _animators.size() || _animators[slot].animator != animator)
+    if (!Holds(animator))
         return;
-    Entry& e = _animators[slot];
+    Entry& e = _animators[animator->_systemSlot];
     if (e.asleep != asleep)
         asleep ? ++_sleeping : --_sleeping;
     e.asleep = asleep;
@@ -64,13 +69,11 @@ void AnimatorSystem::SetAsleep(Animator* animator, bool asleep) {
 void AnimatorSystem::Tick() {
     const float dt = Time::deltaTime();
     _elapsed += static_cast<double>(dt);
-    _ticking = true;
     // Animators enabled during the pass (by an event handler) join from the next frame.
     const size_t n = _animators.size();
     for (size_t i = 0; i < n; ++i)
         if (Animator* a = _animators[i].animator; a && !_animators[i].asleep)
             a->Advance(dt);
-    _ticking = false;
     if (_holes)
         Compact();
 }

@@ -43,6 +43,7 @@ class AnimatorSystem final : public RuntimeSystem {
         bool asleep;
     };
     void SetAsleep(Animator* animator, bool asleep);
+    bool Holds(const Animator* animator) const;
     // Drops the entries of animators that left, and tells the others their new slots.
     void Compact();
 
@@ -51,7 +52,6 @@ class AnimatorSystem final : public RuntimeSystem {
     size_t _sleeping = 0;
     double _elapsed = 0.0;
     bool _holes = false;
-    bool _ticking = false;
     std::shared_ptr<detail::Liveness> _life;
 };
 

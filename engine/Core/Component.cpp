@@ -24,7 +24,8 @@ void Component::SetEnabled(bool value) {
     if (_enabled == value)
         return;
     _enabled = value;
-    ++Runtime::s_startableChanges;
+    if (_gameObject)
+        _gameObject->scene()->runtime().ComponentEnabledChanged();
     if (!_gameObject || !_awoken || !_gameObject->activeInHierarchy() || IsDestroyed())
         return;
     if (value && !_enableCalled) {

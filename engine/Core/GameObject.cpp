@@ -33,6 +33,18 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     _scene->runtime().Register(c);
 }
 
+void GameObject::ComponentDestroyRequested(Component* c) {
+    c->_destroyRequested = true;
+    ++_componentChanges;
+}
+
+void GameObject::DetachComponent(Component* c) {
+    auto it =
+        std::find_if(_components.begin(), _components.end(), [c](const auto& p) { return p.get() == c; });
+    if (it != _components.end())
+        _components.erase(it);
+}
+
 void GameObject::SetActive(bool value) {
     if (_activeSelf == value || IsDestroyed())
         return;
@@ -45,8 +57,8 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
     if (now == _activeInHierarchy)
         return;
     _activeInHierarchy = now;
-    ++Runtime::s_startableChanges;
     Runtime& rt = _scene->runtime();
+    rt.ActivationChanged();
     // Index loops: a callback may add components or children.
     for (size_t i = 0; i < _components.size(); ++i) {
         Component* c = _components[i].get();

@@ -111,6 +111,10 @@ class GameObject final : public Object {
     }
 
     void AttachComponent(std::unique_ptr<Component> component);
+    // The runtime's side of destroying a component: first it is marked going (look-ups skip
+    // it from then on), and after its OnDestroy it leaves the list.
+    void ComponentDestroyRequested(Component* c);
+    void DetachComponent(Component* c);
     void RefreshActiveInHierarchy(bool parentActive);
     std::unique_ptr<GameObject> DetachFromParent();
     void ReassignScene(Scene* scene);

@@ -46,7 +46,6 @@ Object::Object() : _life(std::make_shared<detail::Liveness>()) {
 
 Object::~Object() {
     _life->alive = false;
-    ++s_deaths;
 }
 
 void Object::SetBuildingLayout(bool building) {

@@ -34,9 +34,6 @@ class Object {
     static void DestroyImmediate(Object* obj);
 
     const std::shared_ptr<detail::Liveness>& liveness() const { return _life; }
-    // Counts every object that has gone: a handle reads null only after its target went, so
-    // a count of handles that are still good cannot change while this stays the same.
-    static uint64_t DeathCount() { return s_deaths; }
 
     // While set, new objects receive positive ids (the scene layout being built).
     static void SetBuildingLayout(bool building);
@@ -51,7 +48,6 @@ class Object {
     int32_t _instanceId;
     bool _destroyRequested = false;
     std::shared_ptr<detail::Liveness> _life;
-    inline static uint64_t s_deaths = 0;
 };
 
 }  // namespace Engine

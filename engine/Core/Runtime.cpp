@@ -87,7 +87,6 @@ void Runtime::Register(Component* c) {
         List(_updaters, c, c->_updateIndex);
     if (!c->_noLateUpdate)
         List(_lateUpdaters, c, c->_lateUpdateIndex);
-    ++_liveComponents;
     if (IsHeld(c)) {
         _heldComponents.emplace_back(c);
         return;
@@ -105,7 +104,6 @@ void Runtime::Unregister(Component* c) {
         _registry[static_cast<size_t>(c->_registryIndex)] == c) {
         _registry[static_cast<size_t>(c->_registryIndex)] = nullptr;
         ++_registryHoles;
-        --_liveComponents;
     }
     c->_registryIndex = -1;
     Unlist(_toStart, c, c->_startIndex, _phaseHoles);
@@ -170,7 +168,7 @@ void Runtime::Wake(Component* c) {
     GameObject* go = c->gameObject();
     if (!c->_awoken) {
         c->_awoken = true;
-        ++s_startableChanges;
+        ++_startableChanges;
         c->Awake();
         if (c->IsDestroyed() || !go->activeInHierarchy())
             return;
@@ -182,11 +180,11 @@ void Runtime::Wake(Component* c) {
 }
 
 void Runtime::RunStarts() {
-    if (_startsCheckedAt == s_startableChanges)
+    if (_startsCheckedAt == _startableChanges)
         return;
     // Taken before the pass: a Start that readies a component already passed over makes the
     // next frame look again.
-    _startsCheckedAt = s_startableChanges;
+    _startsCheckedAt = _startableChanges;
     // Components made by a Start are listed at the end and may start in this same pass.
     for (size_t i = 0; i < _toStart.size(); ++i) {
         Component* c = _toStart[i];
@@ -305,8 +303,7 @@ void Runtime::DestroyNow(Object* obj) {
         for (GameObject* g : all)
             for (size_t i = 0; i < g->_components.size(); ++i) {
                 Component* c = g->_components[i].get();
-                c->_destroyRequested = true;
-                ++g->_componentChanges;
+                g->ComponentDestroyRequested(c);
                 if (c->_awoken && c != g->_transform)
                     c->OnDestroy();
             }
@@ -325,14 +322,10 @@ void Runtime::DestroyNow(Object* obj) {
         c->OnDisable();
     }
     c->StopAllRoutines();
-    c->_destroyRequested = true;
-    ++g->_componentChanges;
+    g->ComponentDestroyRequested(c);
     if (c->_awoken)
         c->OnDestroy();
-    auto& list = g->_components;
-    auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
-    if (it != list.end())
-        list.erase(it);
+    g->DetachComponent(c);
 }
 
 }  // namespace Engine

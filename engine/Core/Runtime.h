@@ -106,7 +106,8 @@ class Runtime {
     void QueueDestroy(Object* obj, float delay);
     void DestroyNow(Object* obj);
 
-    size_t liveComponentCount() const { return _liveComponents; }
+    // Registered components that have not gone yet (the registry less its holes).
+    size_t liveComponentCount() const { return _registry.size() - _registryHoles; }
 
   private:
     template <class T>
@@ -126,20 +127,23 @@ class Runtime {
     friend class Component;
     void Register(Component* c);
     void Unregister(Component* c);
-    void OnObjectCreated(GameObject* go);
+    // What the components and objects tell the runtime: a component switched on or off, an
+    // object that became active or inactive in the hierarchy. Either may ready a component to
+    // start.
+    void ComponentEnabledChanged() { ++_startableChanges; }
+    void ActivationChanged() { ++_startableChanges; }
     void AddScene(Scene* s);
     void RemoveScene(Scene* s);
     void Wake(Component* c);
     void WakeHeld();
     bool IsHeld(const Component* c) const;
-    void WakeObject(GameObject* go);
     void Compact();
 
     // Grows whenever a component may have become ready to start: woken, enabled, or its
     // object activated. A frame in which it has not moved since the last pass over the
     // components waiting to start has nothing to start (whatever waits is asleep, disabled or
     // inactive), so the pass is skipped; most waiting components sit in pools for a long time.
-    inline static uint64_t s_startableChanges = 0;
+    uint64_t _startableChanges = 0;
     uint64_t _startsCheckedAt = ~uint64_t{0};
 
     uint64_t _serial = NextSerial();  // unique in the process; never 0
@@ -152,7 +156,6 @@ class Runtime {
     std::vector<Component*> _toStart;
     std::vector<Component*> _updaters;
     std::vector<Component*> _lateUpdaters;
-    size_t _liveComponents = 0;
     size_t _registryHoles = 0;  // nulls in the registry, and in the three lists below it
     size_t _phaseHoles = 0;
     int _wakeHolds = 0;

@@ -23,9 +23,9 @@ class Transform : public Component {
     // Counts changes to this transform's own pose (not to its parents'): whoever wrote it can
     // tell whether anybody has changed it since.
     uint32_t localChanges() const { return _localChanges; }
-    // One call of `notice(arg)` at the next change of this transform's own pose, then none: a
-    // component that has stopped writing the pose waits on it instead of checking every frame.
-    // One watcher at a time; CancelChangeNotice takes it back.
+    // One call of `notice(arg)` at the next change of this transform's own pose or when it is
+    // destroyed, then none: a component that has stopped writing the pose waits on it instead
+    // of checking every frame. One watcher at a time; CancelChangeNotice takes it back.
     bool WatchNextChange(void (*notice)(void*), void* arg) {
         if (_notice && _noticeArg != arg)
             return false;

@@ -17,7 +17,7 @@ struct AppState {
     bool quit = false;
     std::string stopReason;
 };
-AppState& State() {
+AppState& TheApp() {
     static AppState state;
     return state;
 }
@@ -77,22 +77,22 @@ bool Application::IsGamePage(std::string_view url) {
 }
 
 void Application::SetGamePagesBase(std::optional<std::string> base) {
-    State().pagesBase = std::move(base);
+    TheApp().pagesBase = std::move(base);
 }
 
 bool Application::OpenURL(std::string_view url) {
-    const bool page = IsGamePage(url) && State().pagesBase;
+    const bool page = IsGamePage(url) && TheApp().pagesBase;
     if (!page && !IsWebAddress(url)) {
         Log::Warning("OpenURL refused an address with scheme \"" + SchemeForLog(url) +
                      "\": only http and https addresses are opened");
         return false;
     }
-    std::string address = page ? *State().pagesBase + std::string(url) : std::string(url);
-    if (!State().opener) {
+    std::string address = page ? *TheApp().pagesBase + std::string(url) : std::string(url);
+    if (!TheApp().opener) {
         Log::Warning("OpenURL: no browser on this platform; not opened: " + address);
         return false;
     }
-    if (!State().opener(address)) {
+    if (!TheApp().opener(address)) {
         Log::Warning("OpenURL: the system could not open " + address);
         return false;
     }
@@ -100,41 +100,41 @@ bool Application::OpenURL(std::string_view url) {
 }
 
 Application::UrlOpener Application::SetUrlOpener(UrlOpener opener) {
-    return std::exchange(State().opener, std::move(opener));
+    return std::exchange(TheApp().opener, std::move(opener));
 }
 
 const std::string& Application::persistentDataPath() {
-    return State().dataPath;
+    return TheApp().dataPath;
 }
 void Application::SetPersistentDataPath(std::string path) {
-    State().dataPath = std::move(path);
+    TheApp().dataPath = std::move(path);
 }
 
 void Application::SetDataSavedHook(DataSavedHook hook) {
-    State().saved = std::move(hook);
+    TheApp().saved = std::move(hook);
 }
 void Application::NotifyDataSaved() {
-    if (State().saved)
-        State().saved();
+    if (TheApp().saved)
+        TheApp().saved();
 }
 
 void Application::Quit() {
-    State().quit = true;
+    TheApp().quit = true;
 }
 bool Application::quitRequested() {
-    return State().quit;
+    return TheApp().quit;
 }
 void Application::Stop(std::string reason) {
-    State().quit = true;
-    if (State().stopReason.empty())
-        State().stopReason = reason.empty() ? std::string("the game stopped") : std::move(reason);
+    TheApp().quit = true;
+    if (TheApp().stopReason.empty())
+        TheApp().stopReason = reason.empty() ? std::string("the game stopped") : std::move(reason);
 }
 const std::string& Application::stopReason() {
-    return State().stopReason;
+    return TheApp().stopReason;
 }
 void Application::ClearQuitRequest() {
-    State().quit = false;
-    State().stopReason.clear();
+    TheApp().quit = false;
+    TheApp().stopReason.clear();
 }
 
 }  // namespace Engine

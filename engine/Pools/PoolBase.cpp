@@ -65,13 +65,11 @@ Component* PoolBase::MakeItem() {
         return nullptr;
     }
     _slots.push_back(Slot{Ref<Component>(item), Ref<GameObject>(root), true, 0});
-    ++_slotChanges;
     return item;
 }
 
 void PoolBase::Prune() {
-    if (std::erase_if(_slots, [](const Slot& s) { return !s.item || !s.root; }) > 0)
-        ++_slotChanges;
+    std::erase_if(_slots, [](const Slot& s) { return !s.item || !s.root; });
 }
 
 PoolBase::Slot* PoolBase::SlotOf(const Component* item) {
@@ -97,7 +95,6 @@ Component* PoolBase::TakeItem() {
         pick = &_slots.back();
     }
     pick->free = false;
-    ++_slotChanges;
     Ref<Component> item = pick->item;
     GameObject* root = pick->root.Get();
     root->SetActive(true);
@@ -123,7 +120,6 @@ void PoolBase::PutBack(Component* item) {
         return;
     slot->free = true;
     slot->returnedAt = ++_returns;
-    ++_slotChanges;
     GameObject* root = slot->root.Get();
     if (!root)
         return;
@@ -135,17 +131,12 @@ void PoolBase::PutBack(Component* item) {
 }
 
 PoolBase::Counts PoolBase::Count() const {
-    if (_countedAt == _slotChanges && _countedDeaths == Object::DeathCount())
-        return _counted;
     Counts c;
     for (const Slot& s : _slots)
         if (s.item && s.root) {
             ++c.total;
             c.active += s.free ? 0 : 1;
         }
-    _counted = c;
-    _countedAt = _slotChanges;
-    _countedDeaths = Object::DeathCount();
     return c;
 }
 

@@ -84,12 +84,6 @@ class PoolBase {
     Template _template;
     std::vector<Slot> _slots;  // creation order
     uint64_t _returns = 0;
-    // The counts change only as the pool hands out, takes back, makes or drops an item, or as
-    // some object goes; until then the last count stands (checks ask every frame).
-    uint64_t _slotChanges = 0;
-    mutable Counts _counted;
-    mutable uint64_t _countedAt = ~uint64_t{0};  // _slotChanges when counted
-    mutable uint64_t _countedDeaths = 0;
 };
 
 }  // namespace Engine

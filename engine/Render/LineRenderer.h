@@ -16,19 +16,25 @@ class LineRenderer : public Renderer {
   public:
     LineRenderer() : Renderer(RendererKind::Line) {}
 
-    bool useWorldSpace = true;
+    // What is drawn goes through setters, so a change redraws the ground it may be part of.
+    bool useWorldSpace() const { return _useWorldSpace; }
+    void SetUseWorldSpace(bool value);
     // Joins the last point back to the first.
-    bool loop = false;
-    float startWidth = 0.1f;
-    float endWidth = 0.1f;
-    float widthMultiplier = 1.0f;
-    // Colour along the line, 0 at the first point and 1 at the last.
-    Gradient colorGradient;
+    bool loop() const { return _loop; }
+    void SetLoop(bool value);
+    float startWidth() const { return _startWidth; }
+    float endWidth() const { return _endWidth; }
+    float widthMultiplier() const { return _widthMultiplier; }
+    void SetWidths(float start, float end);
+    void SetWidthMultiplier(float value);
 
-    void SetColor(Color c) { colorGradient = Gradient(c, c); }
-    void SetColors(Color start, Color end) { colorGradient = Gradient(start, end); }
-    Color startColor() const { return colorGradient.Evaluate(0.0f); }
-    Color endColor() const { return colorGradient.Evaluate(1.0f); }
+    // Colour along the line, 0 at the first point and 1 at the last.
+    const Gradient& colorGradient() const { return _colorGradient; }
+    void SetColorGradient(Gradient gradient);
+    void SetColor(Color c) { SetColorGradient(Gradient(c, c)); }
+    void SetColors(Color start, Color end) { SetColorGradient(Gradient(start, end)); }
+    Color startColor() const { return _colorGradient.Evaluate(0.0f); }
+    Color endColor() const { return _colorGradient.Evaluate(1.0f); }
 
     int positionCount() const { return static_cast<int>(_positions.size()); }
     // Grows with the last point repeated (or zeros), shrinks from the end; negative counts mean 0.
@@ -43,10 +49,16 @@ class LineRenderer : public Renderer {
 
     // Width (times widthMultiplier) and colour at a fraction 0..1 along the line.
     float WidthAt(float t) const;
-    Color ColorAt(float t) const { return colorGradient.Evaluate(t); }
+    Color ColorAt(float t) const { return _colorGradient.Evaluate(t); }
 
   private:
     std::vector<Vector3> _positions;
+    bool _useWorldSpace = true;
+    bool _loop = false;
+    float _startWidth = 0.1f;
+    float _endWidth = 0.1f;
+    float _widthMultiplier = 1.0f;
+    Gradient _colorGradient;
 };
 
 }  // namespace Engine

@@ -9,19 +9,20 @@ namespace Engine {
 
 RenderList::RenderList(Runtime&) {
     _renderers.reserve(512);
+    _keys.reserve(512);
+    _added.reserve(64);
+    _tail.reserve(512);
+    _tailKeys.reserve(512);
     _cameras.reserve(4);
 }
 
+RenderList::Key RenderList::KeyOf(const Renderer& r) {
+    return {r.sortingOrder(), r.creationOrder()};
+}
+
 const std::vector<Renderer*>& RenderList::renderers() {
-    if (!_sorted) {
-        // A total order (creation stamps are unique), so an unstable sort is deterministic.
-        std::sort(_renderers.begin(), _renderers.end(), [](const Renderer* a, const Renderer* b) {
-            if (a->sortingOrder() != b->sortingOrder())
-                return a->sortingOrder() < b->sortingOrder();
-            return a->creationOrder() < b->creationOrder();
-        });
-        _sorted = true;
-    }
+    if (_holes > 0 || !_added.empty())
+        Settle();
     return _renderers;
 }
 
@@ -29,16 +30,85 @@ void RenderList::Add(Renderer* renderer) {
     if (renderer->_listed)
         return;
     renderer->_listed = true;
-    _renderers.push_back(renderer);
-    _sorted = false;
+    renderer->_waiting = true;
+    _added.push_back(renderer);
 }
 
 void RenderList::Remove(Renderer* renderer) {
     if (!renderer->_listed)
         return;
     renderer->_listed = false;
-    // Order-preserving erase: the rest stays sorted.
-    std::erase(_renderers, renderer);
+    if (renderer->_waiting) {
+        renderer->_waiting = false;
+        // A handful at most: added this frame and gone again before the draw.
+        auto it = std::find(_added.begin(), _added.end(), renderer);
+        *it = _added.back();
+        _added.pop_back();
+        return;
+    }
+    // The key it was listed under: a renderer leaves the list before its sorting order changes.
+    const Key key = KeyOf(*renderer);
+    const auto at = std::lower_bound(_keys.begin(), _keys.end(), key);
+    size_t i = static_cast<size_t>(at - _keys.begin());
+    if (i == _renderers.size() || _renderers[i] != renderer)
+        i = static_cast<size_t>(std::find(_renderers.begin(), _renderers.end(), renderer) -
+                                _renderers.begin());
+    if (i == _renderers.size())
+        return;
+    _renderers[i] = nullptr;
+    _firstHole = _holes == 0 ? i : std::min(_firstHole, i);
+    ++_holes;
+}
+
+void RenderList::Settle() {
+    std::sort(_added.begin(), _added.end(),
+              [](const Renderer* a, const Renderer* b) { return KeyOf(*a) < KeyOf(*b); });
+    // Everything before the first hole and before where the first newcomer goes stays put.
+    size_t start = _holes > 0 ? _firstHole : _renderers.size();
+    if (!_added.empty()) {
+        const Key first = KeyOf(*_added.front());
+        start = static_cast<size_t>(
+            std::upper_bound(_keys.begin(), _keys.begin() + static_cast<ptrdiff_t>(start), first) -
+            _keys.begin());
+    }
+    _tail.clear();
+    _tailKeys.clear();
+    for (size_t i = start; i < _renderers.size(); ++i)
+        if (_renderers[i]) {
+            _tail.push_back(_renderers[i]);
+            _tailKeys.push_back(_keys[i]);
+        }
+    _renderers.resize(start);
+    _keys.resize(start);
+    size_t a = 0, b = 0;
+    while (a < _tail.size() || b < _added.size()) {
+        if (b == _added.size() || (a < _tail.size() && _tailKeys[a] < KeyOf(*_added[b]))) {
+            _renderers.push_back(_tail[a]);
+            _keys.push_back(_tailKeys[a]);
+            ++a;
+        } else {
+            _added[b]->_waiting = false;
+            _renderers.push_back(_added[b]);
+            _keys.push_back(KeyOf(*_added[b]));
+            ++b;
+        }
+    }
+    _added.clear();
+    _holes = 0;
+    // Changes after the static layer leave it as it is; one inside it, or static renderers
+    // joining its end, make it another picture.
+    if (start > _staticRun)
+        return;
+    const size_t before = _staticRun;
+    _staticRun = start;  // all static before the first change
+    while (_staticRun < _renderers.size() && InStaticLayer(*_renderers[_staticRun]))
+        ++_staticRun;
+    if (start < before || _staticRun != before)
+        ++_staticRevision;
+}
+
+bool RenderList::InStaticLayer(const Renderer& r) {
+    return r.isStatic() && (r.kind() == RendererKind::Sprite || r.kind() == RendererKind::Line);
 }
 
 void RenderList::AddCamera(Camera* camera) {

@@ -19,10 +19,30 @@ Renderer::Renderer(RendererKind kind) : _kind(kind), _creationOrder(NextCreation
 void Renderer::SetSortingOrder(int order) {
     if (order == _sortingOrder)
         return;
+    auto* list = _listed ? gameObject()->scene()->runtime().Find<RenderList>() : nullptr;
+    // Out under the old order and back in under the new one: only this renderer moves.
+    if (list)
+        list->Remove(this);
     _sortingOrder = order;
-    if (_listed)
-        if (auto* list = gameObject()->scene()->runtime().Find<RenderList>())
-            list->MarkUnsorted();
+    if (list)
+        list->Add(this);
+}
+
+void Renderer::SetStatic(bool value) {
+    if (value == _static)
+        return;
+    auto* list = _listed ? gameObject()->scene()->runtime().Find<RenderList>() : nullptr;
+    // Out and back in: the list works out again where its static layer ends.
+    if (list)
+        list->Remove(this);
+    _static = value;
+    if (list)
+        list->Add(this);
+}
+
+void Renderer::StaticLayerChanged() {
+    if (auto* list = gameObject()->scene()->runtime().Find<RenderList>())
+        list->StaticLayerChanged();
 }
 
 void Renderer::OnEnable() {

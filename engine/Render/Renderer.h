@@ -16,10 +16,12 @@ class Renderer : public Component {
     RendererKind kind() const { return _kind; }
 
     // A hint that this renderer's picture rarely changes (the ground of a map: its roads and
-    // background). A backend may draw the static renderers at the bottom of the draw order
-    // once into a picture of their own and reuse it while none of them, nor the camera,
-    // changes. Changes are still seen; each just costs a redraw of that picture.
-    bool isStatic = false;
+    // background). The static sprites and lines at the bottom of the draw order make the
+    // render list's static layer, which a backend may draw once into a picture of its own and
+    // reuse while the layer's revision, its transforms and the camera stay the same. Changes
+    // are still seen: every setter of what a renderer draws marks its layer changed.
+    bool isStatic() const { return _static; }
+    void SetStatic(bool value);
 
     int sortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order);
@@ -35,13 +37,22 @@ class Renderer : public Component {
 
   protected:
     explicit Renderer(RendererKind kind);
+    // What this renderer draws has changed: the static layer it may be in is drawn again.
+    void DrawnChanged() {
+        if (_static && _listed)
+            StaticLayerChanged();
+    }
 
   private:
     friend class RenderList;
+    void StaticLayerChanged();
+    bool _static = false;
     RendererKind _kind;
     int _sortingOrder = 0;
     uint64_t _creationOrder;
     bool _listed = false;
+    // Listed, but not merged into the sorted list yet.
+    bool _waiting = false;
 };
 
 }  // namespace Engine

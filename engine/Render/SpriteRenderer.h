@@ -14,12 +14,17 @@ class SpriteRenderer : public Renderer {
   public:
     SpriteRenderer() : Renderer(RendererKind::Sprite) {}
 
-    std::shared_ptr<Sprite> sprite;
-    Color color = Color::white();
-    bool flipX = false;
-    bool flipY = false;
+    // What is drawn goes through setters, so a change redraws the ground it may be part of.
+    const std::shared_ptr<Sprite>& sprite() const { return _sprite; }
+    void SetSprite(std::shared_ptr<Sprite> sprite);
+    Color color() const { return _color; }
+    void SetColor(Color color);
+    bool flipX() const { return _flipX; }
+    bool flipY() const { return _flipY; }
+    void SetFlip(bool x, bool y);
     // Size in world units before the transform's scale; zero means the sprite's own size.
-    Vector2 size;
+    Vector2 size() const { return _size; }
+    void SetSize(Vector2 size);
 
     Vector2 drawSize() const;
     // The drawn quad's corners in world space: bottom-left, top-left, top-right, bottom-right
@@ -27,6 +32,13 @@ class SpriteRenderer : public Renderer {
     bool GetWorldCorners(Vector3 corners[4]) const;
     // The same corners in the object's own space, before its transform.
     bool GetLocalCorners(Vector3 corners[4]) const;
+
+  private:
+    std::shared_ptr<Sprite> _sprite;
+    Color _color = Color::white();
+    bool _flipX = false;
+    bool _flipY = false;
+    Vector2 _size;
 };
 
 }  // namespace Engine

@@ -17,6 +17,7 @@
 #include "engine/Render/SpriteRenderer.h"
 #include "engine/Render/TrailRenderer.h"
 #include "engine/Resources/Resources.h"
+#include "game/Configs/Agent/AgentsManagerConfig.h"
 #include "game/DI/CoreTemplates.h"
 #include "game/DI/SceneLookup.h"
 #include "game/DI/TemplateValues.h"
@@ -118,6 +119,8 @@ AgentInstaller::Parts AgentInstaller::Build(Engine::Scene& scene, Engine::Transf
     parts.pathLinesManager =
         scene.CreateGameObject(kPathLinesName, parent)->AddComponent<Path::PathLinesManager>();
     parts.agentsManager = scene.CreateGameObject(kAgentsName, parent)->AddComponent<Agent::AgentsManager>();
+    parts.agentsManager->initialAgentCount =
+        Olvan::Map::Configs::AgentsManagerConfig::Load().initialAgentCount;
     return parts;
 }
 
@@ -228,8 +231,8 @@ Engine::Template AgentInstaller::Vehicle(const nlohmann::json& values, const std
 
             Engine::GameObject* body = scene.CreateGameObject("Body", root.transform());
             auto* bodyRenderer = body->AddComponent<Engine::SpriteRenderer>();
-            bodyRenderer->size = size;
-            bodyRenderer->sprite = bodySprites.empty() ? nullptr : bodySprites.front();
+            bodyRenderer->SetSize(size);
+            bodyRenderer->SetSprite(bodySprites.empty() ? nullptr : bodySprites.front());
             bodyRenderer->SetSortingOrder(sortingOrder);
             auto* animator = body->AddComponent<Engine::Animator>(controller);
             body->AddComponent<Agent::AgentAnimatorController>()->SetAnimator(animator);
@@ -237,8 +240,8 @@ Engine::Template AgentInstaller::Vehicle(const nlohmann::json& values, const std
             Engine::GameObject* parcel = scene.CreateGameObject("Parcel", body->transform());
             parcel->transform()->SetLocalPosition({parcelOffset.x, parcelOffset.y, 0.0f});
             auto* parcelRenderer = parcel->AddComponent<Engine::SpriteRenderer>();
-            parcelRenderer->sprite = parcelSprite;
-            parcelRenderer->size = {parcelSize, parcelSize};
+            parcelRenderer->SetSprite(parcelSprite);
+            parcelRenderer->SetSize({parcelSize, parcelSize});
             parcelRenderer->SetSortingOrder(sortingOrder + 1);
 
             auto* view = body->AddComponent<Agent::AgentViewController>();
@@ -263,8 +266,8 @@ Engine::Template AgentInstaller::ArrivalContainer(const nlohmann::json& values, 
             // Small until its appear animation pops it up, so it never flashes at full size.
             root.transform()->SetLocalScale({0.0f, 0.0f, 1.0f});
             auto* renderer = root.AddComponent<Engine::SpriteRenderer>();
-            renderer->sprite = sprite;
-            renderer->size = {size, size};
+            renderer->SetSprite(sprite);
+            renderer->SetSize({size, size});
             renderer->SetSortingOrder(sortingOrder);
             root.AddComponent<Engine::Animator>(controller);
             root.AddComponent<Containers::AgentContainerFX>()->rotationRange = rotationRange;
@@ -282,9 +285,8 @@ Engine::Template AgentInstaller::RouteLine(const nlohmann::json& values, const s
         "PathLine",
         [=](Engine::GameObject& root, const nlohmann::json&) {
             auto* line = root.AddComponent<Engine::LineRenderer>();
-            line->useWorldSpace = true;
-            line->startWidth = width;
-            line->endWidth = width;
+            line->SetUseWorldSpace(true);
+            line->SetWidths(width, width);
             line->SetColors(start, end);
             line->SetSortingOrder(sortingOrder);
             line->SetPositionCount(0);

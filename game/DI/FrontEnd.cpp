@@ -117,8 +117,9 @@ Engine::RectTransform* BuildBoundaries(Engine::Scene& scene, const TemplateValue
     return rt;
 }
 
-Olvan::Core::CameraBoundaryController* BuildCamera(Engine::GameObject& camera, const TemplateValues& v,
-                                                   float boundaryWidth, float boundaryHeight) {
+Olvan::Core::CameraBoundaryController* BuildCameraControls(Engine::GameObject& camera,
+                                                           const TemplateValues& v, float boundaryWidth,
+                                                           float boundaryHeight) {
     auto* boundary = camera.AddComponent<Olvan::Core::CameraBoundaryController>();
     Vector2 range = v.Vec2("zoomRange", {0.5f, 1.5f});
     if (!(range.x > 0.0f) || !(range.y >= range.x)) {
@@ -284,7 +285,7 @@ void BuildFrontEnd(Engine::Scene& scene, Engine::GameObject& mapCamera,
     const TemplateValues cameraValues(cameraDoc, kCameraFile);
     Engine::RectTransform* boundaries = BuildBoundaries(scene, cameraValues);
     Olvan::Core::CameraBoundaryController* camera =
-        BuildCamera(mapCamera, cameraValues, boundaries->rect().width, boundaries->rect().height);
+        BuildCameraControls(mapCamera, cameraValues, boundaries->rect().width, boundaries->rect().height);
 
     Engine::Canvas* windowCanvas = ScreenCanvas(scene, "WindowCanvas", 500);
     Engine::RectTransform* windows = UI::Fill(scene, "Windows", windowCanvas->transform());

@@ -23,6 +23,7 @@
 #include "engine/UI/Text.h"
 #include "game/Configs/District/DistrictConfig.h"
 #include "game/Configs/Tips/TipsConfig.h"
+#include "game/Configs/UpgradeBar/UpgradeBarConfig.h"
 #include "game/Core/Fx/OneShotFXManager.h"
 #include "game/Core/Utils/GrayButtonComponent.h"
 #include "game/Core/Utils/GrayImageComponent.h"
@@ -254,7 +255,8 @@ void BuildDistricts(Districts::DistrictManager& manager,
 
 MapUI::MapBottomUIButton* BuildUpgradeButton(Engine::GameObject& bar, const TemplateValues& v,
                                              const char* name, MapUI::PlayerUpgradesType type,
-                                             const std::string& icon, float x) {
+                                             Olvan::Core::Score::GoodsType priceType, const std::string& icon,
+                                             float x) {
     const Engine::Vector2 size = v.Vec2("buttonSize", {320.0f, 240.0f});
     Engine::GameObject* go = UIChild(bar, name, size, {x, 0.0f});
     Engine::Button* tap = AddButton(go, v.String("buttonSprite", "Sprites/UI/Upgrades/Button"),
@@ -275,7 +277,7 @@ MapUI::MapBottomUIButton* BuildUpgradeButton(Engine::GameObject& bar, const Temp
     for (Engine::Text* t : {lvlText, stepText, priceText})
         t->SetOutline(true, Engine::Color(0, 0, 0, 0.3f), 2.0f);
     auto* button = go->AddComponent<MapUI::MapBottomUIButton>();
-    button->SetKind(type, Olvan::Core::Score::GoodsType::STANDART_CURRENCY);
+    button->SetKind(type, priceType);
     button->SetLabels(priceText, lvlText, stepText, grayButton);
     (void)tap;
     return button;
@@ -304,12 +306,16 @@ MapUI::MapBottomUI* BuildBottomUI(Engine::Scene& scene, Engine::GameObject* scre
             }
     auto* ui = bar->AddComponent<MapUI::MapBottomUI>();
     const float gap = v.Float("buttonSpacing", 340.0f, 0.0f, 1000.0f);
-    ui->vehicleButton = BuildUpgradeButton(*bar, v, "VehicleButton", MapUI::PlayerUpgradesType::VEHICLE,
-                                           v.String("vehicleIcon", "Sprites/UI/Upgrades/Vehicle"), -gap);
-    ui->speedUpButton = BuildUpgradeButton(*bar, v, "SpeedButton", MapUI::PlayerUpgradesType::SPEED,
+    const auto prices = Olvan::Map::Configs::UpgradeBarConfig::Load();
+    using Kind = MapUI::PlayerUpgradesType;
+    ui->vehicleButton =
+        BuildUpgradeButton(*bar, v, "VehicleButton", Kind::VEHICLE, prices.PriceType(Kind::VEHICLE),
+                           v.String("vehicleIcon", "Sprites/UI/Upgrades/Vehicle"), -gap);
+    ui->speedUpButton = BuildUpgradeButton(*bar, v, "SpeedButton", Kind::SPEED, prices.PriceType(Kind::SPEED),
                                            v.String("speedIcon", "Sprites/UI/Upgrades/Speed"), 0.0f);
-    ui->incomeButton = BuildUpgradeButton(*bar, v, "IncomeButton", MapUI::PlayerUpgradesType::INCOME,
-                                          v.String("incomeIcon", "Sprites/UI/Upgrades/Income"), gap);
+    ui->incomeButton =
+        BuildUpgradeButton(*bar, v, "IncomeButton", Kind::INCOME, prices.PriceType(Kind::INCOME),
+                           v.String("incomeIcon", "Sprites/UI/Upgrades/Income"), gap);
     Engine::Ref<MapUI::MapBottomUI> ref(ui);
     auto bind = [ref](MapUI::MapBottomUIButton* button, void (MapUI::MapBottomUI::*press)()) {
         auto* tap = button->GetComponent<Engine::Button>();
@@ -441,8 +447,8 @@ Engine::Template MapGameInstaller::TipTemplate(const nlohmann::json& values, con
         "TipsController",
         [=](Engine::GameObject& root, const nlohmann::json&) {
             auto* renderer = root.AddComponent<Engine::SpriteRenderer>();
-            renderer->sprite = sprite;
-            renderer->size = {size, size};
+            renderer->SetSprite(sprite);
+            renderer->SetSize({size, size});
             renderer->SetSortingOrder(sorting);
             root.AddComponent<Engine::CircleCollider2D>()->radius = radius;
             root.transform()->SetPosition({0.0f, 0.0f, z});

@@ -6,6 +6,7 @@
 #include "engine/Core/Scene.h"
 #include "engine/DI/Container.h"
 #include "engine/Log/Log.h"
+#include "engine/Resources/ContentProblems.h"
 #include "game/Configs/ProgressActionFX/ProgressActionList.h"
 #include "game/Configs/ProgressActionFX/ProgressMessageDictionary.h"
 #include "game/Configs/Task/TaskListConfig.h"
@@ -23,18 +24,19 @@
 
 namespace DI {
 
-using namespace Olvan::Map;
-using namespace Olvan::Map::Task;
-
 namespace {
 constexpr float kMaxGenerationWait = 600.0f;
 }  // namespace
 
 TaskInstaller::Parts TaskInstaller::Build(Engine::Scene& scene, Engine::Transform* parent) {
+    using namespace Olvan::Map;
+    using namespace Olvan::Map::Task;
     nlohmann::json doc = LoadContentJson(kGeneratorFile).value_or(nlohmann::json::object());
     if (!doc.is_object()) {
         // Read as it is, every value would silently fall back to its default.
-        Engine::Log::Error(std::string(kGeneratorFile) + ": top level: must be an object");
+        Engine::ContentProblems problems(kGeneratorFile);
+        problems.Error("top level", "must be an object");
+        problems.Log();
         doc = nlohmann::json::object();
     }
     const TemplateValues v(doc, kGeneratorFile);
@@ -60,6 +62,8 @@ TaskInstaller::Parts TaskInstaller::Build(Engine::Scene& scene, Engine::Transfor
 }
 
 TaskInstaller::Parts TaskInstaller::Find(Engine::Scene& scene) {
+    using namespace Olvan::Map;
+    using namespace Olvan::Map::Task;
     Parts parts;
     for (Engine::GameObject* go : scene.AllObjects()) {
         if (!parts.generator)
@@ -73,6 +77,8 @@ TaskInstaller::Parts TaskInstaller::Find(Engine::Scene& scene) {
 }
 
 void TaskInstaller::Install(Container& container, const Parts& parts) {
+    using namespace Olvan::Map;
+    using namespace Olvan::Map::Task;
     // The container owns the loaded content, so it lives exactly as long as the scene.
     container.Bind<Configs::TaskListConfig>().AsSingle();
     container.Bind<Configs::ProgressMessageDictionary>().AsSingle();

@@ -125,7 +125,7 @@ std::shared_ptr<const Engine::AnimatorController> Graph(const TemplateValues& v,
     return Engine::AnimatorController::FromJson(nlohmann::json::parse(builtIn), &error);
 }
 
-Engine::Image* AddImage(Engine::GameObject* go, const std::string& sprite) {
+Engine::Image* AddMarkerImage(Engine::GameObject* go, const std::string& sprite) {
     auto* image = go->AddComponent<Engine::Image>();
     if (!sprite.empty())
         image->sprite = Engine::Resources::LoadSprite(sprite);
@@ -179,9 +179,9 @@ Engine::Template TaskTemplates::TaskMarker(const Olvan::Map::Configs::ProgressAc
         animation->SetAnimator(animator);
 
         Engine::GameObject* body = UIChild(*content, "Body", {256, 320});
-        AddImage(body, "Sprites/Tasks/MarkerPin");
+        AddMarkerImage(body, "Sprites/Tasks/MarkerPin");
         Engine::GameObject* barObject = UIChild(*content, "Bar", {240, 240}, {0, 26});
-        Engine::Image* barImage = AddImage(barObject, "Sprites/Tasks/BarRing");
+        Engine::Image* barImage = AddMarkerImage(barObject, "Sprites/Tasks/BarRing");
         barImage->type = Engine::Image::Type::Filled;
         barImage->fillOrigin = Engine::Image::Origin360::Top;
         auto* bar = barObject->AddComponent<Olvan::Core::ColorDestinationRadialProgressBar>();
@@ -195,16 +195,16 @@ Engine::Template TaskTemplates::TaskMarker(const Olvan::Map::Configs::ProgressAc
 
         Engine::GameObject* avatarObject = UIChild(*content, "Avatar", {196, 196}, {0, 26});
         auto* avatar = avatarObject->AddComponent<Olvan::Core::AvatarLoader>();
-        avatar->SetImage(AddImage(avatarObject, ""));
+        avatar->SetImage(AddMarkerImage(avatarObject, ""));
         view->_avatar = avatar;
 
         Engine::GameObject* pickup = UIChild(*content, "PickupIcon", {96, 96}, {86, 110});
-        AddImage(pickup, "Sprites/Tasks/PickupBox");
+        AddMarkerImage(pickup, "Sprites/Tasks/PickupBox");
         Engine::GameObject* check = UIChild(*content, "Check", {128, 128}, {0, 26});
-        AddImage(check, "Sprites/Tasks/Check");
+        AddMarkerImage(check, "Sprites/Tasks/Check");
         check->SetActive(false);
         Engine::GameObject* cross = UIChild(*content, "Cross", {128, 128}, {0, 26});
-        AddImage(cross, "Sprites/Tasks/Cross");
+        AddMarkerImage(cross, "Sprites/Tasks/Cross");
         cross->SetActive(false);
         BindVisible(animator, "bar", barObject);
         BindVisible(animator, "pickup", pickup);
@@ -249,7 +249,7 @@ Engine::Template TaskTemplates::TaskProgressFX() {
 
         auto picture = [&](const char* name, ProgressActionTypeFX type, const char* sprite) {
             Engine::GameObject* go = UIChild(*content, name, {128, 128});
-            AddImage(go, sprite);
+            AddMarkerImage(go, sprite);
             auto* fx = go->AddComponent<TaskProgressAnimatorControllerFX>();
             fx->type = type;
             fx->animationType = TaskProgressFXAnimationType::MESSAGE;
@@ -266,7 +266,7 @@ Engine::Template TaskTemplates::TaskProgressFX() {
 
         auto bubble = [&](const char* name, ProgressActionTypeFX type, bool positive) {
             Engine::GameObject* go = UIChild(*content, name, {200, 110});
-            AddImage(go, "Sprites/Reactions/TextBubble");
+            AddMarkerImage(go, "Sprites/Reactions/TextBubble");
             Engine::GameObject* labelObject = UIChild(*go, "Text", {200, 76}, {0, 8});
             auto* label = labelObject->AddComponent<Engine::Text>();
             label->SetFontSize(fontSize);
@@ -285,7 +285,7 @@ Engine::Template TaskTemplates::TaskProgressFX() {
 
         auto emoji = [&](const char* name, ProgressActionTypeFX type, const char* prefix) {
             Engine::GameObject* go = UIChild(*content, name, {110, 110});
-            AddImage(go, std::string(prefix) + "0");
+            AddMarkerImage(go, std::string(prefix) + "0");
             auto* sprites = go->AddComponent<Olvan::Core::Multisprite>();
             // Three faces plus a spare last entry: the random pick never lands on the last one.
             sprites->SetSprites({Engine::Resources::LoadSprite(std::string(prefix) + "0"),

@@ -1,28 +1,25 @@
 #include "game/DI/TemplateValues.h"
 
-#include <cfloat>
-#include <cmath>
-#include <cstdio>
-
 #include "engine/Animation/AnimatorController.h"
-#include "engine/Log/Log.h"
+#include "engine/Resources/ContentReader.h"
 #include "engine/Resources/Resources.h"
 
 namespace DI {
 
 namespace {
-// A finite number that a float can hold; converting a larger double to float is undefined.
-bool IsFloat(const nlohmann::json& v) {
-    return v.is_number() && std::isfinite(v.get<double>()) && std::fabs(v.get<double>()) <= FLT_MAX;
-}
-
-// A bound as a designer writes it: "0.5", "1000", "1e+38".
-std::string Bound(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-    return text;
-}
+using Engine::ContentReader;
 }  // namespace
+
+template <class Fn, class Wording>
+bool TemplateValues::Read(const std::string& field, Fn read, Wording wording) const {
+    // The reader checks the value; a template words its problem its own way ("expected ...")
+    // and logs it at once, since its values are read while its object is built.
+    Engine::ContentProblems unworded({});
+    if (read(ContentReader(_values, unworded)))
+        return true;
+    Report(field, wording());
+    return false;
+}
 
 const nlohmann::json* TemplateValues::Find(const std::string& field) const {
     if (!_values.is_object())
@@ -32,62 +29,55 @@ const nlohmann::json* TemplateValues::Find(const std::string& field) const {
 }
 
 void TemplateValues::Report(const std::string& field, const std::string& problem) const {
-    Engine::Log::Error(_source + ": " + _prefix + field + ": " + problem);
+    Engine::ContentProblems problems(_source);
+    problems.Error(_prefix + field, problem);
+    problems.Log();
 }
 
 float TemplateValues::Float(const std::string& field, float fallback) const {
-    const nlohmann::json* v = Find(field);
-    if (!v)
-        return fallback;
-    if (!IsFloat(*v)) {
-        Report(field, "expected a number");
-        return fallback;
-    }
-    return v->get<float>();
+    float out = fallback;
+    Read(
+        field, [&](const ContentReader& r) { return r.Float(field, out); },
+        [] { return "expected a number"; });
+    return out;
 }
 
 float TemplateValues::Float(const std::string& field, float fallback, float min, float max) const {
-    const nlohmann::json* v = Find(field);
-    if (!v)
-        return fallback;
-    if (!IsFloat(*v) || v->get<double>() < min || v->get<double>() > max) {
-        Report(field, "expected a number from " + Bound(min) + " to " + Bound(max));
-        return fallback;
-    }
-    return v->get<float>();
+    float out = fallback;
+    // Checked as the float it becomes against the float bounds: 0.1 is "from 0.1" though the
+    // bound 0.1f lies a hair above the number 0.1.
+    const bool ok = Read(
+        field, [&](const ContentReader& r) { return r.Float(field, out) && out >= min && out <= max; },
+        [&] {
+            return "expected a number from " + ContentReader::FormatNumber(min) + " to " +
+                   ContentReader::FormatNumber(max);
+        });
+    return ok ? out : fallback;
 }
 
 int TemplateValues::Int(const std::string& field, int fallback, int min, int max) const {
-    const nlohmann::json* v = Find(field);
-    if (!v)
-        return fallback;
-    if (!v->is_number_integer() || v->get<int64_t>() < min || v->get<int64_t>() > max) {
-        Report(field, "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max));
-        return fallback;
-    }
-    return static_cast<int>(v->get<int64_t>());
+    int32_t out = fallback;
+    Read(
+        field,
+        [&](const ContentReader& r) { return r.Int(field, out, Engine::ContentRule().Range(min, max)); },
+        [&] { return "expected a whole number from " + std::to_string(min) + " to " + std::to_string(max); });
+    return out;
 }
 
 bool TemplateValues::Bool(const std::string& field, bool fallback) const {
-    const nlohmann::json* v = Find(field);
-    if (!v)
-        return fallback;
-    if (!v->is_boolean()) {
-        Report(field, "expected true or false");
-        return fallback;
-    }
-    return v->get<bool>();
+    bool out = fallback;
+    Read(
+        field, [&](const ContentReader& r) { return r.Bool(field, out); },
+        [] { return "expected true or false"; });
+    return out;
 }
 
 std::string TemplateValues::String(const std::string& field, const std::string& fallback) const {
-    const nlohmann::json* v = Find(field);
-    if (!v)
-        return fallback;
-    if (!v->is_string()) {
-        Report(field, "expected a text");
-        return fallback;
-    }
-    return v->get<std::string>();
+    std::string out = fallback;
+    Read(
+        field, [&](const ContentReader& r) { return r.String(field, out); },
+        [] { return "expected a text"; });
+    return out;
 }
 
 std::shared_ptr<Engine::Sprite> TemplateValues::Sprite(const std::string& field,
@@ -109,14 +99,11 @@ Engine::Color TemplateValues::Color(const std::string& field, Engine::Color fall
 }
 
 Engine::Vector2 TemplateValues::Vec2(const std::string& field, Engine::Vector2 fallback) const {
-    const nlohmann::json* v = Find(field);
-    if (!v)
-        return fallback;
-    if (!v->is_array() || v->size() != 2 || !IsFloat((*v)[0]) || !IsFloat((*v)[1])) {
-        Report(field, "expected [x, y]");
-        return fallback;
-    }
-    return {(*v)[0].get<float>(), (*v)[1].get<float>()};
+    Engine::Vector2 out = fallback;
+    Read(
+        field, [&](const ContentReader& r) { return r.Vector2(field, out); },
+        [] { return "expected [x, y]"; });
+    return out;
 }
 
 TemplateValues TemplateValues::Object(const std::string& field) const {

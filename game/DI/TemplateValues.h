@@ -11,7 +11,7 @@
 namespace Engine {
 class AnimatorController;
 class Sprite;
-}
+}  // namespace Engine
 
 namespace DI {
 
@@ -48,6 +48,10 @@ class TemplateValues {
 
   private:
     const nlohmann::json* Find(const std::string& field) const;
+    // Runs one read of the content reader on these values; when it fails, logs `wording()` for
+    // the field.
+    template <class Fn, class Wording>
+    bool Read(const std::string& field, Fn read, Wording wording) const;
 
     nlohmann::json _values;
     std::string _source;

@@ -17,7 +17,6 @@ namespace Olvan::Loading {
 class LoadingSceneController : public Engine::Component {
   public:
     void SetView(LoadingSceneView* view) { _loadingSceneView = view; }
-    void SetNextScene(Core::SceneTypes scene) { _nextScene = scene; }
 
     void Inject(DI::Container& container) override;
     void Start() override;

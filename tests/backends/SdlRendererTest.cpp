@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -147,21 +148,21 @@ class StaticLayerTest : public SdlFixture {
 
         ground = scene->CreateGameObject("Ground");
         auto* tile = ground->AddComponent<Engine::SpriteRenderer>();
-        tile->sprite = Square(255, 0, 0);
-        tile->size = {1.0f, 1.0f};
-        tile->isStatic = true;
+        tile->SetSprite(Square(255, 0, 0));
+        tile->SetSize({1.0f, 1.0f});
+        tile->SetStatic(true);
         Engine::GameObject* roadObject = scene->CreateGameObject("Road");
         road = roadObject->AddComponent<Engine::LineRenderer>();
-        road->startWidth = road->endWidth = 0.5f;
+        road->SetWidths(0.5f, 0.5f);
         road->SetColor(Color::FromBytes(90, 97, 112));
         const Vector3 line[] = {{-2.0f, -3.0f, 0.0f}, {2.0f, -3.0f, 0.0f}};
         road->SetPositions(line);
-        road->isStatic = true;
+        road->SetStatic(true);
 
         mover = scene->CreateGameObject("Mover");
         auto* blue = mover->AddComponent<Engine::SpriteRenderer>();
-        blue->sprite = Square(0, 0, 255);
-        blue->size = {0.5f, 0.5f};
+        blue->SetSprite(Square(0, 0, 255));
+        blue->SetSize({0.5f, 0.5f});
         blue->SetSortingOrder(10);
         mover->transform()->SetPosition({2.0f, 2.0f, 0.0f});
         ASSERT_TRUE(backend->RunFixed(5));
@@ -227,7 +228,7 @@ TEST_F(StaticLayerTest, AWorldCanvasIsDrawnAmongTheRenderersByItsSortingOrder) {
 // the screen's edge: a cloud cover reaching past the right edge left its last column bare.
 TEST_F(StaticLayerTest, APictureEndingBetweenPixelsCoversThePixelItMostlyCovers) {
     auto* blue = mover->GetComponent<Engine::SpriteRenderer>();
-    blue->size = {0.894f, 0.894f};  // 89.4 pixels from 450.4 to 539.8: the screen's last column
+    blue->SetSize({0.894f, 0.894f});  // 89.4 pixels from 450.4 to 539.8: the screen's last column
     mover->transform()->SetPosition({2.251f, 2.0f, 0.0f});
     ASSERT_TRUE(backend->RunFixed(1));
     EXPECT_EQ(Distance(Pixel(539, 280), {0, 0, 255, 255}), 0);
@@ -259,6 +260,74 @@ TEST_F(StaticLayerTest, ChangesToTheGroundOrTheCameraAreSeenAtOnce) {
     camera->backgroundColor = Color::FromBytes(10, 20, 30);
     ASSERT_TRUE(backend->RunFixed(1));
     EXPECT_EQ(Distance(At(0.0f, 3.0f), {10, 20, 30, 255}), 0) << "the background colour changed";
+}
+
+// Every way a static renderer can change what it draws redraws the ground in that frame, and
+// setting what is already there does not.
+TEST_F(StaticLayerTest, EveryChangeToWhatAStaticRendererDrawsRedrawsTheGround) {
+    auto* tile = ground->GetComponent<Engine::SpriteRenderer>();
+    Engine::GameObject* holder = scene->CreateGameObject("Holder");
+    const Vector3 bent[] = {{-2.0f, -3.0f, 0.0f}, {0.0f, -2.0f, 0.0f}, {2.0f, -3.0f, 0.0f}};
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"sprite", [&] { tile->SetSprite(Square(0, 255, 255)); }},
+        {"colour", [&] { tile->SetColor(Color(1.0f, 1.0f, 1.0f, 0.5f)); }},
+        {"flip", [&] { tile->SetFlip(true, false); }},
+        {"size",
+         [&] {
+             tile->SetSize({1.5f, 1.0f});
+         }},
+        {"sorting order", [&] { tile->SetSortingOrder(-3); }},
+        {"position",
+         [&] {
+             ground->transform()->SetPosition({0.5f, 0.0f, 0.0f});
+         }},
+        {"turn",
+         [&] {
+             ground->transform()->SetLocalEulerAngles({0.0f, 0.0f, 30.0f});
+         }},
+        {"scale",
+         [&] {
+             ground->transform()->SetLocalScale({2.0f, 2.0f, 1.0f});
+         }},
+        {"new parent", [&] { ground->transform()->SetParent(holder->transform()); }},
+        {"the parent moving",
+         [&] {
+             holder->transform()->SetPosition({0.0f, 0.5f, 0.0f});
+         }},
+        {"points", [&] { road->SetPositions(bent); }},
+        {"one point",
+         [&] {
+             road->SetPosition(1, {0.0f, -2.5f, 0.0f});
+         }},
+        {"point count", [&] { road->SetPositionCount(2); }},
+        {"widths", [&] { road->SetWidths(0.3f, 0.6f); }},
+        {"width multiplier", [&] { road->SetWidthMultiplier(2.0f); }},
+        {"line colours", [&] { road->SetColors(Color::FromBytes(255, 0, 255), Color::FromBytes(0, 0, 0)); }},
+        {"loop", [&] { road->SetLoop(true); }},
+        {"local space", [&] { road->SetUseWorldSpace(false); }},
+        {"switched off", [&] { road->SetEnabled(false); }},
+        {"switched on", [&] { road->SetEnabled(true); }},
+        {"object off", [&] { ground->SetActive(false); }},
+        {"object on", [&] { ground->SetActive(true); }},
+        {"no longer static", [&] { road->SetStatic(false); }},
+        {"static again", [&] { road->SetStatic(true); }},
+    };
+    for (const auto& [what, change] : changes) {
+        // A new sprite's scaled copy may take a frame more; the ground is drawn again then.
+        ASSERT_TRUE(backend->RunFixed(2));
+        const uint64_t before = Draws();
+        change();
+        ASSERT_TRUE(backend->RunFixed(1));
+        EXPECT_EQ(Draws(), before + 1) << what;
+    }
+    ASSERT_TRUE(backend->RunFixed(2));
+    const uint64_t before = Draws();
+    tile->SetColor(tile->color());
+    road->SetWidths(road->startWidth(), road->endWidth());
+    road->SetPositions(std::span<const Vector3>(road->positions()));
+    ground->transform()->SetLocalPosition(ground->transform()->localPosition());
+    ASSERT_TRUE(backend->RunFixed(2));
+    EXPECT_EQ(Draws(), before) << "nothing really changed";
 }
 
 // Whatever switches a renderer off (its own switch, its object's, a parent's, destruction)
@@ -328,8 +397,8 @@ TEST_F(StaticLayerTest, ANonStaticRendererBetweenStaticOnesKeepsTheOrder) {
     road->SetSortingOrder(2);
     Engine::GameObject* under = scene->CreateGameObject("Under");
     auto* green = under->AddComponent<Engine::SpriteRenderer>();
-    green->sprite = Square(0, 255, 0);
-    green->size = {1.0f, 1.0f};
+    green->SetSprite(Square(0, 255, 0));
+    green->SetSize({1.0f, 1.0f});
     green->SetSortingOrder(1);
     under->transform()->SetPosition({0.0f, -3.0f, 0.0f});
     ASSERT_TRUE(backend->RunFixed(2));
@@ -343,7 +412,7 @@ TEST_F(StaticLayerTest, ANonStaticRendererBetweenStaticOnesKeepsTheOrder) {
 TEST_F(StaticLayerTest, MovingLinesCoverWhatTheExactTrianglesCover) {
     Engine::GameObject* go = scene->CreateGameObject("Route");
     auto* route = go->AddComponent<Engine::LineRenderer>();
-    route->startWidth = route->endWidth = 0.13f;
+    route->SetWidths(0.13f, 0.13f);
     route->SetColors(Color::FromHex("#2E86DED9"), Color::FromHex("#2E86DE80"));
     route->SetSortingOrder(5);
     const Vector3 points[] = {{-1.503f, 1.207f, 0.0f}, {0.0f, 1.207f, 0.0f},  {0.6f, 1.207f, 0.0f},
@@ -352,10 +421,10 @@ TEST_F(StaticLayerTest, MovingLinesCoverWhatTheExactTrianglesCover) {
     route->SetPositions(points);
     const SDL_Rect area{90, 320, 400, 240};
     auto frame = [&] { return ReadArea(backend->display().renderer(), area); };
-    route->isStatic = true;
+    route->SetStatic(true);
     ASSERT_TRUE(backend->RunFixed(2));
     const std::vector<Uint32> exact = frame();
-    route->isStatic = false;
+    route->SetStatic(false);
     ASSERT_TRUE(backend->RunFixed(1));
     const std::vector<Uint32> fast = frame();
     int worst = 0, touched = 0, off = 0;
@@ -392,9 +461,9 @@ TEST_F(StaticLayerTest, CopiesBlittedOntoTheScreenLookAsDrawnThroughTheRenderer)
     for (int i = 0; i < 2; ++i) {
         Engine::GameObject* go = scene->CreateGameObject("Copy");
         auto* r = go->AddComponent<Engine::SpriteRenderer>();
-        r->sprite = picture;
-        r->size = {0.6f, 0.4f};
-        r->color = Color::FromBytes(255, 220, 200, i == 0 ? 255 : 200);
+        r->SetSprite(picture);
+        r->SetSize({0.6f, 0.4f});
+        r->SetColor(Color::FromBytes(255, 220, 200, i == 0 ? 255 : 200));
         r->SetSortingOrder(3);
         go->transform()->SetPosition({i == 0 ? -1.0f : 1.0f, 1.0f, 0.0f});
         // One turned by 30 degrees, one upright but tinted: both drawn from copies.
@@ -403,7 +472,7 @@ TEST_F(StaticLayerTest, CopiesBlittedOntoTheScreenLookAsDrawnThroughTheRenderer)
     }
     Engine::GameObject* go = scene->CreateGameObject("Over");
     auto* over = go->AddComponent<Engine::LineRenderer>();
-    over->startWidth = over->endWidth = 0.1f;
+    over->SetWidths(0.1f, 0.1f);
     over->SetColor(Color::FromBytes(250, 250, 0));
     over->SetSortingOrder(4);
     const Vector3 across[] = {{-2.0f, 1.0f, 0.0f}, {2.0f, 1.0f, 0.0f}};
@@ -411,11 +480,11 @@ TEST_F(StaticLayerTest, CopiesBlittedOntoTheScreenLookAsDrawnThroughTheRenderer)
     const SDL_Rect area{120, 360, 300, 120};
     auto frame = [&] { return ReadArea(backend->display().renderer(), area); };
     for (auto* r : copies)
-        r->isStatic = true;
+        r->SetStatic(true);
     ASSERT_TRUE(backend->RunFixed(6));
     const std::vector<Uint32> throughRenderer = frame();
     for (auto* r : copies)
-        r->isStatic = false;
+        r->SetStatic(false);
     ASSERT_TRUE(backend->RunFixed(6));
     const std::vector<Uint32> blitted = frame();
     int worst = 0, covered = 0;
@@ -436,7 +505,7 @@ TEST_F(StaticLayerTest, CopiesBlittedOntoTheScreenLookAsDrawnThroughTheRenderer)
 TEST_F(StaticLayerTest, ALineCrossingTheScreenFromOffItIsDrawn) {
     Engine::GameObject* go = scene->CreateGameObject("Across");
     auto* across = go->AddComponent<Engine::LineRenderer>();
-    across->startWidth = across->endWidth = 0.2f;
+    across->SetWidths(0.2f, 0.2f);
     across->SetColor(Color::FromBytes(250, 250, 0));
     across->SetSortingOrder(4);
     const Vector3 wide[] = {{-40.0f, 1.5f, 0.0f}, {40.0f, 1.5f, 0.0f}};

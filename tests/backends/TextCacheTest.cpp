@@ -1,5 +1,9 @@
 #include "engine/backends/sdl/TextCache.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+
 #include "SdlFixture.h"
 #include "engine/Log/Log.h"
 
@@ -41,21 +45,51 @@ TEST_F(TextCacheTest, EachLookChangeIsItsOwnEntry) {
     EXPECT_EQ(cache.size(), 7u);
 }
 
-TEST_F(TextCacheTest, TextNoLongerDrawnIsReleased) {
+TEST_F(TextCacheTest, TextNoLongerDrawnIsReleasedPastABudget) {
     TextCache& cache = backend->text();
-    TextStyle style{.pixelSize = 20};
-    // A counter ticking every frame: each value is drawn once, then never again.
-    for (int value = 0; value < 1000; ++value) {
-        cache.Get(std::to_string(value), style);
+    TextStyle style{.pixelSize = 40};
+    // A clock ticking every frame: each value is drawn once, then never again. Past the
+    // budget stay only the values of the last two seconds (drawn lately) and those added
+    // since the last sweep.
+    int64_t largest = 0;
+    for (int value = 0; value < 3000; ++value) {
+        const TextCache::Entry* e = cache.Get("0:" + std::to_string(value), style);
+        ASSERT_NE(e, nullptr);
+        largest = std::max<int64_t>(largest, static_cast<int64_t>(e->width) * e->height);
         cache.EndFrame();
     }
-    EXPECT_LE(cache.size(), static_cast<size_t>(TextCache::kEvictAfterFrames + 31));
+    EXPECT_LE(cache.pixels(), TextCache::kKeptPixels + (TextCache::kEvictAfterFrames + 30) * largest);
+    EXPECT_LT(cache.size(), 1000u);
     // What is still drawn stays.
     const TextCache::Entry* kept = cache.Get("kept", style);
     for (int frame = 0; frame < 400; ++frame) {
         ASSERT_EQ(cache.Get("kept", style), kept);
         cache.EndFrame();
     }
+}
+
+// A phrase that pops up growing through its sizes after each delivery, a few seconds apart,
+// is rendered once; a minute unseen and it is let go, even in a small cache.
+TEST_F(TextCacheTest, APhraseThatKeepsPoppingUpIsRenderedOnce) {
+    TextCache& cache = backend->text();
+    auto pop = [&] {
+        for (int size = 2; size <= 19; ++size) {
+            ASSERT_NE(cache.Get("Thank you!", TextStyle{.pixelSize = size}), nullptr);
+            cache.EndFrame();
+        }
+    };
+    pop();
+    const uint64_t made = cache.texturesCreated();
+    for (int again = 0; again < 5; ++again) {
+        for (int frame = 0; frame < 300; ++frame)
+            cache.EndFrame();
+        pop();
+    }
+    EXPECT_EQ(cache.texturesCreated(), made);
+    for (int frame = 0; frame < TextCache::kForgetAfterFrames + 30; ++frame)
+        cache.EndFrame();
+    EXPECT_EQ(cache.size(), 0u);
+    EXPECT_EQ(cache.pixels(), 0);
 }
 
 TEST_F(TextCacheTest, OddInputDrawsNothingOrSomethingButNeverFails) {
@@ -70,6 +104,92 @@ TEST_F(TextCacheTest, OddInputDrawsNothingOrSomethingButNeverFails) {
     EXPECT_GT(one, 0);
     EXPECT_EQ(cache.MeasureWidth("short\nwide line", FontFace::Regular, 20), one)
         << "several lines measure the widest";
+}
+
+// A number drawn glyph by glyph must put the very pixels the whole text would on the screen,
+// in both faces at the sizes the counters and prices come out at on phones and desktops.
+TEST_F(TextCacheTest, NumbersDrawnGlyphByGlyphMatchTheWholeTextPixelForPixel) {
+    TextCache& cache = backend->text();
+    cache.KeepSurfaces(true);
+    auto screen = [] {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 700, 120, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0xE8, 0xF0, 0xD0, 0xFF));
+        return s;
+    };
+    const char* numbers[] = {
+        "0", "7", "-1", "+25", "10", "101", "1234567890", "-9876543210", "4444", "77", "9223372036854775807"};
+    int checked = 0;
+    for (FontFace face : {FontFace::Regular, FontFace::Bold})
+        for (int size : {9, 13, 18, 23, 28, 31, 40, 47, 56, 72}) {
+            const TextStyle style{.face = face, .pixelSize = size, .rgb = 0x2D3436};
+            for (const char* n : numbers) {
+                TextCache::GlyphRun run;
+                if (!cache.GetRun(n, style, run))
+                    continue;
+                const TextCache::Entry* whole = cache.Get(n, style);
+                ASSERT_NE(whole, nullptr);
+                ASSERT_EQ(run.width, whole->width) << n << " at " << size;
+                ASSERT_EQ(run.height, whole->height) << n << " at " << size;
+                SDL_Surface* expected = screen();
+                SDL_Surface* drawn = screen();
+                SDL_Rect at{5, 5, 0, 0};
+                SDL_BlitSurface(whole->surface, nullptr, expected, &at);
+                for (int i = 0; i < run.count; ++i) {
+                    SDL_Rect glyphAt{5 + run.x[i], 5, 0, 0};
+                    SDL_BlitSurface(run.glyphs[i]->surface, nullptr, drawn, &glyphAt);
+                }
+                EXPECT_EQ(
+                    std::memcmp(expected->pixels, drawn->pixels,
+                                static_cast<size_t>(expected->pitch) * static_cast<size_t>(expected->h)),
+                    0)
+                    << n << " at " << size << (face == FontFace::Bold ? " bold" : "");
+                SDL_FreeSurface(expected);
+                SDL_FreeSurface(drawn);
+                ++checked;
+            }
+        }
+    // The counters' own look (bold, the sizes above) goes glyph by glyph, or nothing here is tested.
+    TextCache::GlyphRun run;
+    EXPECT_TRUE(
+        cache.GetRun("153", TextStyle{.face = FontFace::Bold, .pixelSize = 28, .rgb = 0x2D3436}, run));
+    EXPECT_GT(checked, 100);
+    // Anything else is drawn whole.
+    for (const char* other : {"12 345", "LVL 2", "1.5", "3\n4", ""})
+        EXPECT_FALSE(cache.GetRun(other, TextStyle{.pixelSize = 28}, run)) << other;
+    EXPECT_FALSE(cache.GetRun("12", TextStyle{.pixelSize = 28, .outlinePixels = 2}, run));
+    EXPECT_FALSE(cache.GetRun("12", TextStyle{.pixelSize = 28, .wrapWidth = 100}, run));
+    EXPECT_FALSE(cache.GetRun(std::string(TextCache::kMaxRun + 1, '1'), TextStyle{.pixelSize = 28}, run));
+}
+
+// A rolling counter, slow or fast, makes no texture once its digits are made; a number that
+// stays put is drawn whole after half a second (one texture), as any other text.
+TEST_F(TextCacheTest, ARollingNumberMakesNoTexturesOnceItsDigitsAreThere) {
+    TextCache& cache = backend->text();
+    const TextStyle style{.face = FontFace::Bold, .pixelSize = 28, .rgb = 0x2D3436};
+    TextCache::GlyphRun run;
+    ASSERT_EQ(cache.GetForDrawing("0123456789+-", style, run), nullptr);
+    ASSERT_EQ(run.count, 12);
+    const uint64_t before = cache.texturesCreated();
+    for (int framesAValue : {1, 5, 20})
+        for (int frame = 0; frame < 600; ++frame) {
+            const std::string value = std::to_string(100 + frame / framesAValue);
+            ASSERT_EQ(cache.GetForDrawing(value, style, run), nullptr) << value;
+            ASSERT_GT(run.count, 0);
+            cache.EndFrame();
+        }
+    EXPECT_EQ(cache.texturesCreated(), before);
+
+    const TextCache::Entry* whole = nullptr;
+    int frames = 0;
+    for (; frames < 100 && !whole; ++frames) {
+        whole = cache.GetForDrawing("250", style, run);
+        cache.EndFrame();
+    }
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(frames, TextCache::kSteadyFrames + 1);
+    EXPECT_EQ(cache.texturesCreated(), before + 1);
+    EXPECT_EQ(cache.GetForDrawing("250", style, run), whole);
+    EXPECT_EQ(cache.GetForDrawing("Level", style, run), cache.Get("Level", style)) << "words go whole";
 }
 
 TEST_F(TextCacheTest, MissingFontFileIsReportedOnceAndDrawsNothing) {

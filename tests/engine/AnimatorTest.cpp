@@ -178,9 +178,9 @@ TEST_F(Animators, AlphaAndSpriteIndexReachTheirComponents) {
     Step(1, 0.5f);
     EXPECT_FLOAT_EQ(group->alpha, 0.5f);
     EXPECT_FLOAT_EQ(fill, 1.0f);
-    EXPECT_EQ(renderer->sprite, clip->sprites[2]);
+    EXPECT_EQ(renderer->sprite(), clip->sprites[2]);
     EXPECT_NEAR(car->transform()->localEulerAngles().z, 45.0f, 1e-3f);
-    EXPECT_FLOAT_EQ(renderer->color.a, 1.0f) << "alpha goes to the canvas group when there is one";
+    EXPECT_FLOAT_EQ(renderer->color().a, 1.0f) << "alpha goes to the canvas group when there is one";
 }
 
 TEST_F(Animators, ReactivatingStartsOverInTheDefaultState) {
@@ -428,18 +428,18 @@ TEST_F(Animators, ColourTargetsFollowComponentsComingAndGoing) {
     auto* renderer = sign->AddComponent<SpriteRenderer>();
     Animator* a = sign->AddComponent<Animator>(c);
     Step(1);
-    EXPECT_FLOAT_EQ(renderer->color.a, 0.25f);
+    EXPECT_FLOAT_EQ(renderer->color().a, 0.25f);
     auto* group = sign->AddComponent<CanvasGroup>();
     a->SetTrigger("Again");
     Step(1);
     EXPECT_FLOAT_EQ(group->alpha, 0.25f) << "the group added since is found";
-    renderer->color.a = 1.0f;
+    renderer->SetColor(renderer->color().WithAlpha(1.0f));
     Step(1);
-    EXPECT_FLOAT_EQ(renderer->color.a, 1.0f);
+    EXPECT_FLOAT_EQ(renderer->color().a, 1.0f);
     Object::DestroyImmediate(group);
     a->SetTrigger("Again");
     Step(1);
-    EXPECT_FLOAT_EQ(renderer->color.a, 0.25f) << "and once it is gone, the renderer again";
+    EXPECT_FLOAT_EQ(renderer->color().a, 0.25f) << "and once it is gone, the renderer again";
 }
 
 // Many objects that played a clip to its end and wait on a trigger (tips nobody taps) must not
@@ -487,3 +487,41 @@ TEST_F(Animators, SettledAnimatorsSleepUntilSomethingCanChange) {
     Step(1);
     EXPECT_FLOAT_EQ(hidden->localScale().x, 0.5f) << "played from the start again";
 }
+
+namespace {
+
+// The pass finds an animator by its slot, and leaving animators leave a hole that the next
+// pass closes: off and on again between passes, or several leaving at once, must each still be
+// advanced exactly once a pass, in their order, and counted once.
+TEST_F(Animators, AnimatorsComingAndGoingBetweenPassesAreAdvancedOncePerPass) {
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 4; ++i) {
+        objects.push_back(scene.CreateGameObject("Loop"));
+        objects.back()->AddComponent<Animator>(MakeButtonController());
+    }
+    AnimatorSystem& system = runtime.Get<AnimatorSystem>();
+    Step(1);
+    ASSERT_EQ(system.count(), 5u);
+    auto stateTime = [&](int i) {
+        return objects[static_cast<size_t>(i)]->GetComponent<Animator>()->stateTime();
+    };
+
+    objects[1]->SetActive(false);
+    objects[1]->SetActive(true);  // starts over, in one slot only
+    objects[2]->SetActive(false);
+    objects[3]->SetActive(false);
+    system.Add(objects[0]->GetComponent<Animator>());  // already in: no second entry
+    EXPECT_EQ(system.count(), 3u);
+    Step(2);
+    EXPECT_NEAR(stateTime(0), 0.3f, 1e-5f);
+    EXPECT_NEAR(stateTime(1), 0.2f, 1e-5f);
+    EXPECT_NEAR(stateTime(2), 0.1f, 1e-5f) << "not advanced while off";
+    system.Remove(objects[2]->GetComponent<Animator>());  // not in: nothing happens
+    objects[3]->SetActive(true);
+    EXPECT_EQ(system.count(), 4u);
+    Step(1);
+    EXPECT_NEAR(stateTime(0), 0.4f, 1e-5f);
+    EXPECT_NEAR(stateTime(3), 0.1f, 1e-5f);
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "engine/Core/Runtime.h"
@@ -47,17 +49,54 @@ TEST_F(RenderRenderers, ListIsSortedByOrderThenCreationAndHoldsOnlyVisibleOnes) 
     EXPECT_EQ(Listed(), (std::vector<Renderer*>{a, b}));
 }
 
+// Renderers coming and going and changing order in every mix, between and across reads of
+// the list: it must always be the visible ones sorted by order, then creation.
+TEST_F(RenderRenderers, ListStaysSortedThroughChurn) {
+    std::vector<SpriteRenderer*> all;
+    for (int i = 0; i < 60; ++i)
+        all.push_back(Sprite("R", i % 5));
+    std::mt19937 random(7);
+    auto expected = [&] {
+        std::vector<Renderer*> out;
+        for (SpriteRenderer* r : all)
+            if (r->isVisible())
+                out.push_back(r);
+        std::stable_sort(out.begin(), out.end(), [](const Renderer* a, const Renderer* b) {
+            return a->sortingOrder() < b->sortingOrder();
+        });
+        return out;
+    };
+    for (int round = 0; round < 300; ++round) {
+        const int changes = static_cast<int>(random() % 6);
+        for (int c = 0; c < changes; ++c) {
+            SpriteRenderer* r = all[random() % all.size()];
+            switch (random() % 4) {
+                case 0:
+                    r->SetEnabled(!r->enabled());
+                    break;
+                case 1:
+                    r->gameObject()->SetActive(!r->gameObject()->activeSelf());
+                    break;
+                default:
+                    r->SetSortingOrder(static_cast<int>(random() % 7) - 1);
+                    break;
+            }
+        }
+        ASSERT_EQ(Listed(), expected()) << "round " << round;
+    }
+}
+
 TEST_F(RenderRenderers, SpriteCornersFollowPivotSizeAndTransform) {
     SpriteRenderer* r = Sprite("Van", 0);
     EXPECT_FALSE(r->GetWorldCorners(nullptr)) << "no sprite and no size draws nothing";
-    r->sprite = Sprite::Create("Van", "van.png", 200, 100, 100.0f, {0.0f, 0.0f});
+    r->SetSprite(Sprite::Create("Van", "van.png", 200, 100, 100.0f, {0.0f, 0.0f}));
     r->transform()->SetPosition({1, 1, 0});
     r->transform()->SetLocalScale({2, 2, 1});
     Vector3 corners[4];
     ASSERT_TRUE(r->GetWorldCorners(corners));
     EXPECT_EQ(corners[0], (Vector3{1, 1, 0}));
     EXPECT_EQ(corners[2], (Vector3{5, 3, 0}));
-    r->size = {1, 1};
+    r->SetSize({1, 1});
     ASSERT_TRUE(r->GetWorldCorners(corners));
     EXPECT_EQ(corners[2], (Vector3{3, 3, 0}));
 }
@@ -66,7 +105,7 @@ TEST_F(RenderRenderers, LinePointsInLocalSpaceFollowTheObject) {
     auto* line = scene.CreateGameObject("Route")->AddComponent<LineRenderer>();
     const Vector3 points[] = {{0, 0, 0}, {1, 0, 0}, {1, 2, 0}};
     line->SetPositions(points);
-    line->useWorldSpace = false;
+    line->SetUseWorldSpace(false);
     line->transform()->SetPosition({10, 0, 0});
     EXPECT_EQ(line->GetWorldPosition(2), (Vector3{11, 2, 0}));
     line->SetPosition(7, {9, 9, 9});  // ignored
@@ -75,9 +114,8 @@ TEST_F(RenderRenderers, LinePointsInLocalSpaceFollowTheObject) {
     EXPECT_EQ(line->GetPosition(4), (Vector3{1, 2, 0}));
     line->SetPositionCount(-3);
     EXPECT_EQ(line->positionCount(), 0);
-    line->startWidth = 1.0f;
-    line->endWidth = 0.0f;
-    line->widthMultiplier = 0.5f;
+    line->SetWidths(1.0f, 0.0f);
+    line->SetWidthMultiplier(0.5f);
     EXPECT_FLOAT_EQ(line->WidthAt(0.5f), 0.25f);
 }
 

@@ -14,10 +14,10 @@ using namespace Engine;
 
 namespace {
 
-std::vector<std::string>* gEvents = nullptr;
-void Note(std::string what) {
-    if (gEvents)
-        gEvents->push_back(std::move(what));
+std::vector<std::string>* gSceneEvents = nullptr;
+void NoteScene(std::string what) {
+    if (gSceneEvents)
+        gSceneEvents->push_back(std::move(what));
 }
 
 // Per-scene services: one set per load of the map scene.
@@ -25,7 +25,7 @@ struct EventBus {
     EventBus() { ++made; }
     ~EventBus() {
         ++gone;
-        Note("bus gone");
+        NoteScene("bus gone");
     }
     static inline int made = 0, gone = 0;
 };
@@ -38,11 +38,13 @@ class Subscriber : public Component {
     void Inject(DI::Container& c) override {
         bus = &c.Resolve<EventBus>();
         storage = &c.Resolve<ProjectStorage>();
-        Note(gameObject()->name + " injected");
+        NoteScene(gameObject()->name + " injected");
     }
-    void Awake() override { Note(gameObject()->name + " awake"); }
+    void Awake() override { NoteScene(gameObject()->name + " awake"); }
     void Update() override { ++updates; }
-    void OnDestroy() override { Note(gameObject()->name + (bus ? " destroyed with bus" : " destroyed")); }
+    void OnDestroy() override {
+        NoteScene(gameObject()->name + (bus ? " destroyed with bus" : " destroyed"));
+    }
     EventBus* bus = nullptr;
     ProjectStorage* storage = nullptr;
     int updates = 0;
@@ -57,7 +59,7 @@ class Sleeper : public Component {
 class SceneManagerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        gEvents = &events;
+        gSceneEvents = &events;
         EventBus::made = EventBus::gone = 0;
         scenes.projectContainer().Bind<ProjectStorage>().AsSingle().NonLazy();
         scenes.projectContainer().Start();
@@ -72,7 +74,7 @@ class SceneManagerTest : public ::testing::Test {
             },
             [](DI::Container& c, Scene&) { c.Bind<EventBus>().AsSingle(); });
     }
-    void TearDown() override { gEvents = nullptr; }
+    void TearDown() override { gSceneEvents = nullptr; }
 
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i)

@@ -36,7 +36,7 @@ TaskAction Wait(float seconds) {
     p.timeout = seconds;
     return TaskAction(TaskActionType::AWAIT, p);
 }
-TaskVOPtr Order(std::string id, std::vector<TaskAction> actions, bool backToSpawn) {
+TaskVOPtr MakeOrder(std::string id, std::vector<TaskAction> actions, bool backToSpawn) {
     return std::make_shared<const TaskVO>(std::move(id), 30.0f, std::move(actions), backToSpawn, 0);
 }
 
@@ -57,10 +57,10 @@ class AgentTaskTest : public ::testing::Test {
         return world.StepUntil([&] { return EventCount() >= n; });
     }
     TaskVOPtr FullOrder(bool backToSpawn) {
-        return Order("-42",
-                     {Drive(TaskActionType::PICK_UP, world.On(1, 2, 0.5f)), Wait(2.0f),
-                      Drive(TaskActionType::DELIVER, world.On(2, 3, 0.5f))},
-                     backToSpawn);
+        return MakeOrder("-42",
+                         {Drive(TaskActionType::PICK_UP, world.On(1, 2, 0.5f)), Wait(2.0f),
+                          Drive(TaskActionType::DELIVER, world.On(2, 3, 0.5f))},
+                         backToSpawn);
     }
 
     AgentTest::Scene world;
@@ -121,7 +121,7 @@ TEST_F(AgentTaskTest, WithoutTheWayBackTheVehicleIsFreeWhereItDelivered) {
 }
 
 TEST_F(AgentTaskTest, AnOrderWithoutStepsCompletesInsideSetTask) {
-    agent->SetTask(Order("-7", {}, false));
+    agent->SetTask(MakeOrder("-7", {}, false));
     EXPECT_EQ(world.recorder.entries, (std::vector<Entry>{{"TaskCompleted", "-7"}}));
     EXPECT_TRUE(agent->IsAgentFree());
 }
@@ -129,7 +129,7 @@ TEST_F(AgentTaskTest, AnOrderWithoutStepsCompletesInsideSetTask) {
 TEST_F(AgentTaskTest, SetTaskAnswersTheVehicleAndIsIgnoredWhileBusy) {
     const int32_t id = agent->SetTask(FullOrder(true));
     EXPECT_EQ(id, agent->gameObject()->GetInstanceID());
-    EXPECT_EQ(agent->SetTask(Order("-99", {Wait(1.0f)}, false)), id);
+    EXPECT_EQ(agent->SetTask(MakeOrder("-99", {Wait(1.0f)}, false)), id);
     EXPECT_EQ(agent->TaskId(), "-42");
 }
 
@@ -177,7 +177,7 @@ TEST_F(AgentTaskTest, InterruptingAFreeVehicleDoesNothing) {
 
 TEST_F(AgentTaskTest, AStepOfNoKindLogsAndHoldsTheVehicleUntilInterrupted) {
     Engine::LogCapture log;
-    agent->SetTask(Order("-5", {TaskAction(TaskActionType::NONE, {})}, true));
+    agent->SetTask(MakeOrder("-5", {TaskAction(TaskActionType::NONE, {})}, true));
     EXPECT_TRUE(log.Contains("Error: \"IDLE\" method \"with payload\" not implemented"));
     world.Step(100);
     EXPECT_TRUE(world.recorder.entries.empty());
@@ -190,7 +190,7 @@ TEST_F(AgentTaskTest, AStepOfNoKindLogsAndHoldsTheVehicleUntilInterrupted) {
 TEST_F(AgentTaskTest, WithNoRouteTheVehicleDrivesStraightToTheTarget) {
     Engine::LogCapture log;
     const PathPoint offRoad({3, 7, 0}, "x", "no-such-road");
-    agent->SetTask(Order("-3", {Drive(TaskActionType::DELIVER, offRoad)}, false));
+    agent->SetTask(MakeOrder("-3", {Drive(TaskActionType::DELIVER, offRoad)}, false));
     const std::vector<std::string> warnings = log.Lines(Engine::LogLevel::Warning);
     ASSERT_FALSE(warnings.empty());
     EXPECT_EQ(warnings.back(), "No route for vehicle " +

@@ -77,7 +77,7 @@ TEST_F(AgentViewTest, EachVehicleDrawsItsBodyOnceFromAllButTheLastPicture) {
         auto* body = agent->transform()->Find("Body")->gameObject()->GetComponent<Engine::SpriteRenderer>();
         const char* pictures[] = {"Sprites/Agents/VanRed", "Sprites/Agents/VanBlue",
                                   "Sprites/Agents/VanYellow"};
-        EXPECT_EQ(body->sprite, Engine::Resources::LoadSprite(pictures[index]));
+        EXPECT_EQ(body->sprite(), Engine::Resources::LoadSprite(pictures[index]));
         world.Step();
         EXPECT_EQ(view->bodyIndex(), index);  // chosen once, when made
     }
@@ -106,7 +106,7 @@ TEST(AgentTemplatesTest, ShippedTemplatesAndArtLoadWithoutComplaint) {
     auto* agent = world.SpawnAtBase();
     ASSERT_NE(agent, nullptr);
     auto* body = agent->transform()->Find("Body")->gameObject()->GetComponent<Engine::SpriteRenderer>();
-    ASSERT_NE(body->sprite, nullptr);
+    ASSERT_NE(body->sprite(), nullptr);
     EXPECT_NEAR(body->drawSize().x, 2.0f, 1e-4f);  // twice a road's width: reads as a van at the default zoom
     world.Step(60);                                // the arrival container plays out
     EXPECT_EQ(world.agents->agents().size(), 1u);

@@ -107,6 +107,38 @@ TEST_F(AgentsManagerTest, EarliestFreeVehicleTakesTheOldestWaitingOrder) {
     EXPECT_EQ(world.storage->availableTasks().size(), 1u);
 }
 
+// The manager keeps the vehicles that may be free rather than looking through the fleet; it
+// must still hand out the earliest free one whatever order they came free in, never one that
+// is busy again or gone.
+TEST_F(AgentsManagerTest, TheEarliestFreeVehicleIsFoundWhateverOrderTheyCameFreeIn) {
+    using Olvan::Map::Task::AgentTaskController;
+    Build(4);
+    ASSERT_TRUE(StepUntilVehicles(4));
+    for (const char* id : {"-1", "-2", "-3", "-4"})
+        world.storage->AddTask(Order(id));
+    world.agents->ProcessNextTask();
+    EXPECT_EQ(world.agents->GetFreeAgent(), nullptr);
+
+    auto free = [&](size_t i) { Vehicle(i)->GetComponent<AgentTaskController>()->SetDefaultState(); };
+    free(2);
+    free(0);
+    free(2);  // told twice: still one vehicle
+    EXPECT_EQ(world.agents->GetFreeAgent(), Vehicle(0));
+    world.storage->AddTask(Order("-5"));
+    world.agents->ProcessNextTask();
+    EXPECT_EQ(Vehicle(0)->TaskId(), "-5");
+    EXPECT_EQ(world.agents->GetFreeAgent(), Vehicle(2));
+    world.storage->AddTask(Order("-6"));
+    world.agents->ProcessNextTask();
+    EXPECT_EQ(Vehicle(2)->TaskId(), "-6");
+    EXPECT_EQ(world.agents->GetFreeAgent(), nullptr);
+
+    free(3);
+    free(1);
+    Engine::Object::DestroyImmediate(Vehicle(1)->gameObject());
+    EXPECT_EQ(world.agents->GetFreeAgent(), Vehicle(3));
+}
+
 TEST_F(AgentsManagerTest, ANewVehicleTakesAWaitingOrderAsSoonAsItArrives) {
     Build(1);
     world.storage->AddTask(Order("-8"));

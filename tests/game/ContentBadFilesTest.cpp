@@ -15,6 +15,7 @@
 #include "engine/Core/Scene.h"
 #include "engine/Log/Log.h"
 #include "engine/Resources/Resources.h"
+#include "game/Configs/Agent/AgentsManagerConfig.h"
 #include "game/Configs/District/DistrictConfig.h"
 #include "game/Configs/ProgressActionFX/ProgressActionList.h"
 #include "game/Configs/ProgressActionFX/ProgressMessageDictionary.h"
@@ -22,6 +23,7 @@
 #include "game/Configs/SFX/SFXConfig.h"
 #include "game/Configs/Task/TaskListConfig.h"
 #include "game/Configs/Tips/TipsConfig.h"
+#include "game/Configs/UpgradeBar/UpgradeBarConfig.h"
 #include "game/DI/AgentInstaller.h"
 #include "game/DI/CoreMapScene.h"
 #include "game/DI/CoreTemplates.h"
@@ -29,7 +31,11 @@
 #include "game/Map/Graphs/RoadNetworkContent.h"
 #include "game/Map/Player/Config/PlayerConfig.h"
 
-using namespace Engine;
+using Engine::AnimatorController;
+using Engine::LogCapture;
+using Engine::LogLevel;
+using Engine::Resources;
+using Engine::Runtime;
 namespace fs = std::filesystem;
 
 namespace {
@@ -54,13 +60,16 @@ const std::vector<Loader>& Loaders() {
         {"Configs/District/DistrictConfig.json",
          [](const fs::path&) { (void)Configs::DistrictConfig::Load(); }},
         {"Configs/Player/PlayerConfig.json", [](const fs::path&) { (void)Player::PlayerConfig::Load(); }},
+        {"Configs/Player/UpgradeBar.json", [](const fs::path&) { (void)Configs::UpgradeBarConfig::Load(); }},
+        {"Configs/Agent/AgentsManager.json",
+         [](const fs::path&) { (void)Configs::AgentsManagerConfig::Load(); }},
         {"Map/RoadNetwork.json",
          [](const fs::path& root) { (void)RoadNetworkContent::LoadFile(root / "Map/RoadNetwork.json"); }},
         {"Templates/Vehicle.json", [](const fs::path&) { (void)DI::CoreTemplates::LoadValues("Vehicle"); }},
         {"Configs/Task/TaskGenerator.json",
          [](const fs::path&) {
              Runtime runtime;
-             Scene scene(runtime, "Map");
+             Engine::Scene scene(runtime, "Map");
              (void)DI::TaskInstaller::Build(scene);
          }},
         {"Animators/Test.json",
@@ -131,8 +140,8 @@ TEST_F(ContentBadFiles, AMissingFileIsAnErrorNotACrash) {
 }
 
 // A file far beyond anything a designer writes: a list of a hundred thousand entries wherever
-// a list is expected. Reported or read, never a crash.
-TEST_F(ContentBadFiles, OversizedFilesDoNotCrash) {
+// a list is expected. Each loader comes back and either reads it or reports it by name.
+TEST_F(ContentBadFiles, OversizedFilesAreReadOrReportedByName) {
     std::string longList = "[";
     for (int i = 0; i < 100000; ++i)
         longList += (i ? ",{}" : "{}");
@@ -148,6 +157,10 @@ TEST_F(ContentBadFiles, OversizedFilesDoNotCrash) {
         Put(loader.path, doc);
         LogCapture log;
         loader.load(root);
+        // Read, or reported: then every line names the file, as for any other broken file.
+        const std::string leaf = fs::path(loader.path).filename().string();
+        for (const std::string& line : log.Lines(LogLevel::Error))
+            ASSERT_NE(line.find(leaf), std::string::npos) << line;
     }
 }
 
@@ -175,13 +188,13 @@ TEST_F(ContentBadFiles, ValuesThatCannotBePlayedAreRefusedWithTheirRange) {
         {"Configs/Task/TaskGenerator.json",
          [] {
              Runtime runtime;
-             Scene scene(runtime, "Map");
+             Engine::Scene scene(runtime, "Map");
              (void)DI::TaskInstaller::Build(scene);
          }},
         {"Scenes/MapCore.json",
          [] {
              Runtime runtime;
-             Scene scene(runtime, "Map");
+             Engine::Scene scene(runtime, "Map");
              (void)DI::CoreMapScene::Build(scene, nullptr);
          }},
         {"Templates/Vehicle.json",

@@ -50,7 +50,7 @@ TEST(GraphsRoadNetworkView, DrawsEachRoadOnceFromTheGraph) {
     const auto* first = roads[0]->GetComponent<Engine::LineRenderer>();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->positions(), (std::vector<Engine::Vector3>{{0, 0, 0}, {4, 0, 0}}));
-    EXPECT_FLOAT_EQ(first->startWidth, 1.0f);
+    EXPECT_FLOAT_EQ(first->startWidth(), 1.0f);
     EXPECT_EQ(first->startColor(), Engine::Color::FromHex("#5B6170"));
     EXPECT_EQ(Named(roads[0], "LaneMark").size(), 1u);
     EXPECT_EQ(Named(roads[1], "LaneMark").size(), 0u);

@@ -6,12 +6,15 @@
 #include "engine/Core/Transform.h"
 #include "engine/Math/Quaternion.h"
 #include "game/Map/Agent/MovementController.h"
+#include "game/Map/Graphs/Edge.h"
 #include "tests/game/AgentTestScene.h"
 
 using Engine::Quaternion;
 using Engine::Vector3;
+using Olvan::Map::Edge;
 using Olvan::Map::MovementController;
 using Olvan::Map::PathPoint;
+using Olvan::Map::RouteStep;
 
 namespace {
 
@@ -187,6 +190,36 @@ TEST_F(MovementControllerTest, ANewRouteCancelsTheOldOneWhereTheBodyStands) {
     ASSERT_TRUE(world.StepUntil([&] { return !body->IsMoving(); }));
     EXPECT_NEAR(Position().x, cut.x, 1e-4f);
     EXPECT_EQ(Position().y, 4.0f);
+}
+
+TEST_F(MovementControllerTest, ARouteOfStepsDrivesExactlyAsTheSameListOfPoints) {
+    // Two vehicles side by side: one given the list, one the network's steps for the same
+    // route, then each a shorter route halfway (the steps' storage is reused, not grown).
+    const Edge first(nullptr, nullptr), second(nullptr, nullptr), third(nullptr, nullptr);
+    auto* twin = world.scene.CreateGameObject("Twin")->AddComponent<MovementController>();
+    twin->SetSpeed(2.0f);
+    twin->SetMovementAccuracy(0.01f);
+    twin->SetRotationSpeed(2.0f);
+    twin->SetRotationAccuracy(1.0f);
+    twin->SetRotationThreshold(20.0f);
+    auto drive = [&](std::vector<PathPoint> list, const std::vector<RouteStep>& steps, int frames) {
+        body->Move(list);
+        twin->MoveAlong(steps);
+        for (int f = 0; f < frames && (body->IsMoving() || twin->IsMoving()); ++f) {
+            SCOPED_TRACE(f);
+            ASSERT_EQ(twin->transform()->position(), Position());
+            ASSERT_EQ(twin->transform()->rotation(), body->transform()->rotation());
+            ASSERT_EQ(twin->lastEdgeId(), body->lastEdgeId());
+            ASSERT_EQ(twin->GetRoute(), body->GetRoute());
+            ASSERT_EQ(twin->IsMoving(), body->IsMoving());
+            world.Step();
+        }
+    };
+    drive({At(3, 0, first.Id.c_str()), At(3, 3, second.Id.c_str()), At(0, 3, third.Id.c_str())},
+          {{{3, 0, 0}, nullptr, &first}, {{3, 3, 0}, nullptr, &second}, {{0, 3, 0}, nullptr, &third}}, 30);
+    drive({At(-2, 1, third.Id.c_str())}, {{{-2, 1, 0}, nullptr, &third}}, 1000);
+    EXPECT_FALSE(twin->IsMoving());
+    EXPECT_EQ(twin->GetPathPoint().edgeToPoint, third.Id);
 }
 
 TEST_F(MovementControllerTest, SpawnPointPlacesTheBodyAndItsRoadButNotItsHeading) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <unordered_set>
@@ -75,6 +76,7 @@ Mix Compare(WPManager& wp, int pairs, uint32_t seed, RoadOracle::Manager::Plumbi
         return r < 0.05f ? 0.0f : (r > 0.95f ? 1.0f : along(rng));
     };
     RoadOracle::Manager oracle(wp.graph(), plumbing);
+    std::vector<RouteStep> steps;
     Mix mix;
     for (int i = 0; i < pairs; ++i) {
         const Edge* a = edges[pick(rng)];
@@ -102,6 +104,19 @@ Mix Compare(WPManager& wp, int pairs, uint32_t seed, RoadOracle::Manager::Plumbi
             ADD_FAILURE() << "pair " << i << " differs: fast " << (fast ? fast->size() : 0)
                           << " points, oracle " << (plain ? plain->size() : 0);
             return mix;
+        }
+        // The steps a vehicle drives are the same places along the same roads.
+        const bool found = wp.EvaluateRoute(from, to, steps);
+        EXPECT_EQ(found, fast.has_value()) << "pair " << i;
+        if (found && fast) {
+            EXPECT_EQ(steps.size(), fast->size()) << "pair " << i;
+            for (size_t k = 0; k < std::min(steps.size(), fast->size()); ++k) {
+                EXPECT_EQ(steps[k].point, (*fast)[k].point) << "pair " << i;
+                EXPECT_EQ(steps[k].edge->Id, (*fast)[k].edgeToPoint) << "pair " << i;
+                if (!a->IsSameConnection(b)) {
+                    EXPECT_EQ(wp.ToPathPoint(steps[k]), (*fast)[k]) << "pair " << i;
+                }
+            }
         }
         ++mix.pairs;
         if (!fast)

@@ -87,6 +87,31 @@ TEST(TaskStorageTest, DeleteAndMoveMatchIdsExactly) {
     EXPECT_EQ(Ids(from), (Strings{"q"}));
 }
 
+// The lists are indexed by id; orders that share an id (which play never makes) must still
+// go first-come, first-served, and the index must follow them as they come and go.
+TEST(TaskStorageTest, OrdersSharingAnIdGoInListOrder) {
+    TaskStorage storage;
+    const TaskVOPtr first = Order("d"), second = Order("d"), third = Order("d");
+    storage.AddTask(first);
+    storage.AddTask(Order("e"));
+    storage.AddTask(second);
+    storage.AddTask(third);
+    storage.ActivateTask("d");
+    storage.ActivateTask("d");
+    EXPECT_EQ(storage.GetActiveTask("d"), first);
+    EXPECT_EQ(Ids(storage.availableTasks()), (Strings{"e", "d"}));
+    storage.DeleteTask("d");  // the first waiting one and the first active one
+    EXPECT_EQ(storage.availableTasks(), (TaskStorage::TaskList{storage.GetTask()}));
+    EXPECT_EQ(storage.GetTask()->id, "e");
+    EXPECT_EQ(storage.GetActiveTask("d"), second);
+    storage.DeleteTask("d");
+    EXPECT_EQ(storage.GetActiveTask("d"), nullptr);
+    storage.AddTask(first);  // an id gone from both lists can come back
+    storage.ActivateTask("d");
+    EXPECT_EQ(storage.GetActiveTask("d"), first);
+    EXPECT_EQ(storage.AvailableTaskCount(), 2);
+}
+
 class TaskFactoryTest : public ::testing::Test {
   protected:
     void SetUp() override {

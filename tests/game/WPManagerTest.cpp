@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Scene.h"
+#include "engine/Core/Transform.h"
 #include "engine/Log/Log.h"
 #include "engine/Random/Random.h"
 #include "engine/Render/PolygonCollider2D.h"
@@ -301,6 +303,152 @@ TEST_F(WPManagerTest, RoutesFollowTheNetworkAsItChangesBetweenSearches) {
     // A waypoint whose object is gone reads as standing at the origin, now and in the oracle.
     Engine::Object::DestroyImmediate(e);
     Route(On("d", "a", 0.9f), On("c", "d", 0.1f));
+}
+
+// The route in steps, as vehicles ask it, against a fresh search of the network as it stands.
+void ExpectFreshRoute(WPManager& wp, const PathPoint& from, const PathPoint& to) {
+    std::vector<RouteStep> steps;
+    const bool found = wp.EvaluateRoute(from, to, steps);
+    const auto fresh = RoadOracle::Manager(wp.graph()).EvaluatePath(from, to);
+    ASSERT_EQ(found, fresh.has_value());
+    ASSERT_EQ(steps.size(), found ? fresh->size() : 0u);
+    for (size_t k = 0; k < steps.size(); ++k) {
+        EXPECT_EQ(steps[k].point, (*fresh)[k].point) << "point " << k;
+        EXPECT_EQ(steps[k].edge->Id, (*fresh)[k].edgeToPoint) << "point " << k;
+        EXPECT_EQ(wp.ToPathPoint(steps[k]), (*fresh)[k]) << "point " << k;
+    }
+}
+
+TEST_F(WPManagerTest, RoutesNeverDriveToWhereAWaypointUsedToBe) {
+    //  d --- c
+    //  |     |
+    //  a --- b     all two-way
+    Point("a", 0, 0);
+    Point("b", 4, 0);
+    Point("c", 4, 4);
+    Point("d", 0, 4);
+    Road("a", "b", Dir::BI, true);
+    Road("b", "c");
+    Road("c", "d");
+    Road("d", "a");
+    Build();
+    Engine::Transform* van = scene.CreateGameObject("van")->transform();
+    Engine::Transform* b = N("b")->gameObject()->transform();
+    Engine::Transform* c = N("c")->gameObject()->transform();
+    const PathPoint from = On("a", "b", 0.1f);
+    const PathPoint to = On("b", "c", 0.9f);
+    int token = 0;
+    struct Step {
+        const char* change;
+        std::function<void()> make;
+    };
+    const std::vector<Step> steps = {
+        {"nothing yet", [] {}},
+        {"a van drives",
+         [&] {
+             van->SetPosition({1, 1, 0});
+         }},
+        {"b dragged far down",
+         [&] {
+             b->SetPosition({4, -30, 0});
+         }},
+        {"b put back by its local position",
+         [&] {
+             b->SetLocalPosition({4, 0.5f, 0});
+         }},
+        {"the whole network moved",
+         [&] {
+             wp->transform()->SetPosition({10, 0, 0});
+         }},
+        {"b moved under a block of its own",
+         [&] {
+             Engine::GameObject* block = scene.CreateGameObject("block", wp->transform());
+             b->SetParent(block->transform(), true);
+         }},
+        {"that block moved",
+         [&] {
+             b->parent()->SetPosition({0, -20, 0});
+         }},
+        {"c moved, then somebody else listens to it",
+         [&] {
+             c->SetLocalPosition({4, 6, 0});
+             ASSERT_TRUE(c->WatchNextChange([](void*) {}, &token));
+         }},
+        {"c moved while somebody else listens",
+         [&] {
+             c->SetLocalPosition({4, 60, 0});
+         }},
+        {"c moved again, with nobody else listening now",
+         [&] {
+             c->SetLocalPosition({4, 5, 0});
+         }},
+        {"b destroyed: it reads as standing at the origin",
+         [&] { Engine::Object::DestroyImmediate(b->gameObject()); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.make();
+        ExpectFreshRoute(*wp, from, to);
+        ExpectFreshRoute(*wp, to, from);
+        ExpectFreshRoute(*wp, On("c", "d", 0.5f), On("d", "a", 0.5f));
+    }
+    c->CancelChangeNotice(&token);
+}
+
+TEST_F(WPManagerTest, RoutesFollowRoadsAddedAndDistrictsOpenedBetweenSearches) {
+    Point("a", 0, 0);
+    Point("b", 4, 0);
+    Point("c", 8, 0);
+    Point("far", 20, 20);
+    Road("a", "b", Dir::BI, true);
+    Road("b", "c");
+    Build();
+    ExpectFreshRoute(*wp, On("a", "b", 0.5f), On("b", "c", 0.5f));  // the copy is made
+
+    // A district opens: its roads take orders from now on; a route to one is what a fresh
+    // search gives.
+    wp->AddAvailableZone(Zone({{6, -1}, {9, -1}, {9, 1}, {6, 1}}));
+    ASSERT_EQ(wp->availableEdges().size(), 0u) << "only b-c's end is inside";
+    wp->AddAvailableZone(Zone({{3, -1}, {9, -1}, {9, 1}, {3, 1}}));
+    ASSERT_EQ(wp->availableEdges().size(), 2u);
+    Engine::Random::InitState(3);
+    const auto order = wp->GetRandomPoint();
+    ASSERT_TRUE(order.has_value());
+    ExpectFreshRoute(*wp, On("a", "b", 0.2f), *order);
+
+    // Roads to and from a waypoint that had none, and that waypoint added a second time (the
+    // second node cannot listen to the transform the first listens to, and is compared
+    // instead): the first still follows it when it moves.
+    Engine::GameObject* far = N("far")->gameObject();
+    wp->graph().AddEdge(N("c")->gameObject(), far, false);
+    wp->graph().AddEdge(far, N("c")->gameObject(), false);
+    Node* twin = wp->graph().AddNode(far);
+    ASSERT_NE(twin, N("far"));
+    Edge* cf = N("c")->GetEdgeToNode(N("far"));
+    ASSERT_NE(cf, nullptr);
+    const PathPoint onNewRoad(Vector3::Lerp(N("c")->GetPosition(), N("far")->GetPosition(), 0.5f),
+                              N("far")->Id(), cf->Id);
+    ExpectFreshRoute(*wp, On("a", "b", 0.2f), onNewRoad);
+    far->transform()->SetPosition({8, 3, 0});
+    ExpectFreshRoute(*wp, On("a", "b", 0.2f), onNewRoad);
+    ExpectFreshRoute(*wp, onNewRoad, On("a", "b", 0.2f));
+
+    // A waypoint spliced in as a route end leaves the graph at the restore, with the roads
+    // into it: the copy is made again without it.
+    const size_t nodes = wp->graph().GetNodes().size();
+    wp->graph().InsertTempNode(N("far"), E("b", "c"), false);
+    wp->graph().RemoveAndClearTempNodes();
+    ASSERT_EQ(wp->graph().GetNodes().size(), nodes - 1);
+    ExpectFreshRoute(*wp, On("a", "b", 0.2f), On("b", "c", 0.6f));
+    ExpectFreshRoute(*wp, On("b", "c", 0.6f), On("a", "b", 0.2f));
+
+    // A search of the graph's own nodes left unrestored: the request splices its ends into
+    // the graph instead, and answers the same steps.
+    AStarPathfinder direct;
+    ASSERT_TRUE(direct.EvaluatePath(N("a"), N("c")).has_value());
+    ASSERT_TRUE(wp->graph().HasPendingRestore());
+    ExpectFreshRoute(*wp, On("a", "b", 0.2f), onNewRoad);
+    EXPECT_FALSE(wp->graph().HasPendingRestore());
 }
 
 TEST_F(WPManagerTest, UnreachableAndUnknownRoadsAnswerNone) {

@@ -99,7 +99,7 @@ TEST(SimulatorReport, SameSeedGivesTheSameReportApartFromWallTime) {
         EXPECT_EQ(keys, (std::vector<std::string>{"seed", "game_seconds", "frames", "orders_created",
                                                   "delivered", "expired", "tips_tapped", "balance", "levels",
                                                   "vehicles", "districts_open", "violations", "log_warnings",
-                                                  "log_errors", "wall_seconds"}));
+                                                  "log_errors", "milestones", "wall_seconds"}));
         first.erase("wall_seconds");
         second.erase("wall_seconds");
         EXPECT_EQ(first, second) << player;
@@ -187,6 +187,24 @@ TEST(SimulatorArguments, BadArgumentsExitWithTwoAndSayWhy) {
         {{"--seed", "1", "--minutes", "1", "--events", "/nonexistent-folder/log.txt"},
          "cannot write the event log"},
         {{"--seed", "1", "--minutes", "1", "--content", "/nonexistent-folder"}, "is not a folder"},
+        {{"--seeds", "5..1", "--minutes", "1"}, "--seeds must be a range FIRST..LAST"},
+        {{"--seeds", "5", "--minutes", "1"}, "--seeds must be a range"},
+        {{"--seeds", "1..x", "--minutes", "1"}, "--seeds must be a range"},
+        {{"--seeds", "-1..3", "--minutes", "1"}, "--seeds must be a range"},
+        {{"--seeds", "0..4294967295", "--minutes", "1"}, "seeds a sweep may play"},
+        {{"--seeds", "1..3"}, "--minutes M is required"},
+        {{"--seed", "1", "--seeds", "1..3", "--minutes", "1"}, "conflict"},
+        {{"--seeds", "1..3", "--minutes", "1", "--events", "e.txt"}, "--events records a single run"},
+        {{"--seeds", "1..3", "--minutes", "1", "--jobs", "0"}, "--jobs must be"},
+        {{"--seed", "1", "--minutes", "1", "--sample", "-60"}, "--sample must be"},
+        {{"--seed", "1", "--minutes", "1", "--sample", "0"}, "--sample must be"},
+        {{"--seed", "1", "--minutes", "10080", "--sample", "1"}, "rows the curves may take"},
+        {{"--seed", "1", "--minutes", "1", "--curves", ""}, "--curves needs a file name"},
+        {{"--seed", "1", "--minutes", "1", "--report", "/nonexistent-folder/r.html"}, "does not exist"},
+        {{"--seed", "1", "--minutes", "1", "--curves", "/"}, "is a folder"},
+        {{"--seed", "1", "--minutes", "1", "--data", "/proc/self/status/d.json"},
+         "/proc/self/status is not a folder"},
+        {{"--seed", "1", "--minutes", "1", "--compare", "/nonexistent-folder"}, "is not a folder"},
     };
     for (const auto& c : cases) {
         std::string joined;

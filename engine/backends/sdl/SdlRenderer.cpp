@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "engine/Core/GameObject.h"
@@ -9,6 +10,7 @@
 #include "engine/Core/Time.h"
 #include "engine/Core/Transform.h"
 #include "engine/Render/Camera.h"
+#include "engine/Render/LineGeometry.h"
 #include "engine/Render/LineRenderer.h"
 #include "engine/Render/ParticleSystem.h"
 #include "engine/Render/RenderList.h"
@@ -27,6 +29,15 @@ namespace Engine::Sdl {
 
 namespace {
 SDL_Color ToSdl(const Color& c) {
+    return {c.r8(), c.g8(), c.b8(), c.a8()};
+}
+
+static_assert(sizeof(LineGeometry::Vertex) == sizeof(SDL_Vertex) &&
+                  offsetof(LineGeometry::Vertex, color) == offsetof(SDL_Vertex, color) &&
+                  offsetof(LineGeometry::Vertex, uv) == offsetof(SDL_Vertex, tex_coord),
+              "a line's vertices are copied into the batch as they are");
+
+LineGeometry::Color8 ToColor8(const Color& c) {
     return {c.r8(), c.g8(), c.b8(), c.a8()};
 }
 
@@ -200,115 +211,46 @@ void SdlRenderer::DrawRenderer(Camera& camera, Renderer& r) {
     }
 }
 
-namespace {
-// A fingerprint of what the static renderers draw, eight bytes at a time.
-struct LayerHash {
-    uint64_t value = 0x243F6A8885A308D3ull;
-    void Word(uint64_t v) {
-        value ^= v * 0x9E3779B97F4A7C15ull;
-        value = ((value << 31) | (value >> 33)) * 0xBF58476D1CE4E5B9ull;
-    }
-    void Bytes(const void* data, size_t size) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        for (; size >= 8; p += 8, size -= 8) {
-            uint64_t v;
-            std::memcpy(&v, p, 8);
-            Word(v);
-        }
-        uint64_t tail = size;
-        for (size_t i = 0; i < size; ++i)
-            tail = (tail << 8) | p[i];
-        Word(tail);
-    }
-    template <class T>
-    void Add(const T& v) {
-        Bytes(&v, sizeof v);
-    }
-    // Where an object is in the world follows from its own and its parents' local values.
-    void Chain(const Transform* t) {
-        for (; t; t = t->parent()) {
-            Word(reinterpret_cast<uintptr_t>(t));
-            Add(t->localPosition());
-            Add(t->localRotation());
-            Add(t->localScale());
-        }
-    }
-};
-}  // namespace
+bool SdlRenderer::LayerKey::Same(const LayerKey& o) const {
+    auto bits = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    return revision == o.revision && transforms == o.transforms && pixelWidth == o.pixelWidth &&
+           pixelHeight == o.pixelHeight && bits(background, o.background) && bits(position, o.position) &&
+           bits(inverse, o.inverse) && bits(half, o.half) && bits(width, o.width) && bits(height, o.height);
+}
 
 size_t SdlRenderer::DrawStaticLayer(Camera& camera, const std::vector<Renderer*>& renderers) {
     if (_layerBroken)
         return 0;
-    // The leading run of static renderers, and a fingerprint of everything that decides what
-    // they draw: the screen, the camera, the background colour, and for each one its place in
-    // the world, texture, size and colours, or its line's points, widths and colours. Reading
-    // the inputs is far cheaper than working out the screen geometry of thousands of pieces.
-    LayerHash hash;
-    hash.Add(_pixelWidth);
-    hash.Add(_pixelHeight);
-    hash.Add(camera.backgroundColor);
-    hash.Add(_view.position);
-    hash.Add(_view.inverse);
-    hash.Add(_view.half);
-    hash.Add(_view.width);
-    hash.Add(_view.height);
-    size_t end = 0;
-    int drawn = 0;
+    RenderList& list = _runtime.Get<RenderList>();
+    const size_t end = list.staticLayerSize();
+    if (end == 0)
+        return 0;
+    // The picture stays good while the layer's revision (every change a static renderer makes
+    // to what it draws, and the list's own changes), its transforms and the view stay put.
+    // Transforms count their own changes, reparenting included, and counts only grow: their
+    // sum over each renderer and each run of one parent chain moves whenever any of them does.
+    LayerKey key;
+    key.revision = list.staticLayerRevision();
+    key.pixelWidth = _pixelWidth;
+    key.pixelHeight = _pixelHeight;
+    key.background = camera.backgroundColor;
+    key.position = _view.position;
+    key.inverse = _view.inverse;
+    key.half = _view.half;
+    key.width = _view.width;
+    key.height = _view.height;
     const Transform* lastParent = nullptr;
-    for (; end < renderers.size(); ++end) {
-        Renderer* r = renderers[end];
-        if (!r->isStatic || (r->kind() != RendererKind::Sprite && r->kind() != RendererKind::Line))
-            break;
-        hash.Word(reinterpret_cast<uintptr_t>(r));
-        const Transform* t = r->transform();
-        hash.Word(reinterpret_cast<uintptr_t>(t));
-        hash.Add(t->localPosition());
-        hash.Add(t->localRotation());
-        hash.Add(t->localScale());
+    for (size_t i = 0; i < end; ++i) {
+        const Transform* t = renderers[i]->transform();
+        key.transforms += t->localChanges();
         // Most of the ground hangs from a few parents: each run of one parent reads it once.
         const Transform* parent = t->parent();
-        hash.Word(reinterpret_cast<uintptr_t>(parent));
         if (parent != lastParent) {
-            hash.Chain(parent);
+            for (const Transform* p = parent; p; p = p->parent())
+                key.transforms += p->localChanges();
             lastParent = parent;
         }
-        if (r->kind() == RendererKind::Sprite) {
-            const auto& sprite = static_cast<const SpriteRenderer&>(*r);
-            const Sprite* picture = sprite.sprite.get();
-            hash.Word(reinterpret_cast<uintptr_t>(picture));
-            if (picture) {
-                hash.Add(picture->textureRect);
-                hash.Add(picture->pivot);
-                hash.Add(picture->pixelsPerUnit);
-                hash.Add(picture->pixelWidth);
-                hash.Add(picture->pixelHeight);
-                hash.Add(sprite.size);
-                hash.Add(sprite.color);
-                hash.Add(sprite.flipX);
-                hash.Add(sprite.flipY);
-            }
-        } else {
-            const auto& line = static_cast<const LineRenderer&>(*r);
-            const auto& points = line.positions();
-            hash.Word(points.size());
-            hash.Bytes(points.data(), points.size() * sizeof(Vector3));
-            hash.Add(line.startWidth);
-            hash.Add(line.endWidth);
-            hash.Add(line.widthMultiplier);
-            hash.Add(line.loop);
-            hash.Add(line.useWorldSpace);
-            hash.Add(line.colorGradient.mode);
-            const auto& colors = line.colorGradient.colorKeys();
-            const auto& alphas = line.colorGradient.alphaKeys();
-            hash.Word(colors.size());
-            hash.Bytes(colors.data(), colors.size() * sizeof(colors[0]));
-            hash.Word(alphas.size());
-            hash.Bytes(alphas.data(), alphas.size() * sizeof(alphas[0]));
-        }
-        ++drawn;
     }
-    if (drawn == 0)
-        return 0;
 
     if (!_layer || _layerWidth != _pixelWidth || _layerHeight != _pixelHeight) {
         if (_layer)
@@ -325,7 +267,7 @@ size_t SdlRenderer::DrawStaticLayer(Camera& camera, const std::vector<Renderer*>
         _layerHeight = _pixelHeight;
         SDL_SetTextureBlendMode(_layer, SDL_BLENDMODE_NONE);
     }
-    if (!_layerValid || hash.value != _layerHash) {
+    if (!_layerValid || !key.Same(_layerKey)) {
         Flush();
         if (SDL_SetRenderTarget(_sdl, _layer) != 0) {
             _layerBroken = true;
@@ -347,7 +289,7 @@ size_t SdlRenderer::DrawStaticLayer(Camera& camera, const std::vector<Renderer*>
         Flush();
         SDL_SetRenderTarget(_sdl, nullptr);
         SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
-        _layerHash = hash.value;
+        _layerKey = key;
         _layerPixelsValid = false;
         // A sprite whose scaled copy is not made yet was drawn the quick way; the picture is
         // drawn again until the copies are there, so it ends up as a frame drawn directly.
@@ -419,7 +361,7 @@ void SdlRenderer::ToWorld(const Transform& t, const Vector3 local[4], Vector3 wo
 }
 
 void SdlRenderer::DrawSprite(Camera& /*camera*/, const SpriteRenderer& r) {
-    if (!r.sprite || r.color.a <= 0.0f)
+    if (!r.sprite() || r.color().a <= 0.0f)
         return;
     Vector3 world[4];
     if (!r.GetLocalCorners(world))
@@ -429,15 +371,15 @@ void SdlRenderer::DrawSprite(Camera& /*camera*/, const SpriteRenderer& r) {
     for (int i = 0; i < 4; ++i)
         screen[i] = _view.ToScreen(world[i]);
     SDL_FRect uv;
-    const SpriteTextures::Texture* texture = TextureOf(*r.sprite, uv, screen);
+    const SpriteTextures::Texture* texture = TextureOf(*r.sprite(), uv, screen);
     if (!texture)
         return;
-    Quad(texture, screen, uv, ToSdl(r.color), r.flipX, r.flipY);
+    Quad(texture, screen, uv, ToSdl(r.color()), r.flipX(), r.flipY());
 }
 
 void SdlRenderer::DrawLine(Camera& camera, const LineRenderer& r) {
     if (PrepareLine(camera, r))
-        Strip(_points.data(), _widths.data(), _colors.data(), r.positionCount(), r.loop);
+        Strip(_points.data(), _widths.data(), _colors.data(), r.positionCount(), r.loop());
 }
 
 bool SdlRenderer::PrepareLine(Camera& camera, const LineRenderer& r) {
@@ -463,7 +405,7 @@ bool SdlRenderer::PrepareLine(Camera& camera, const LineRenderer& r) {
             along += Vector2::Distance(_points[i - 1], _points[i]);
         float t = total > 0.0f ? along / total : 0.0f;
         _widths.push_back(r.WidthAt(t) / perPixel * 0.5f);
-        _colors.push_back(ToSdl(r.ColorAt(t)));
+        _colors.push_back(ToColor8(r.ColorAt(t)));
     }
     return true;
 }
@@ -484,7 +426,7 @@ void SdlRenderer::DrawTrail(Camera& camera, const TrailRenderer& r) {
         float t = std::clamp(static_cast<float>((now - p.birthTime) / r.time), 0.0f, 1.0f);
         _points.push_back(_view.ToScreen(p.position));
         _widths.push_back(r.WidthAt(t) / perPixel * 0.5f);
-        _colors.push_back(ToSdl(r.ColorAt(t)));
+        _colors.push_back(ToColor8(r.ColorAt(t)));
     }
     Strip(_points.data(), _widths.data(), _colors.data(), n, false);
 }
@@ -803,20 +745,32 @@ void SdlRenderer::DrawText(const UIDrawItem& item, const Text& text) {
         style.outlinePixels = std::max(1, static_cast<int>(std::lround(text.outlineWidth() * scale)));
         style.outlineRgb = Rgb(text.outlineColor());
     }
-    const TextCache::Entry* e = _text.Get(text.text(), style);
-    if (!e)
+    // A number goes glyph by glyph (the same pixels), so a rolling counter makes no texture.
+    const TextCache::Entry* whole = _text.GetForDrawing(text.text(), style, _run);
+    if (!whole && _run.count == 0)
         return;
-    float w = static_cast<float>(e->width), h = static_cast<float>(e->height);
+    float w = static_cast<float>(whole ? whole->width : _run.width);
+    float h = static_cast<float>(whole ? whole->height : _run.height);
     float x = column == 0 ? left : column == 1 ? (left + right - w) * 0.5f : right - w;
     float y = row == 0 ? top : row == 1 ? (top + bottom - h) * 0.5f : bottom - h;
     // Whole pixels keep the letters crisp.
-    SDL_FRect dst{std::round(x), std::round(y), w, h};
+    const float px0 = std::round(x), py0 = std::round(y);
     Flush();
-    if (color.a8() == 255 && BlitToScreen(e->surface, static_cast<int>(dst.x), static_cast<int>(dst.y)))
+    if (whole) {
+        DrawTextPicture(*whole, px0, py0, color.a8());
         return;
-    SDL_SetTextureColorMod(e->texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(e->texture, color.a8());
-    SDL_RenderCopyF(_sdl, e->texture, nullptr, &dst);
+    }
+    for (int i = 0; i < _run.count; ++i)
+        DrawTextPicture(*_run.glyphs[i], px0 + static_cast<float>(_run.x[i]), py0, color.a8());
+}
+
+void SdlRenderer::DrawTextPicture(const TextCache::Entry& e, float x, float y, uint8_t alpha) {
+    if (alpha == 255 && BlitToScreen(e.surface, static_cast<int>(x), static_cast<int>(y)))
+        return;
+    SDL_FRect dst{x, y, static_cast<float>(e.width), static_cast<float>(e.height)};
+    SDL_SetTextureColorMod(e.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(e.texture, alpha);
+    SDL_RenderCopyF(_sdl, e.texture, nullptr, &dst);
 }
 
 // ---- geometry
@@ -1012,244 +966,47 @@ bool SdlRenderer::QuarterTurn(const SpriteTextures::Texture* tex, const Vector2 
     return true;
 }
 
-void SdlRenderer::Strip(const Vector2* points, const float* halfWidths, const SDL_Color* colors, int count,
-                        bool closed) {
-    // Points on top of each other have no direction; they are skipped.
-    std::vector<int>& idx = _stripIndex;
-    idx.clear();
-    for (int i = 0; i < count; ++i) {
-        if (!Drawable(points[i]))
-            return;
-        if (!idx.empty() && Vector2::Distance(points[idx.back()], points[i]) < 0.01f)
-            continue;
-        idx.push_back(i);
-    }
-    int n = static_cast<int>(idx.size());
-    if (closed && n > 2 && Vector2::Distance(points[idx.front()], points[idx.back()]) < 0.01f)
-        --n;
-    if (n < 2)
+void SdlRenderer::Strip(const Vector2* points, const float* halfWidths, const LineGeometry::Color8* colors,
+                        int count, bool closed) {
+    LineGeometry::Options options;
+    options.closed = closed;
+    options.exact = _exactLines;
+    options.screenWidth = _pixelWidth;
+    options.screenHeight = _pixelHeight;
+    // Drawing the line starts with flushing the batch unless it is of plain colour already
+    // and no rectangles go first: the strip's indices count from where its vertices will be.
+    const bool flushes = _batchTexture != nullptr || (!closed && !_exactLines);
+    options.firstIndex = flushes ? 0 : static_cast<int>(_vertices.size());
+    if (!_lines.Build(points, halfWidths, colors, count, options))
         return;
-    {
-        // A line wholly off the screen (most of a big fleet's trails) costs nothing more. Its
-        // widest reach from a point is a mitred join: four times the half width and the fade.
-        float minX = points[idx[0]].x, maxX = minX, minY = points[idx[0]].y, maxY = minY, reach = 0.0f;
-        for (int k = 0; k < n; ++k) {
-            const int i = idx[static_cast<size_t>(k)];
-            minX = std::min(minX, points[i].x);
-            maxX = std::max(maxX, points[i].x);
-            minY = std::min(minY, points[i].y);
-            maxY = std::max(maxY, points[i].y);
-            reach = std::max(reach, halfWidths[i]);
-        }
-        reach = 4.0f * (reach + 1.0f) + 1.0f;
-        if (maxX + reach < 0.0f || maxY + reach < 0.0f || minX - reach > static_cast<float>(_pixelWidth) ||
-            minY - reach > static_cast<float>(_pixelHeight))
-            return;
-    }
     UseTexture(nullptr);
     // Rectangles are drawn at once, so what was batched before this line goes first.
     if (!closed && !_exactLines)
         Flush();
-    auto P = [&](int k) { return points[idx[static_cast<size_t>(((k % n) + n) % n)]]; };
-    auto normal = [](Vector2 a, Vector2 b) {
-        Vector2 d = (b - a).normalized();
-        return Vector2{-d.y, d.x};
-    };
-    // Each point gets four vertices across the line: a transparent edge, the two sides of the
-    // line proper, and the other transparent edge. The one-pixel fade at the edges stands in
-    // for anti-aliasing, which the software renderer does not do.
-    constexpr float kFeather = 1.0f;
-    int base = static_cast<int>(_vertices.size());
-    for (int k = 0; k < n; ++k) {
-        int i = idx[static_cast<size_t>(k)];
-        bool hasPrev = closed || k > 0, hasNext = closed || k + 1 < n;
-        Vector2 np = hasPrev ? normal(P(k - 1), P(k)) : Vector2{};
-        Vector2 nn = hasNext ? normal(P(k), P(k + 1)) : Vector2{};
-        Vector2 m = hasPrev ? np : nn;
-        float len = 1.0f;
-        if (hasPrev && hasNext) {
-            Vector2 sum = np + nn;
-            if (sum.sqrMagnitude() > 1e-6f) {
-                m = sum.normalized();
-                float d = Vector2::Dot(m, nn);
-                // Miter join, limited so a hairpin turn does not throw a spike across the map.
-                len = d > 0.25f ? 1.0f / d : 4.0f;
-            } else {
-                m = nn;  // the line doubles back on itself
-            }
-        }
-        float hw = std::max(halfWidths[i], 0.0f);
-        Vector2 off = m * (hw * len), edge = m * ((hw + kFeather) * len);
-        // Lines thinner than a pixel fade instead of vanishing between pixel centres.
-        SDL_Color core = colors[i], clear = colors[i];
-        if (hw < 0.5f)
-            core.a = static_cast<Uint8>(core.a * std::max(hw * 2.0f, 0.0f));
-        clear.a = 0;
-        Vector2 p = points[i];
-        _vertices.push_back({{p.x + edge.x, p.y + edge.y}, clear, {0, 0}});
-        _vertices.push_back({{p.x + off.x, p.y + off.y}, core, {0, 0}});
-        _vertices.push_back({{p.x - off.x, p.y - off.y}, core, {0, 0}});
-        _vertices.push_back({{p.x - edge.x, p.y - edge.y}, clear, {0, 0}});
-    }
-    int segments = closed ? n : n - 1;
-    // The middle of a line along the screen's axes (a route along the streets) is filled as
-    // rectangles, which the software renderer blends many times faster than it textures
-    // triangles; the one-pixel fades at the sides stay triangles.
-    const bool rects = !closed && !_exactLines && CoreRects(base, n, halfWidths);
-    for (int k = 0; k < segments; ++k) {
-        int a = base + 4 * k, b = base + 4 * ((k + 1) % n);
-        for (int band = 0; band < 3; ++band) {
-            if (rects && _coreRect[static_cast<size_t>(k)])
-                continue;
-            for (int v : {a + band, a + band + 1, b + band + 1, a + band, b + band + 1, b + band})
-                _indices.push_back(v);
-            _triangles += 2;
+    if (!_lines.rects().empty()) {
+        SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
+        for (const LineGeometry::FillRect& r : _lines.rects()) {
+            SDL_SetRenderDrawColor(_sdl, r.color.r, r.color.g, r.color.b, r.color.a);
+            const SDL_Rect rect{r.x, r.y, r.w, r.h};
+            SDL_RenderFillRect(_sdl, &rect);
         }
     }
-}
-
-bool SdlRenderer::CoreRects(int base, int n, const float* halfWidths) {
-    // A point's screen position and half width from its two core vertices.
-    auto centre = [&](int k) {
-        const SDL_FPoint& l = _vertices[static_cast<size_t>(base + 4 * k + 1)].position;
-        const SDL_FPoint& r = _vertices[static_cast<size_t>(base + 4 * k + 2)].position;
-        return Vector2{(l.x + r.x) * 0.5f, (l.y + r.y) * 0.5f};
-    };
-    const int segments = n - 1;
-    _coreRect.assign(static_cast<size_t>(segments), 0);
-    _segmentDir.assign(static_cast<size_t>(segments), Vector2{});
-    bool any = false;
-    for (int k = 0; k < segments; ++k) {
-        Vector2 a = centre(k), b = centre(k + 1);
-        float ha = std::max(halfWidths[_stripIndex[static_cast<size_t>(k)]], 0.0f);
-        float hb = std::max(halfWidths[_stripIndex[static_cast<size_t>(k + 1)]], 0.0f);
-        bool horizontal = std::fabs(a.y - b.y) < 0.01f, vertical = std::fabs(a.x - b.x) < 0.01f;
-        if (horizontal == vertical || std::fabs(ha - hb) > 0.5f || std::min(ha, hb) < 0.5f)
-            continue;
-        _segmentDir[static_cast<size_t>(k)] =
-            horizontal ? Vector2{b.x > a.x ? 1.0f : -1.0f, 0.0f} : Vector2{0.0f, b.y > a.y ? 1.0f : -1.0f};
-        _coreRect[static_cast<size_t>(k)] = 1;
-        any = true;
+    const auto& vertices = _lines.vertices();
+    size_t at = _vertices.size();
+    if (static_cast<int>(at) != options.firstIndex) {
+        at = _vertices.size();
+        for (const LineGeometry::Vertex& v : vertices)
+            _vertices.push_back(
+                {{v.position.x, v.position.y}, {v.color.r, v.color.g, v.color.b, v.color.a}, {0, 0}});
+        const int shift = static_cast<int>(at) - options.firstIndex;
+        for (int i : _lines.indices())
+            _indices.push_back(i + shift);
+    } else {
+        _vertices.resize(at + vertices.size());
+        std::memcpy(&_vertices[at], vertices.data(), vertices.size() * sizeof(SDL_Vertex));
+        _indices.insert(_indices.end(), _lines.indices().begin(), _lines.indices().end());
     }
-    if (!any)
-        return false;
-    // Where two pieces meet at a right angle the corner square goes to the one coming in, so
-    // both have to be rectangles; a piece turning back on itself or meeting a slanted one
-    // keeps its triangles and their mitred end.
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (int k = 0; k + 1 < segments; ++k) {
-            const auto i = static_cast<size_t>(k), j = i + 1;
-            if (_coreRect[i] == _coreRect[j]) {
-                if (_coreRect[i] && Vector2::Dot(_segmentDir[i], _segmentDir[j]) < -0.5f) {
-                    _coreRect[i] = _coreRect[j] = 0;
-                    changed = true;
-                }
-                continue;
-            }
-            const Vector2 other = _coreRect[i] ? centre(k + 2) - centre(k + 1) : centre(k + 1) - centre(k);
-            const Vector2 dir = _coreRect[i] ? _segmentDir[i] : _segmentDir[j];
-            const float along = Vector2::Dot(other, dir),
-                        across = std::fabs(other.x * dir.y - other.y * dir.x);
-            if (!(along > 0.0f && across < 0.01f)) {  // only a straight join leaves a square end
-                _coreRect[i] = _coreRect[j] = 0;
-                changed = true;
-            }
-        }
-    }
-    SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
-    // The software renderer cuts triangle corners to whole pixels (towards zero) and fills
-    // the pixels whose centres fall inside; the rectangles follow the same rule, so they
-    // cover what the triangles would. The fade at each side is the one pixel row just
-    // outside the middle, which the triangles fill at half the line's alpha.
-    auto pixel = [](float v) { return static_cast<int>(v); };
-    // Runs of the same colour along a lane (the middle and the two fades) go out as one
-    // rectangle; pieces of one line never overlap, so the lanes may go in any order.
-    struct Pending {
-        SDL_Rect rect{};
-        SDL_Color color{};
-        bool open = false;
-    } lanes[3];
-    auto fill = [&](Pending& p) {
-        if (!p.open)
-            return;
-        SDL_SetRenderDrawColor(_sdl, p.color.r, p.color.g, p.color.b, p.color.a);
-        SDL_RenderFillRect(_sdl, &p.rect);
-        p.open = false;
-    };
-    auto emit = [&](Pending& p, SDL_Rect r, SDL_Color c) {
-        if (r.w <= 0 || r.h <= 0)
-            return;
-        // A level of difference either way still joins a run: along a route's fade the colour
-        // moves by about one level a piece, and a level is below what the eye can tell.
-        auto near = [](Uint8 x, Uint8 y) { return std::abs(static_cast<int>(x) - static_cast<int>(y)) <= 1; };
-        if (p.open && near(p.color.r, c.r) && near(p.color.g, c.g) && near(p.color.b, c.b) &&
-            near(p.color.a, c.a)) {
-            SDL_Rect& q = p.rect;
-            if (q.y == r.y && q.h == r.h && (q.x + q.w == r.x || r.x + r.w == q.x)) {
-                q.w += r.w;
-                q.x = std::min(q.x, r.x);
-                return;
-            }
-            if (q.x == r.x && q.w == r.w && (q.y + q.h == r.y || r.y + r.h == q.y)) {
-                q.h += r.h;
-                q.y = std::min(q.y, r.y);
-                return;
-            }
-        }
-        fill(p);
-        p = {r, c, true};
-    };
-    for (int k = 0; k < segments; ++k) {
-        const auto i = static_cast<size_t>(k);
-        if (!_coreRect[i])
-            continue;
-        const Vector2 dir = _segmentDir[i];
-        const bool horizontal = dir.y == 0.0f;
-        const Vector2 acrossAxis = horizontal ? Vector2{0.0f, 1.0f} : Vector2{1.0f, 0.0f};
-        const float sign = horizontal ? dir.x : dir.y;
-        const Vector2 a = centre(k), b = centre(k + 1);
-        const float ha = std::max(halfWidths[_stripIndex[i]], 0.0f);
-        const float hb = std::max(halfWidths[_stripIndex[i + 1]], 0.0f);
-        const float hw = (ha + hb) * 0.5f;
-        const float aAlong = horizontal ? a.x : a.y, bAlong = horizontal ? b.x : b.y;
-        const float across = horizontal ? a.y : a.x;
-        auto turnSide = [&](int j) {  // the across side a neighbouring piece turns to, 0 if none
-            if (j < 0 || j >= segments || !_coreRect[static_cast<size_t>(j)])
-                return 0.0f;
-            const float d = Vector2::Dot(_segmentDir[static_cast<size_t>(j)], acrossAxis);
-            return std::fabs(d) > 0.5f ? (d > 0.0f ? 1.0f : -1.0f) : 0.0f;
-        };
-        const float before = turnSide(k - 1), after = turnSide(k + 1);
-        // The square at a corner belongs to the piece coming in.
-        const float start = aAlong + (before != 0.0f ? sign * ha : 0.0f);
-        const float end = bAlong + (after != 0.0f ? sign * hb : 0.0f);
-        const SDL_Color& ca = _vertices[static_cast<size_t>(base + 4 * k + 1)].color;
-        const SDL_Color& cb = _vertices[static_cast<size_t>(base + 4 * (k + 1) + 1)].color;
-        auto mid = [](Uint8 p, Uint8 q) { return static_cast<Uint8>((p + q + 1) / 2); };
-        const SDL_Color core{mid(ca.r, cb.r), mid(ca.g, cb.g), mid(ca.b, cb.b), mid(ca.a, cb.a)};
-        const SDL_Color fade{core.r, core.g, core.b, static_cast<Uint8>(core.a / 2)};
-        auto rect = [&](float s0, float s1, int lo, int hi) {
-            const int p0 = pixel(std::min(s0, s1)), p1 = pixel(std::max(s0, s1));
-            return horizontal ? SDL_Rect{p0, lo, p1 - p0, hi - lo} : SDL_Rect{lo, p0, hi - lo, p1 - p0};
-        };
-        const int lo = pixel(across - hw), hi = pixel(across + hw);
-        emit(lanes[0], rect(start, end, lo, hi), core);
-        for (float side : {-1.0f, 1.0f}) {
-            float s0 = start, s1 = end;
-            // Outside a turn the fade runs on round the corner; inside it stops where the
-            // other piece begins.
-            if (after != 0.0f)
-                s1 = side == after ? bAlong - sign * hb : end + sign;
-            if (before != 0.0f && side == before)
-                s0 = aAlong - sign * ha;
-            const int row = side < 0.0f ? lo - 1 : hi;
-            emit(lanes[side < 0.0f ? 1 : 2], rect(s0, s1, row, row + 1), fade);
-        }
-    }
-    for (Pending& p : lanes)
-        fill(p);
-    return true;
+    _triangles += _lines.triangles();
 }
 
 bool SdlRenderer::BlitToScreen(SDL_Surface* copy, int x, int y) {

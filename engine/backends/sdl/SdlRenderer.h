@@ -10,8 +10,10 @@
 #include "engine/Math/Vector2.h"
 #include "engine/Math/Vector3.h"
 #include "engine/Render/Color.h"
+#include "engine/Render/LineGeometry.h"
 #include "engine/backends/sdl/ScaledTextures.h"
 #include "engine/backends/sdl/SpriteTextures.h"
+#include "engine/backends/sdl/TextCache.h"
 
 namespace Engine {
 class Runtime;
@@ -30,8 +32,6 @@ struct UIDrawItem;
 }  // namespace Engine
 
 namespace Engine::Sdl {
-
-class TextCache;
 
 // Draws one frame of the model: the world renderers by sorting order through the main
 // camera, then the UI canvases (world canvases, then screen canvases) in their draw order
@@ -102,6 +102,8 @@ class SdlRenderer {
 
     void DrawImage(const UIDrawItem& item, const Image& image);
     void DrawText(const UIDrawItem& item, const Text& text);
+    // One rendered text picture (a whole text or one glyph of a number) at whole pixels.
+    void DrawTextPicture(const TextCache::Entry& e, float x, float y, uint8_t alpha);
     // A radial fill over a quad: the pie from `start` degrees sweeping `sweep` degrees.
     void Radial(const SpriteTextures::Texture* texture, const Vector2 corners[4], SDL_FRect uv,
                 SDL_Color color, float start, float sweep);
@@ -123,12 +125,9 @@ class SdlRenderer {
     // anything else.
     bool QuarterTurn(const SpriteTextures::Texture* texture, const Vector2 corners[4], SDL_FRect uv,
                      SDL_Color color, bool flipX, bool flipY);
-    // A strip of widths along screen points (lines, trails).
-    void Strip(const Vector2* points, const float* halfWidths, const SDL_Color* colors, int count,
+    // A strip of widths along screen points (lines, trails), as LineGeometry lays it out.
+    void Strip(const Vector2* points, const float* halfWidths, const LineGeometry::Color8* colors, int count,
                bool closed);
-    // Fills the cores of a strip's axis-aligned pieces as rectangles (its `n` points' vertices
-    // from `base`); marks them in _coreRect and answers whether there were any.
-    bool CoreRects(int base, int n, const float* halfWidths);
     // Blits a run-length coded copy onto the screen surface at (x, y), after everything drawn
     // before it; false when there is no screen surface to blit onto here (then the copy's
     // texture is drawn instead).
@@ -177,7 +176,22 @@ class SdlRenderer {
     bool _layerPixelsValid = false;
     int _layerWidth = 0;
     int _layerHeight = 0;
-    uint64_t _layerHash = 0;
+    // What the ground's picture was drawn for.
+    struct LayerKey {
+        uint64_t revision = 0;
+        uint64_t transforms = 0;
+        int pixelWidth = 0;
+        int pixelHeight = 0;
+        Color background;
+        Vector3 position;
+        Quaternion inverse;
+        Vector2 half;
+        float width = 0.0f;
+        float height = 0.0f;
+        // Bit for bit, as a camera a hair away draws other pixels.
+        bool Same(const LayerKey& o) const;
+    };
+    LayerKey _layerKey;
     bool _layerValid = false;
     bool _layerBroken = false;
     uint64_t _layersCreated = 0;
@@ -195,12 +209,11 @@ class SdlRenderer {
     // Reused scratch, so drawing lines, trails and fills never allocates once warm.
     std::vector<Vector2> _points;
     std::vector<float> _widths;
-    std::vector<SDL_Color> _colors;
+    std::vector<LineGeometry::Color8> _colors;
     std::vector<Vector2> _fan;
-    std::vector<int> _stripIndex;
-    std::vector<uint8_t> _coreRect;
+    LineGeometry _lines;
     bool _exactLines = false;
-    std::vector<Vector2> _segmentDir;
+    TextCache::GlyphRun _run;
     int _pixelWidth = 0;
     int _pixelHeight = 0;
 };

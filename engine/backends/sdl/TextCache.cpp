@@ -4,13 +4,14 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/Log/Log.h"
 
 namespace Engine::Sdl {
 
 namespace {
-SDL_Color ToSdl(uint32_t rgb) {
+SDL_Color ToSdlColor(uint32_t rgb) {
     return {static_cast<Uint8>((rgb >> 16) & 0xFF), static_cast<Uint8>((rgb >> 8) & 0xFF),
             static_cast<Uint8>(rgb & 0xFF), 255};
 }
@@ -30,9 +31,11 @@ TextStyle Normalised(const TextStyle& s) {
 }  // namespace
 
 size_t TextCache::KeyHash::operator()(const KeyView& k) const {
-    size_t h = std::hash<std::string_view>{}(k.text);
+    return StyleHash{}(k.style, std::hash<std::string_view>{}(k.text));
+}
+
+size_t TextCache::StyleHash::operator()(const TextStyle& s, size_t h) const {
     auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
-    const TextStyle& s = k.style;
     mix(static_cast<size_t>(s.face));
     mix(static_cast<size_t>(s.pixelSize));
     mix(s.rgb);
@@ -46,6 +49,7 @@ size_t TextCache::KeyHash::operator()(const KeyView& k) const {
 TextCache::TextCache(SDL_Renderer* renderer, std::string regularFontPath, std::string boldFontPath)
     : _renderer(renderer), _paths{std::move(regularFontPath), std::move(boldFontPath)} {
     _entries.reserve(256);
+    _stale.reserve(512);
 }
 
 TextCache::~TextCache() {
@@ -89,6 +93,7 @@ const TextCache::Entry* TextCache::Get(std::string_view text, const TextStyle& s
     auto it = _entries.find(kv);
     if (it == _entries.end()) {
         Entry e = Render(text, kv.style);
+        _pixels += static_cast<int64_t>(e.width) * e.height;
         it = _entries.emplace(Key{std::string(text), kv.style}, e).first;
     }
     it->second.lastUsedFrame = _frame;
@@ -106,15 +111,17 @@ TextCache::Entry TextCache::Render(std::string_view text, const TextStyle& style
     TTF_SetFontWrappedAlign(font, kAlign[style.align]);
     // Wrapped rendering with a width of 0 still breaks at '\n', which plain rendering does not.
     auto render = [&](TTF_Font* with, SDL_Color c) {
-        return TTF_RenderUTF8_Blended_Wrapped(with, _scratch.c_str(), c, static_cast<Uint32>(style.wrapWidth));
+        return TTF_RenderUTF8_Blended_Wrapped(with, _scratch.c_str(), c,
+                                              static_cast<Uint32>(style.wrapWidth));
     };
-    SDL_Surface* surface = render(font, ToSdl(style.rgb));
-    TTF_Font* fat = style.outlinePixels > 0 ? Font(style.face, style.pixelSize, style.outlinePixels) : nullptr;
+    SDL_Surface* surface = render(font, ToSdlColor(style.rgb));
+    TTF_Font* fat =
+        style.outlinePixels > 0 ? Font(style.face, style.pixelSize, style.outlinePixels) : nullptr;
     if (surface && fat) {
         // The outline is the same text rendered fatter in the outline colour, with the
         // letters laid over its middle.
         TTF_SetFontWrappedAlign(fat, kAlign[style.align]);
-        SDL_Surface* back = render(fat, ToSdl(style.outlineRgb));
+        SDL_Surface* back = render(fat, ToSdlColor(style.outlineRgb));
         if (back) {
             SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
             SDL_Rect at{style.outlinePixels, style.outlinePixels, surface->w, surface->h};
@@ -138,6 +145,178 @@ TextCache::Entry TextCache::Render(std::string_view text, const TextStyle& style
         SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
     }
     return e;
+}
+
+int TextCache::RunIndex(char c) {
+    const size_t i = kRunCharacters.find(c);
+    return i == std::string_view::npos ? -1 : static_cast<int>(i);
+}
+
+const TextCache::RunLayout& TextCache::LayoutOf(FontFace face, int pixelSize) {
+    const int key = (face == FontFace::Bold ? 1 : 0) * 1024 + ClampSize(pixelSize);
+    auto [it, made] = _layouts.try_emplace(key);
+    RunLayout& layout = it->second;
+    if (!made)
+        return layout;
+    TTF_Font* font = Font(face, pixelSize);
+    if (!font)
+        return layout;
+    constexpr size_t n = kRunCharacters.size();
+    constexpr size_t kRepeat = 64;
+    char text[kRepeat + 1] = {};
+    auto width = [&](std::string_view line, int& w) {
+        std::memcpy(text, line.data(), line.size());
+        text[line.size()] = '\0';
+        int h = 0;
+        return TTF_SizeUTF8(font, text, &w, &h) == 0 && h == TTF_FontHeight(font);
+    };
+    int exact[n] = {};
+    for (size_t i = 0; i < n; ++i) {
+        int minx = 0, maxx = 0;
+        if (TTF_GlyphMetrics32(font, static_cast<Uint32>(kRunCharacters[i]), &minx, &maxx, nullptr, nullptr,
+                               nullptr) != 0)
+            return layout;
+        layout.left[i] = minx;
+        layout.right[i] = maxx;
+        // The advance in 64ths of a pixel, which the font only tells rounded up to a whole
+        // pixel: 64 of the glyph in a row end that many whole pixels from the first pen.
+        std::memset(text, kRunCharacters[i], kRepeat);
+        int w = 0;
+        if (!width({text, kRepeat}, w))
+            return layout;
+        exact[i] = w + std::min(0, minx);
+    }
+    // The font's own width of each character, every pair and two long lines must be what the
+    // layout gives: pens at the sum of the advances, in the whole pixels below (desktop) or
+    // at whole-pixel advances (the browser build's font library, without shaping). Any
+    // kerning among these characters and the font draws its numbers whole, as before.
+    auto matches = [&](std::string_view line) {
+        int w = 0, predicted = 0;
+        if (!width(line, w))
+            return false;
+        Placement(layout, line, nullptr, predicted);
+        return w == predicted;
+    };
+    auto fits = [&] {
+        for (size_t a = 0; a < n; ++a)
+            if (!matches({&kRunCharacters[a], 1}))
+                return false;
+        for (size_t a = 0; a < n; ++a)
+            for (size_t b = 0; b < n; ++b) {
+                const char pair[2] = {kRunCharacters[a], kRunCharacters[b]};
+                if (!matches({pair, 2}))
+                    return false;
+            }
+        return matches("-+0123456789") && matches("9876543210+-") && matches("1111111111111111");
+    };
+    for (bool whole : {false, true}) {
+        for (size_t i = 0; i < n; ++i)
+            layout.advance[i] = whole ? (exact[i] + 32) & ~63 : exact[i];
+        if (fits()) {
+            layout.height = std::max(TTF_FontHeight(font), TTF_FontLineSkip(font));
+            layout.usable = true;
+            return layout;
+        }
+    }
+    return layout;
+}
+
+// Where each glyph's own picture goes in the picture of the whole line, and the line's width,
+// as the font lays a line out: each glyph at the whole pixel below its pen, the picture as
+// wide as the ink and the last pen reach, shifted right by any ink left of the first pen.
+void TextCache::Placement(const RunLayout& layout, std::string_view line, int* x, int& width) {
+    int pen = 0, minx = 0, maxx = 0;  // pen in 64ths of a pixel
+    for (char c : line) {
+        const int i = RunIndex(c);
+        minx = std::min(minx, (pen >> 6) + layout.left[i]);
+        maxx = std::max(maxx, (pen >> 6) + layout.right[i]);
+        pen += layout.advance[i];
+    }
+    maxx = std::max(maxx, pen >> 6);
+    width = maxx - minx;
+    if (!x)
+        return;
+    pen = 0;
+    for (size_t k = 0; k < line.size(); ++k) {
+        const int i = RunIndex(line[k]);
+        // A glyph's own picture starts where its ink does when that is left of its pen.
+        x[k] = (pen >> 6) - minx - std::max(0, -layout.left[i]);
+        pen += layout.advance[i];
+    }
+}
+
+bool TextCache::GetRun(std::string_view text, const TextStyle& style, GlyphRun& run) {
+    run.count = 0;
+    if (text.empty() || text.size() > static_cast<size_t>(kMaxRun) || style.outlinePixels > 0 ||
+        style.wrapWidth > 0)
+        return false;
+    for (char c : text)
+        if (RunIndex(c) < 0)
+            return false;
+    // One look-up for the whole run: the glyphs of a look are kept together.
+    const TextStyle look = Normalised(style);
+    auto [it, made] = _glyphSets.try_emplace(look);
+    GlyphSet& set = it->second;
+    if (made)
+        set.layout = &LayoutOf(look.face, look.pixelSize);
+    set.lastUsedFrame = _frame;
+    const RunLayout& layout = *set.layout;
+    if (!layout.usable)
+        return false;
+    for (size_t k = 0; k < text.size(); ++k) {
+        const auto i = static_cast<size_t>(RunIndex(text[k]));
+        if (!set.made[i]) {
+            set.glyphs[i] = Render(text.substr(k, 1), look);
+            set.made[i] = true;
+        }
+        const Entry& glyph = set.glyphs[i];
+        if (!glyph.texture || glyph.height != layout.height)
+            return false;
+        run.glyphs[k] = &glyph;
+    }
+    Placement(layout, text, run.x, run.width);
+    // Where two glyphs' ink meets, the font keeps the stronger cover of the two and drawing
+    // one over the other would blend them: such a text (tiny sizes) is drawn whole.
+    for (size_t k = 1; k < text.size(); ++k) {
+        const int before = RunIndex(text[k - 1]), after = RunIndex(text[k]);
+        const int inkEnd = run.x[k - 1] + std::max(0, -layout.left[before]) + layout.right[before];
+        const int inkStart = run.x[k] + std::max(0, -layout.left[after]) + layout.left[after];
+        if (inkEnd > inkStart)
+            return false;
+    }
+    run.height = layout.height;
+    run.count = static_cast<int>(text.size());
+    return true;
+}
+
+const TextCache::Entry* TextCache::GetForDrawing(std::string_view text, const TextStyle& style,
+                                                 GlyphRun& run) {
+    run.count = 0;
+    if (text.empty())
+        return nullptr;
+    const KeyView kv{text, Normalised(style)};
+    auto it = _entries.find(kv);
+    if (it != _entries.end()) {
+        it->second.lastUsedFrame = _frame;
+        return it->second.texture ? &it->second : nullptr;
+    }
+    if (!GetRun(text, style, run))
+        return Get(text, style);
+    // Drawn as glyphs in every frame for a while: it has stopped changing.
+    const size_t hash = KeyHash{}(kv);
+    for (RecentRun& r : _recentRuns) {
+        if (r.hash != hash || r.last < _frame - 1)
+            continue;
+        r.last = _frame;
+        if (_frame - r.since < kSteadyFrames)
+            return nullptr;
+        r = RecentRun{};
+        run.count = 0;
+        return Get(text, style);
+    }
+    _recentRuns[_nextRecent] = {hash, _frame, _frame};
+    _nextRecent = (_nextRecent + 1) % _recentRuns.size();
+    return nullptr;
 }
 
 int TextCache::MeasureWidth(std::string_view text, FontFace face, int pixelSize) {
@@ -173,20 +352,59 @@ void TextCache::EndFrame() {
     // A sweep every half second is plenty; most frames touch nothing here.
     if (_frame % 30 != 0)
         return;
-    for (auto it = _entries.begin(); it != _entries.end();) {
-        if (_frame - it->second.lastUsedFrame > kEvictAfterFrames) {
-            if (it->second.texture)
-                SDL_DestroyTexture(it->second.texture);
-            if (it->second.surface)
-                SDL_FreeSurface(it->second.surface);
-            it = _entries.erase(it);
+    for (auto it = _glyphSets.begin(); it != _glyphSets.end();) {
+        if (_frame - it->second.lastUsedFrame > kForgetAfterFrames) {
+            Release(it->second);
+            it = _glyphSets.erase(it);
         } else {
             ++it;
         }
     }
+    _stale.clear();
+    for (auto it = _entries.begin(); it != _entries.end();) {
+        const int64_t unused = _frame - it->second.lastUsedFrame;
+        if (unused > kForgetAfterFrames) {
+            it = Release(it);
+        } else {
+            if (unused > kEvictAfterFrames)
+                _stale.emplace_back(it->second.lastUsedFrame, &it->first);
+            ++it;
+        }
+    }
+    if (_pixels <= kKeptPixels)
+        return;
+    std::sort(_stale.begin(), _stale.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [frame, key] : _stale) {
+        if (_pixels <= kKeptPixels)
+            break;
+        Release(_entries.find(*key));
+    }
+}
+
+TextCache::EntryMap::iterator TextCache::Release(EntryMap::iterator it) {
+    Entry& e = it->second;
+    if (e.texture)
+        SDL_DestroyTexture(e.texture);
+    if (e.surface)
+        SDL_FreeSurface(e.surface);
+    _pixels -= static_cast<int64_t>(e.width) * e.height;
+    return _entries.erase(it);
+}
+
+void TextCache::Release(GlyphSet& set) {
+    for (Entry& e : set.glyphs) {
+        if (e.texture)
+            SDL_DestroyTexture(e.texture);
+        if (e.surface)
+            SDL_FreeSurface(e.surface);
+        e = Entry{};
+    }
 }
 
 void TextCache::Clear() {
+    for (auto& [style, set] : _glyphSets)
+        Release(set);
+    _glyphSets.clear();
     for (auto& [key, e] : _entries) {
         if (e.texture)
             SDL_DestroyTexture(e.texture);
@@ -194,6 +412,7 @@ void TextCache::Clear() {
             SDL_FreeSurface(e.surface);
     }
     _entries.clear();
+    _pixels = 0;
 }
 
 }  // namespace Engine::Sdl

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/backends/sdl/FontLocator.h"
 
@@ -31,8 +34,10 @@ struct TextStyle {
 
 // Text is rendered once and kept as a texture for as long as it keeps being drawn, keyed by
 // the text and its style (face, pixel size, colour, wrap, outline). Unchanged text costs no
-// new texture, no allocation and no rasterising per frame; entries not drawn for a while
-// are dropped so a ticking counter does not pile up textures.
+// new texture, no allocation and no rasterising per frame. Text not drawn for a while stays
+// while the cache is small: a phrase that pops up growing through a dozen sizes after every
+// delivery is rendered once, not at every pop. Past a budget of pixels the longest unused go
+// first, so ticking text does not pile up textures.
 class TextCache {
   public:
     struct Entry {
@@ -44,8 +49,12 @@ class TextCache {
         SDL_Surface* surface = nullptr;
     };
 
-    // Entries not drawn for this many frames are released.
+    // Entries not drawn for this many frames are released while the cache holds more than
+    // kKeptPixels of text (about 2 MB as textures); those not drawn for kForgetAfterFrames
+    // (a minute) go in any case.
     static constexpr int64_t kEvictAfterFrames = 120;
+    static constexpr int64_t kForgetAfterFrames = 3600;
+    static constexpr int64_t kKeptPixels = 512 * 1024;
     static constexpr int kMinPixelSize = 2;
     static constexpr int kMaxPixelSize = 512;
 
@@ -56,6 +65,33 @@ class TextCache {
 
     // The rendered text, or null for empty text or a font that cannot be opened.
     const Entry* Get(std::string_view text, const TextStyle& style);
+
+    // A number drawn a glyph at a time: each glyph's own entry and where it goes in the
+    // picture the whole text would make, which it reproduces pixel for pixel. A counter that
+    // rolls through a new value every frame then makes no texture at all once its digits are
+    // there.
+    static constexpr int kMaxRun = 24;
+    struct GlyphRun {
+        const Entry* glyphs[kMaxRun];
+        int x[kMaxRun];
+        int count = 0;
+        int width = 0;
+        int height = 0;
+    };
+    // Fills `run` for one line of digits and signs (no wrapping, no outline) in a font whose
+    // layout of them has no kerning, as checked against the font itself; false for anything
+    // else, which Get draws whole.
+    bool GetRun(std::string_view text, const TextStyle& style, GlyphRun& run);
+    // What to draw for a text: its whole picture, or (null with `run` filled) a number's
+    // glyphs; null with an empty run for nothing. A number is drawn whole once it has stayed
+    // the same for kSteadyFrames (one picture costs less to put on the screen than its
+    // glyphs), and glyph by glyph while it changes, as a rolling counter does.
+    const Entry* GetForDrawing(std::string_view text, const TextStyle& style, GlyphRun& run);
+
+    // The characters a run may hold.
+    static constexpr std::string_view kRunCharacters = "0123456789+-";
+    // Half a second: longer than a rolling counter holds a value.
+    static constexpr int64_t kSteadyFrames = 30;
 
     // Measuring never makes a texture. Widths of several lines answer the widest.
     int MeasureWidth(std::string_view text, FontFace face, int pixelSize);
@@ -74,7 +110,10 @@ class TextCache {
     // Releases every texture (the renderer is going away or was reset).
     void Clear();
 
+    // Texts kept whole (glyphs of numbers are kept apart).
     size_t size() const { return _entries.size(); }
+    // Pixels of all the text kept.
+    int64_t pixels() const { return _pixels; }
     uint64_t texturesCreated() const { return _texturesCreated; }
     int64_t frame() const { return _frame; }
 
@@ -88,6 +127,10 @@ class TextCache {
     struct KeyView {
         std::string_view text;
         TextStyle style;
+    };
+    struct StyleHash {
+        size_t operator()(const TextStyle& s, size_t seed) const;
+        size_t operator()(const TextStyle& s) const { return (*this)(s, 0); }
     };
     struct KeyHash {
         using is_transparent = void;
@@ -108,14 +151,50 @@ class TextCache {
 
     Entry Render(std::string_view text, const TextStyle& style);
 
+    // How a face at a size lays out the run characters, measured once.
+    struct RunLayout {
+        bool usable = false;
+        int advance[kRunCharacters.size()] = {};  // in 64ths of a pixel
+        int left[kRunCharacters.size()] = {};     // ink's start from the pen
+        int right[kRunCharacters.size()] = {};    // ink's end from the pen
+        int height = 0;
+    };
+    const RunLayout& LayoutOf(FontFace face, int pixelSize);
+    static int RunIndex(char c);
+    // The run characters of one look, each rendered on first use.
+    struct GlyphSet {
+        const RunLayout* layout = nullptr;
+        Entry glyphs[kRunCharacters.size()];
+        bool made[kRunCharacters.size()] = {};
+        int64_t lastUsedFrame = 0;
+    };
+    void Release(GlyphSet& set);
+    // Glyph places (x may be null) and the width of a line of run characters.
+    static void Placement(const RunLayout& layout, std::string_view line, int* x, int& width);
+
     SDL_Renderer* _renderer;
     std::string _paths[2];
     bool _reportedMissing[2] = {false, false};
     std::unordered_map<int, TTF_Font*> _fonts;  // (outline * 2 + face) * 1024 + size
-    std::unordered_map<Key, Entry, KeyHash, KeyEq> _entries;
+    using EntryMap = std::unordered_map<Key, Entry, KeyHash, KeyEq>;
+    EntryMap::iterator Release(EntryMap::iterator it);
+    EntryMap _entries;
+    std::unordered_map<int, RunLayout> _layouts;  // face * 1024 + size
+    std::unordered_map<TextStyle, GlyphSet, StyleHash> _glyphSets;
+    // Numbers lately drawn as glyphs, by key hash, and the frame they were.
+    struct RecentRun {
+        size_t hash = 0;
+        int64_t since = -10;
+        int64_t last = -10;
+    };
+    std::array<RecentRun, 32> _recentRuns{};
+    size_t _nextRecent = 0;
     std::string _scratch;  // null-terminated copy for SDL_ttf, reused
     int64_t _frame = 1;
     uint64_t _texturesCreated = 0;
+    int64_t _pixels = 0;
+    // Reused by the sweep: entries not drawn lately, oldest first.
+    std::vector<std::pair<int64_t, const Key*>> _stale;
     bool _keepSurfaces = false;
 };
 

@@ -2,8 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Log/Log.h"
-#include "game/DI/ContentJson.h"
+#include "engine/Resources/ContentReader.h"
 #include "game/Map/Graphs/RoadNetworkContent.h"
 
 namespace Olvan::Map::Configs {
@@ -26,63 +25,55 @@ void DistrictConfig::CreateDefaultData() {
 
 DistrictConfig::LoadResult DistrictConfig::Parse(const nlohmann::json& doc, std::string_view file) {
     LoadResult result;
-    auto report = [&](const std::string& field, const std::string& problem) {
-        result.errors.push_back(std::string(file) + ": " + field + ": " + problem);
+    Engine::ContentProblems problems(file);
+    const Engine::ContentReader r(doc, problems);
+    auto done = [&] {
+        result.errors = std::move(problems.errors);
+        return std::move(result);
     };
-    if (!doc.is_object()) {
-        report("top level", "must be an object");
-        return result;
+    if (!r.IsObject()) {
+        r.ErrorHere("top level", "must be an object");
+        return done();
     }
-    auto list = doc.find("config");
-    if (list == doc.end() || !list->is_array()) {
-        report("config", "must be a list of districts");
-        return result;
-    }
+    const nlohmann::json* list =
+        r.List("config", Engine::ContentRule().Required().Of("districts").MissingAsWrong());
+    if (!list)
+        return done();
     for (size_t i = 0; i < list->size(); ++i) {
-        const nlohmann::json& item = (*list)[i];
-        const std::string field = "config[" + std::to_string(i) + "]";
-        if (!item.is_object()) {
-            report(field, "must be an object");
+        const Engine::ContentReader item = r.Item("config", *list, i);
+        if (!item.IsObject()) {
+            item.ErrorHere("config", "must be an object");
             continue;
         }
         DistrictDataConfig entry;
-        auto type = item.find("type");
-        std::optional<DistrictType> parsed;
-        if (type != item.end() && type->is_string())
-            parsed = RoadNetworkContent::ParseDistrictName(type->get<std::string>());
-        if (!parsed) {
-            report(field + ".type", "must be one of FIRST, SECOND, THIRD, FOURTH");
+        if (!item.Enum("type", entry.type,
+                       {DistrictType::FIRST, DistrictType::SECOND, DistrictType::THIRD, DistrictType::FOURTH},
+                       RoadNetworkContent::DistrictName, Engine::ContentRule().Required().MissingAsWrong()))
             continue;
-        }
-        entry.type = *parsed;
-        if (auto init = item.find("IsInitDistrict"); init != item.end()) {
-            if (init->is_boolean())
-                entry.IsInitDistrict = init->get<bool>();
-            else
-                report(field + ".IsInitDistrict", "must be true or false");
-        }
-        if (auto price = item.find("price"); price != item.end()) {
+        item.Bool("IsInitDistrict", entry.IsInitDistrict);
+        if (const nlohmann::json* price = item.Find("price")) {
             Core::Score::GoodsRewardVO value;
             std::string problem;
             if (!Core::Score::GoodsRewardVO::TryParse(*price, value, problem))
-                report(field + ".price", problem);
+                item.Error("price", problem);
             else if (value.value < 0)
-                report(field + ".price.value", "must not be negative");
+                item.Error("price.value", "must not be negative");
             else
                 entry.price = value;
         }
         // A closed district the player cannot pay for would stay closed for ever.
         if (!entry.IsInitDistrict && !entry.price)
-            report(field + ".price", "a district that is not open at start needs a price");
+            item.Error("price", "a district that is not open at start needs a price");
         if (result.config.GetConfig(entry.type))
-            report(field + ".type", "a second entry for this district is never used");
+            item.Error("type", "a second entry for this district is never used");
         result.config.config.push_back(entry);
     }
-    return result;
+    return done();
 }
 
 DistrictConfig DistrictConfig::Load(std::string_view relativePath) {
-    return DI::LoadConfigFile<DistrictConfig>(relativePath);
+    return Engine::ContentReader::LoadFile<DistrictConfig>(relativePath, Engine::kUnnamedDocumentWording)
+        .config;
 }
 
 }  // namespace Olvan::Map::Configs

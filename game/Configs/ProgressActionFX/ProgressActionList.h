@@ -7,7 +7,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "game/Configs/Task/ConfigProblems.h"
+#include "engine/Resources/ContentProblems.h"
 
 #include "game/Configs/ProgressActionFX/RandomProgressFX.h"
 #include "game/Configs/ProgressActionFX/RandomProgressTriggerFX.h"
@@ -22,7 +22,7 @@ class ProgressActionList {
     RandomProgressFX postActionSuccess;
     RandomProgressFX postActionFail;
 
-    using LoadResult = ConfigLoadResult<ProgressActionList>;
+    using LoadResult = Engine::ContentLoadResult<ProgressActionList>;
 
     static constexpr std::string_view kDefaultPath = "Configs/Task/ProgressActionList.json";
 

@@ -2,32 +2,27 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Log/Log.h"
-#include "game/Configs/Task/ConfigJson.h"
+#include "engine/Resources/ContentReader.h"
 
 namespace Olvan::Map::Configs {
 
 namespace {
-void ReadMessages(const nlohmann::json& doc, std::string_view key, std::vector<std::string>& out,
-                  ConfigProblems& problems) {
-    const std::string field(key);
-    auto it = doc.find(key);
-    if (it == doc.end()) {
-        problems.Error(field, "missing");
+using Engine::ContentProblems;
+using Engine::ContentReader;
+using Engine::ContentRule;
+
+void ReadMessages(const ContentReader& doc, std::string_view key, std::vector<std::string>& out) {
+    const nlohmann::json* list = doc.List(key, ContentRule().Required().Of("messages"));
+    if (!list)
+        return;
+    if (list->empty()) {
+        doc.Error(key, "needs at least one message");
         return;
     }
-    if (!it->is_array()) {
-        problems.Error(field, "must be a list of messages");
-        return;
-    }
-    if (it->empty()) {
-        problems.Error(field, "needs at least one message");
-        return;
-    }
-    for (size_t i = 0; i < it->size(); ++i) {
-        const nlohmann::json& m = (*it)[i];
+    for (size_t i = 0; i < list->size(); ++i) {
+        const nlohmann::json& m = (*list)[i];
         if (!m.is_string() || m.get_ref<const std::string&>().empty())
-            problems.Error(ConfigProblems::Indexed(field, i), "must be a non-empty string");
+            doc.Item(key, *list, i).ErrorHere(key, "must be a non-empty string");
         else
             out.push_back(m.get<std::string>());
     }
@@ -36,15 +31,16 @@ void ReadMessages(const nlohmann::json& doc, std::string_view key, std::vector<s
 
 ProgressMessageDictionary::LoadResult ProgressMessageDictionary::Parse(const nlohmann::json& doc,
                                                                        std::string_view file) {
-    ConfigProblems problems(file);
+    ContentProblems problems(file);
+    const ContentReader r(doc, problems);
     ProgressMessageDictionary config;
-    if (!doc.is_object()) {
-        problems.Error("(document)",
-                       "must be an object with \"ImpatientMessages\" and \"PositiveReviewMessages\"");
+    if (!r.IsObject()) {
+        r.ErrorHere("(document)",
+                    "must be an object with \"ImpatientMessages\" and \"PositiveReviewMessages\"");
         return {std::nullopt, problems.errors};
     }
-    ReadMessages(doc, "ImpatientMessages", config.ImpatientMessages, problems);
-    ReadMessages(doc, "PositiveReviewMessages", config.PositiveReviewMessages, problems);
+    ReadMessages(r, "ImpatientMessages", config.ImpatientMessages);
+    ReadMessages(r, "PositiveReviewMessages", config.PositiveReviewMessages);
     if (!problems.empty())
         return {std::nullopt, problems.errors};
     return {std::move(config), {}};
@@ -52,11 +48,11 @@ ProgressMessageDictionary::LoadResult ProgressMessageDictionary::Parse(const nlo
 
 ProgressMessageDictionary::LoadResult ProgressMessageDictionary::Parse(std::string_view text,
                                                                        std::string_view file) {
-    return ConfigJson::ParseText<ProgressMessageDictionary>(text, file);
+    return ContentReader::ParseText<ProgressMessageDictionary>(text, file);
 }
 
 ProgressMessageDictionary::LoadResult ProgressMessageDictionary::Load(std::string_view relativePath) {
-    return ConfigJson::LoadFile<ProgressMessageDictionary>(relativePath);
+    return ContentReader::LoadFile<ProgressMessageDictionary>(relativePath);
 }
 
 }  // namespace Olvan::Map::Configs

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "game/Configs/Task/ConfigProblems.h"
+#include "engine/Resources/ContentProblems.h"
 
 namespace Olvan::Map::Configs {
 
@@ -17,7 +17,7 @@ class ProgressMessageDictionary {
     std::vector<std::string> ImpatientMessages;
     std::vector<std::string> PositiveReviewMessages;
 
-    using LoadResult = ConfigLoadResult<ProgressMessageDictionary>;
+    using LoadResult = Engine::ContentLoadResult<ProgressMessageDictionary>;
 
     static constexpr std::string_view kDefaultPath = "Configs/Task/ProgressMessages.json";
 

@@ -5,17 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Log/Log.h"
-#include "game/DI/ContentJson.h"
+#include "engine/Resources/ContentReader.h"
 
 namespace Olvan::Map::Configs {
 
 namespace {
 using Windows::RegionState;
-
-void Report(const std::string& source, const std::string& field, const std::string& problem) {
-    Engine::Log::Error(source + ": " + field + ": " + problem);
-}
 
 bool ReadState(const nlohmann::json& value, RegionState& out) {
     if (value.is_string()) {
@@ -52,58 +47,59 @@ const RegionInfo* RegionConfig::GetConfig(int32_t id) const {
 
 RegionConfig RegionConfig::FromJson(const nlohmann::json& json, const std::string& source) {
     RegionConfig out;
-    if (!json.is_object()) {
-        Report(source, "top level", "must be an object");
+    Engine::ContentProblems problems(source);
+    const Engine::ContentReader r(json, problems);
+    if (!r.IsObject()) {
+        r.ErrorHere("top level", "must be an object");
+        problems.Log();
         return out;
     }
-    auto list = json.find("config");
-    if (list == json.end() || !list->is_array()) {
-        Report(source, "config", "must be a list of regions");
+    const nlohmann::json* list =
+        r.List("config", Engine::ContentRule().Required().Of("regions").MissingAsWrong());
+    if (!list) {
+        problems.Log();
         return out;
     }
     std::map<int32_t, size_t> entryOfId;
     for (size_t i = 0; i < list->size(); ++i) {
-        const nlohmann::json& entry = (*list)[i];
-        const std::string at = "config[" + std::to_string(i) + "]";
-        if (!entry.is_object()) {
-            Report(source, at, "must be an object with \"id\" and \"state\"");
+        const Engine::ContentReader entry = r.Item("config", *list, i);
+        if (!entry.IsObject()) {
+            entry.ErrorHere("config", "must be an object with \"id\" and \"state\"");
             continue;
         }
         RegionInfo info;
-        auto id = entry.find("id");
-        if (id == entry.end() || !id->is_number_integer() ||
-            id->get<int64_t>() < std::numeric_limits<int32_t>::min() ||
-            id->get<int64_t>() > std::numeric_limits<int32_t>::max()) {
-            Report(source, at + ".id", "must be a whole number");
+        if (!entry.Int("id", info.id,
+                       Engine::ContentRule().Required().MissingAsWrong().Problem("must be a whole number")))
             continue;
-        }
-        info.id = static_cast<int32_t>(id->get<int64_t>());
         // The map looks regions up by id and finds the first, so a second entry would never show.
         if (auto [first, added] = entryOfId.try_emplace(info.id, i); !added) {
-            Report(source, at + ".id",
-                   std::to_string(info.id) + " is already the id of config[" + std::to_string(first->second) +
-                       "]");
+            entry.Error("id", std::to_string(info.id) + " is already the id of " +
+                                  Engine::ContentProblems::Indexed("config", first->second));
             continue;
         }
-        const char* field = entry.contains("state") ? "state" : "type";
-        auto state = entry.find(field);
-        if (state == entry.end()) {
-            Report(source, at + ".state", "missing");
+        const char* field = entry.Has("state") ? "state" : "type";
+        const nlohmann::json* state = entry.Find(field);
+        if (!state) {
+            entry.Error("state", "missing");
             continue;
         }
         if (!ReadState(*state, info.state)) {
-            Report(source, at + "." + field, "must be LOCKED, ACTIVE, COMPLETED or a number");
+            entry.Error(field, "must be LOCKED, ACTIVE, COMPLETED or a number");
             continue;
         }
         out.config.push_back(info);
     }
+    problems.Log();
     return out;
 }
 
 std::shared_ptr<RegionConfig> RegionConfig::Load(const std::string& relativePath) {
-    auto doc = DI::LoadContentJson(relativePath);
-    if (!doc)
+    Engine::ContentProblems problems(relativePath);
+    auto doc = Engine::ContentReader::LoadDocument(relativePath, problems, Engine::kUnnamedDocumentWording);
+    if (!doc) {
+        problems.Log();
         return std::make_shared<RegionConfig>();
+    }
     return std::make_shared<RegionConfig>(FromJson(*doc, relativePath));
 }
 

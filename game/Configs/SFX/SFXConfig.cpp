@@ -1,12 +1,9 @@
 #include "game/Configs/SFX/SFXConfig.h"
 
-#include <cmath>
-
 #include <nlohmann/json.hpp>
 
-#include "engine/Log/Log.h"
+#include "engine/Resources/ContentReader.h"
 #include "engine/Resources/Resources.h"
-#include "game/DI/ContentJson.h"
 
 namespace Olvan::Map::Configs {
 
@@ -17,46 +14,53 @@ void SFXConfig::CreateDefaultData() {
 }
 
 std::optional<SFXConfig> SFXConfig::FromJson(const nlohmann::json& doc, const std::string& source) {
-    auto fail = [&source](const std::string& where) {
-        Engine::Log::Error(source + ": " + where);
+    // The first problem refuses the file: a half-read list would play the wrong sounds.
+    Engine::ContentProblems problems(source);
+    auto fail = [&problems] {
+        problems.Log();
         return std::nullopt;
     };
-    if (!doc.is_object())
-        return fail("top level: must be an object");
-    auto list = doc.find("config");
-    if (list == doc.end() || !list->is_array())
-        return fail("config: must be a list");
+    const Engine::ContentReader r(doc, problems);
+    if (!r.IsObject()) {
+        r.ErrorHere("top level", "must be an object");
+        return fail();
+    }
+    const nlohmann::json* list = r.List("config", Engine::ContentRule().Required().MissingAsWrong());
+    if (!list)
+        return fail();
 
     SFXConfig out;
     for (size_t i = 0; i < list->size(); ++i) {
-        const nlohmann::json& e = (*list)[i];
-        const std::string at = "config[" + std::to_string(i) + "]";
-        if (!e.is_object())
-            return fail(at + ": must be an object");
+        const Engine::ContentReader e = r.Item("config", *list, i);
+        if (!e.IsObject()) {
+            e.ErrorHere("config", "must be an object");
+            return fail();
+        }
         SFXData data;
-        auto type = e.find("type");
-        if (type == e.end() || !type->is_string())
-            return fail(at + ".type: must be a sound name");
-        auto parsed = ParseSFXType(type->get<std::string>());
-        if (!parsed)
-            return fail(at + ".type: unknown sound \"" + type->get<std::string>() + "\"");
+        std::string name;
+        if (!e.String("type", name,
+                      Engine::ContentRule().Required().MissingAsWrong().Problem("must be a sound name")))
+            return fail();
+        auto parsed = ParseSFXType(name);
+        if (!parsed) {
+            e.Error("type", "unknown sound \"" + name + "\"");
+            return fail();
+        }
         // The manager plays the first entry of a type, so a second one would never be heard.
         for (size_t j = 0; j < out.config.size(); ++j)
-            if (out.config[j].type == *parsed)
-                return fail(at + ".type: \"" + type->get<std::string>() +
-                            "\" is already the sound of config[" + std::to_string(j) + "]");
+            if (out.config[j].type == *parsed) {
+                e.Error("type", "\"" + name + "\" is already the sound of " +
+                                    Engine::ContentProblems::Indexed("config", j));
+                return fail();
+            }
         data.type = *parsed;
 
-        if (auto v = e.find("volume"); v != e.end()) {
-            if (!v->is_number() || !std::isfinite(v->get<double>()) || v->get<double>() < 0.0 ||
-                v->get<double>() > 1.0)
-                return fail(at + ".volume: must be a number from 0 to 1");
-            data.volume = v->get<float>();
-        }
-        if (auto c = e.find("clip"); c != e.end() && !c->is_null()) {
-            if (!c->is_string())
-                return fail(at + ".clip: must be a path under content/");
-            const std::string path = c->get<std::string>();
+        if (!e.Float("volume", data.volume, Engine::ContentRule().Range(0.0, 1.0)))
+            return fail();
+        if (const nlohmann::json* c = e.Find("clip"); c && !c->is_null()) {
+            std::string path;
+            if (!e.String("clip", path, Engine::ContentRule().Problem("must be a path under content/")))
+                return fail();
             if (!path.empty()) {
                 data.clip = Engine::Resources::LoadAudioClip(path);
                 // A missing file is warned about by Resources; the sound then stays silent.
@@ -68,9 +72,12 @@ std::optional<SFXConfig> SFXConfig::FromJson(const nlohmann::json& doc, const st
 }
 
 std::optional<SFXConfig> SFXConfig::Load(const std::string& relativePath) {
-    auto doc = DI::LoadContentJson(relativePath);
-    if (!doc)
+    Engine::ContentProblems problems(relativePath);
+    auto doc = Engine::ContentReader::LoadDocument(relativePath, problems, Engine::kUnnamedDocumentWording);
+    if (!doc) {
+        problems.Log();
         return std::nullopt;
+    }
     return FromJson(*doc, relativePath);
 }
 

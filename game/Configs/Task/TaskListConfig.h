@@ -8,7 +8,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "game/Configs/Task/ConfigProblems.h"
+#include "engine/Resources/ContentProblems.h"
 
 #include "game/Configs/Task/TaskConfig.h"
 
@@ -20,7 +20,7 @@ class TaskListConfig {
   public:
     std::vector<TaskConfig> taskList;
 
-    using LoadResult = ConfigLoadResult<TaskListConfig>;
+    using LoadResult = Engine::ContentLoadResult<TaskListConfig>;
 
     static constexpr std::string_view kDefaultPath = "Configs/Task/TaskList.json";
 

@@ -48,8 +48,6 @@ class CameraBoundaryController : public Engine::Component {
     // Applies the zoom to the camera and everything that depends on it.
     void UpdateZoom();
 
-    // The rectangle the camera may show (from "CameraBoundaries"); tests and builders may set it.
-    void SetBoundary(Engine::RectTransform* boundary) { _boundary = boundary; }
     Engine::Camera* camera() const { return _camera.Get(); }
     Engine::Vector2 cameraSize() const { return _cameraSize; }
     Engine::Rect calculatedBoundaries() const { return _calculatedBoundaries; }

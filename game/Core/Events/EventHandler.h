@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 
 #include "engine/Core/Object.h"
 #include "game/Core/Events/CustomEventArgs.h"
@@ -21,6 +24,9 @@ class HandlerTarget {
     virtual bool SameAs(const HandlerTarget& other) const = 0;
     // False once a subscriber that is a scene object has been destroyed.
     virtual bool Alive() const = 0;
+    // Equal for handlers that are SameAs each other (the object and the kind of target; the
+    // method is left to SameAs), so a bus can find a handler without comparing it to all.
+    virtual size_t IdentityHash() const = 0;
 };
 
 template <class S, class TArgs>
@@ -46,6 +52,11 @@ class MemberTarget final : public HandlerTarget<TArgs> {
             return _life && _life->alive;
         else
             return _object != nullptr;
+    }
+
+    size_t IdentityHash() const override {
+        return std::hash<const void*>{}(static_cast<const void*>(_object)) * 31u +
+               typeid(MemberTarget).hash_code();
     }
 
   private:
@@ -91,6 +102,8 @@ class Handler {
             return _target == other._target;
         return _target->SameAs(*other._target);
     }
+    // Equal for equal handlers; 0 for the empty one.
+    size_t IdentityHash() const { return _target ? _target->IdentityHash() : 0; }
 
   private:
     std::shared_ptr<const detail::HandlerTarget<TArgs>> _target;

@@ -1,84 +1,90 @@
 #include "game/Core/Events/EventManager.h"
 
-#include <algorithm>
-
 namespace Olvan::Core::Events {
 
 size_t EventManager::SubscriptionCount(std::string_view eventName) const {
     auto it = _actions.find(eventName);
-    return it == _actions.end() ? 0 : it->second.size();
+    return it == _actions.end() ? 0 : it->second.count;
 }
 
-void EventManager::AddWrapper(std::string_view eventName, WrapperPtr wrapper) {
-    auto list = _actions.find(eventName);
-    if (list == _actions.end())
-        list = _actions.emplace(std::string(eventName), std::vector<WrapperPtr>{}).first;
+void EventManager::AddWrapper(std::string_view eventName, const std::string_view* key, WrapperPtr wrapper) {
+    auto event = _actions.find(eventName);
+    if (event == _actions.end())
+        event = _actions.emplace(std::string(eventName), Event{}).first;
+    Channel* channel = &event->second.plain;
+    if (key) {
+        auto keyed = event->second.keyed.find(*key);
+        if (keyed == event->second.keyed.end())
+            keyed = event->second.keyed.emplace(std::string(*key), Channel{}).first;
+        channel = &keyed->second;
+    }
 
     // The registry keeps one wrapper per handler: a second subscription of the same handler
     // replaces the recorded one (both stay in the list and are both called).
-    auto reg = _wrappedHandlers.find(eventName);
-    if (reg == _wrappedHandlers.end())
-        reg = _wrappedHandlers.emplace(std::string(eventName), std::vector<WrapperPtr>{}).first;
+    const uint64_t number = _nextNumber++;
+    const size_t identity = wrapper->IdentityHash();
     bool replaced = false;
-    for (WrapperPtr& recorded : reg->second) {
-        if (recorded->Wraps(*wrapper)) {
-            recorded = wrapper;
+    for (auto [it, end] = channel->recorded.equal_range(identity); it != end; ++it) {
+        if (channel->wrappers.at(it->second)->Wraps(*wrapper)) {
+            it->second = number;
             replaced = true;
             break;
         }
     }
     if (!replaced)
-        reg->second.push_back(wrapper);
-
-    list->second.push_back(std::move(wrapper));
+        channel->recorded.emplace(identity, number);
+    channel->wrappers.emplace(number, std::move(wrapper));
+    ++event->second.count;
 }
 
-void EventManager::RemoveWrapper(std::string_view eventName, const Wrapper& probe) {
-    if (_actions.find(eventName) == _actions.end())
+void EventManager::RemoveWrapper(std::string_view eventName, const std::string_view* key,
+                                 const Wrapper& probe) {
+    auto event = _actions.find(eventName);
+    if (event == _actions.end())
         return;
-    auto reg = _wrappedHandlers.find(eventName);
-    if (reg == _wrappedHandlers.end())
-        return;
-    for (const WrapperPtr& recorded : reg->second) {
-        if (recorded->Wraps(probe)) {
-            WrapperPtr found = recorded;  // keeps it alive while both lists let go of it
-            RemoveRecorded(eventName, found);
+    Channel* channel = &event->second.plain;
+    auto keyed = event->second.keyed.end();
+    if (key) {
+        keyed = event->second.keyed.find(*key);
+        if (keyed == event->second.keyed.end())
             return;
-        }
+        channel = &keyed->second;
     }
-}
-
-void EventManager::RemoveRecorded(std::string_view eventName, const WrapperPtr& wrapper) {
-    auto list = _actions.find(eventName);
-    if (list != _actions.end()) {
-        auto& v = list->second;
-        auto it = std::find(v.begin(), v.end(), wrapper);
-        if (it != v.end())
-            v.erase(it);
-        if (v.empty())
-            _actions.erase(list);
-    }
-    auto reg = _wrappedHandlers.find(eventName);
-    if (reg != _wrappedHandlers.end()) {
-        auto& v = reg->second;
-        v.erase(std::remove(v.begin(), v.end(), wrapper), v.end());
-        if (v.empty())
-            _wrappedHandlers.erase(reg);
+    for (auto [it, end] = channel->recorded.equal_range(probe.IdentityHash()); it != end; ++it) {
+        auto wrapper = channel->wrappers.find(it->second);
+        if (wrapper == channel->wrappers.end() || !wrapper->second->Wraps(probe))
+            continue;
+        // Held while both lists let go of it: the handler may own the last hold on its object.
+        const WrapperPtr found = wrapper->second;
+        channel->wrappers.erase(wrapper);
+        channel->recorded.erase(it);
+        if (key && channel->wrappers.empty())
+            event->second.keyed.erase(keyed);
+        if (--event->second.count == 0)
+            _actions.erase(event);
+        return;
     }
 }
 
 void EventManager::PublishRaw(std::string_view eventName, EventArgs* args, Engine::Object* sender) {
     if (_observer)
         _observer(eventName, args, sender);
-    auto list = _actions.find(eventName);
-    if (list == _actions.end())
+    auto event = _actions.find(eventName);
+    if (event == _actions.end())
         return;
+
+    // The listeners for this payload's key, when it has any.
+    const Channel* keyed = nullptr;
+    if (!event->second.keyed.empty())
+        if (const auto* id = dynamic_cast<const CustomEventArgs<std::string>*>(args)) {
+            auto found = event->second.keyed.find(id->Data);
+            if (found != event->second.keyed.end())
+                keyed = &found->second;
+        }
 
     if (_snapshots.size() <= _depth)
         _snapshots.emplace_back();
     std::vector<WrapperPtr>& snapshot = _snapshots[_depth];
-    snapshot.assign(list->second.begin(), list->second.end());
-
     struct DepthGuard {
         EventManager& bus;
         std::vector<WrapperPtr>& snapshot;
@@ -90,6 +96,22 @@ void EventManager::PublishRaw(std::string_view eventName, EventArgs* args, Engin
             --bus._depth;
         }
     } guard(*this, snapshot);
+
+    const auto& plain = event->second.plain.wrappers;
+    if (!keyed) {
+        for (const auto& [number, wrapper] : plain)
+            snapshot.push_back(wrapper);
+    } else {
+        // Both lists are in subscription order: merge them into it.
+        auto a = plain.begin();
+        auto b = keyed->wrappers.begin();
+        while (a != plain.end() || b != keyed->wrappers.end()) {
+            if (b == keyed->wrappers.end() || (a != plain.end() && a->first < b->first))
+                snapshot.push_back((a++)->second);
+            else
+                snapshot.push_back((b++)->second);
+        }
+    }
 
     for (const WrapperPtr& wrapper : snapshot)
         wrapper->Call(sender, args);

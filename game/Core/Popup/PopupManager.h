@@ -17,7 +17,6 @@ namespace Olvan::Core::Popup {
 class PopupManager : public Engine::Component {
   public:
     void Inject(DI::Container& container) override;
-    void SetFactory(PopupFactory* factory) { _popupFactory = factory; }
 
     PopupRoot* ShowPopup(PopupType type, std::any payload = {});
     // A debug action: the question popup.

@@ -28,10 +28,8 @@ class GrayButtonComponent : public Engine::Component {
         _glowActiveColor = activeColor;
         _glowInactiveColor = inactiveColor;
     }
-    void SetInitialInteractable(bool value) { _interactable = value; }
 
     void Inject(DI::Container& container) override;
-    void SetSFXManager(SFX::SFXManager* sfx) { _sfxManager = sfx; }
 
     // Collects the grey images of this object and its active descendants; hides the glow.
     void Awake() override;

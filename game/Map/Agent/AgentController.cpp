@@ -34,6 +34,11 @@ void AgentController::PlayLevelUp() {
         fx->PlayLevelUp(transform()->position());
 }
 
+void AgentController::SetOnFree(std::function<void()> onFree) {
+    if (Task::AgentTaskController* tasks = _taskController.Get())
+        tasks->SetOnFree(std::move(onFree));
+}
+
 bool AgentController::IsAgentFree() const {
     const Task::AgentTaskController* tasks = _taskController.Get();
     return tasks && tasks->IsAgentFree();

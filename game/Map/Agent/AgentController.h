@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -33,6 +34,8 @@ class AgentController : public Engine::Component {
     void PlayLevelUp();
 
     bool IsAgentFree() const;
+    // Called each time the vehicle becomes free again (not for the start, when it is free).
+    void SetOnFree(std::function<void()> onFree);
     std::optional<std::string_view> TaskId() const;
     AgentNavigator* Navigator() const { return _navigator.Get(); }
     Task::AgentTaskController* taskController() const { return _taskController.Get(); }

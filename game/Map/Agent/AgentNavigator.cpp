@@ -48,19 +48,32 @@ std::optional<std::vector<PathPoint>> AgentNavigator::CreatePath(const PathPoint
     return wp->EvaluatePath(mc->GetPathPoint(), point);
 }
 
+bool AgentNavigator::PlanRoute(const PathPoint& point) {
+    MovementController* mc = _movementController.Get();
+    WPManager* wp = _wpManager.Get();
+    if (!mc || !wp) {
+        _route.clear();
+        return false;
+    }
+    // From where the vehicle stands on the road it last drove, as GetPathPoint names it,
+    // without making that point's strings.
+    return wp->EvaluateRoute(mc->transform()->position(), mc->lastEdgeId(), point.point, point.edgeToPoint,
+                             _route);
+}
+
 void AgentNavigator::Move(const PathPoint& point) {
     MovementController* mc = _movementController.Get();
     if (!mc)
         return;
-    std::optional<std::vector<PathPoint>> route = CreatePath(point);
-    if (!route) {
+    if (PlanRoute(point)) {
+        mc->MoveAlong(_route);
+    } else {
         // Better a vehicle that cuts across than one that never comes back.
         Engine::Log::Warning("No route for vehicle " + std::to_string(gameObject()->GetInstanceID()) +
                              " from " + Describe(transform()->position()) + " to " + Describe(point.point) +
                              ": driving straight to the target");
-        route.emplace(1, point);
+        mc->Move(std::vector<PathPoint>(1, point));
     }
-    mc->Move(*route);
     DestroyLine();
     // A route that ended inside Move (an empty one) leaves nothing to show.
     if (mc->IsMoving())

@@ -9,6 +9,7 @@
 #include "engine/Core/Ref.h"
 #include "engine/Math/Vector3.h"
 #include "game/Map/Graphs/Pathfinders/PathPoint.h"
+#include "game/Map/Graphs/Pathfinders/RouteStep.h"
 #include "game/Map/Path/IPathProvider.h"
 
 namespace Olvan::Map {
@@ -36,6 +37,9 @@ class AgentNavigator : public Engine::Component, public Path::IPathProvider {
     // Plans a route from where the vehicle stands to `point` and starts driving it at once.
     void Move(const PathPoint& point);
     std::optional<std::vector<PathPoint>> CreatePath(const PathPoint& point);
+    // The same route into the navigator's own buffer, as Move drives it: false when there is
+    // none (or no road network or movement to ask).
+    bool PlanRoute(const PathPoint& point);
     void StopMovement();
     bool IsMoving() const;
     std::span<const Engine::Vector3> GetPath() override;
@@ -52,6 +56,7 @@ class AgentNavigator : public Engine::Component, public Path::IPathProvider {
     Engine::Ref<Path::PathLinesManager> _linesManager;
     Engine::Ref<MovementController> _movementController;
     int32_t _lineId = kNoLine;
+    std::vector<RouteStep> _route;  // reused from route to route
 };
 
 }  // namespace Olvan::Map::Agent

@@ -77,10 +77,13 @@ AgentStates AgentTaskController::ConvertTaskStateToAgent(TaskActionType type) {
 }
 
 void AgentTaskController::SetDefaultState() {
+    const bool wasBusy = _currentTask != nullptr;
     _currentTask = nullptr;
     _actionIndex = -1;
     if (Agent::AgentStateManager* states = _stateManager.Get())
         states->SwitchState(AgentStates::IDLE);
+    if (wasBusy && _onFree)
+        _onFree();
 }
 
 void AgentTaskController::Publish(std::string_view eventName, const TaskVO& task) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -28,7 +29,6 @@ namespace Olvan::Map::Task {
 class AgentTaskController : public Engine::Component {
   public:
     void Inject(DI::Container& container) override;
-    void SetEventManager(Core::Events::EventManager* eventManager) { _eventManager = eventManager; }
 
     void Awake() override;
 
@@ -43,6 +43,9 @@ class AgentTaskController : public Engine::Component {
     void SetDefaultState();
 
     bool IsAgentFree() const { return _currentTask == nullptr; }
+    // Called each time the vehicle becomes free again, so the fleet's owner need not look
+    // through the whole fleet for a free vehicle.
+    void SetOnFree(std::function<void()> onFree) { _onFree = std::move(onFree); }
     // The id of the order being served; none while free.
     std::optional<std::string_view> TaskId() const;
     const TaskVOPtr& currentTask() const { return _currentTask; }
@@ -61,6 +64,7 @@ class AgentTaskController : public Engine::Component {
     // Bumped whenever the running routines are replaced, so a routine whose event handler
     // interrupted the order notices and goes instead of driving on.
     uint32_t _runSerial = 0;
+    std::function<void()> _onFree;
 };
 
 }  // namespace Olvan::Map::Task

@@ -1,6 +1,8 @@
 #include "game/Map/Agent/AgentsManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -96,7 +98,15 @@ void AgentsManager::OnContainerAppear(AgentContainer::AgentContainerFX* containe
     AgentController* agent = _agentsFactory->Create(containerFX->Point(), rotation, transform());
     if (!agent)
         return;
+    const size_t index = _agents.size();
     _agents.push_back(agent);
+    _inMaybeFree.push_back(false);
+    Engine::Ref<AgentsManager> self(this);
+    agent->SetOnFree([self, index] {
+        if (const AgentsManager* manager = self.Get())
+            manager->MarkFree(index);
+    });
+    MarkFree(index);
     ProcessNextTask();
 }
 
@@ -115,10 +125,23 @@ void AgentsManager::ProcessNextTask() {
     }
 }
 
+void AgentsManager::MarkFree(size_t index) const {
+    if (index >= _inMaybeFree.size() || _inMaybeFree[index])
+        return;
+    _inMaybeFree[index] = true;
+    _maybeFree.push_back(index);
+    std::push_heap(_maybeFree.begin(), _maybeFree.end(), std::greater<>());
+}
+
 AgentController* AgentsManager::GetFreeAgent() const {
-    for (const auto& ref : _agents)
-        if (AgentController* agent = ref.Get(); agent && agent->IsAgentFree())
+    while (!_maybeFree.empty()) {
+        const size_t index = _maybeFree.front();
+        if (AgentController* agent = _agents[index].Get(); agent && agent->IsAgentFree())
             return agent;
+        std::pop_heap(_maybeFree.begin(), _maybeFree.end(), std::greater<>());
+        _maybeFree.pop_back();
+        _inMaybeFree[index] = false;
+    }
     return nullptr;
 }
 

@@ -43,6 +43,7 @@ class AgentsManager : public Engine::Component {
     void SpawnAgentContainer();
     void OnContainerAppear(AgentContainer::AgentContainerFX* containerFX);
     void ProcessNextTask();
+    // The earliest free vehicle; null when all are busy.
     AgentController* GetFreeAgent() const;
     void InterruptTaskCompletion(std::string_view taskId);
     void IncreaseAgentSpeed();
@@ -58,7 +59,14 @@ class AgentsManager : public Engine::Component {
     Task::TaskStorage* _taskStorage = nullptr;
     Engine::Ref<WPManager> _wpManager;
     AgentContainer::AgentContainerFXFactory* _containerFXFactory = nullptr;
+    void MarkFree(size_t index) const;
+
     std::vector<Engine::Ref<AgentController>> _agents;
+    // The places in _agents of the vehicles that may be free, least on top: every free one is
+    // in it (each tells us when it becomes free), and one found busy on top is dropped then.
+    // So a big fleet with everyone busy answers at once rather than after a look at each.
+    mutable std::vector<size_t> _maybeFree;
+    mutable std::vector<bool> _inMaybeFree;
 };
 
 }  // namespace Olvan::Map::Agent

@@ -9,6 +9,7 @@
 #include "engine/Core/Transform.h"
 #include "engine/DI/Container.h"
 #include "engine/Math/Mathf.h"
+#include "game/Map/Graphs/Edge.h"
 #include "game/Map/Player/Config/PlayerSharedState.h"
 
 namespace Olvan::Map {
@@ -50,9 +51,35 @@ void MovementController::SetSpawnPoint(const PathPoint& point) {
 }
 
 void MovementController::Move(const std::vector<PathPoint>& path) {
+    StopMovement();  // before the legs change: the old route's routine reads them
+    if (_legs.size() < path.size())
+        _legs.resize(path.size());
+    for (size_t i = 0; i < path.size(); ++i) {
+        _legs[i].point = path[i].point;
+        _legs[i].edgeId.assign(path[i].edgeToPoint);
+    }
+    _legCount = path.size();
+    StartRoute();
+}
+
+void MovementController::MoveAlong(std::span<const RouteStep> route) {
     StopMovement();
-    ProcessRoute(path);
-    _routeRoutine = StartRoutine(GoToEndpoint(path));
+    if (_legs.size() < route.size())
+        _legs.resize(route.size());
+    for (size_t i = 0; i < route.size(); ++i) {
+        _legs[i].point = route[i].point;
+        if (route[i].edge)
+            _legs[i].edgeId.assign(route[i].edge->Id);
+        else
+            _legs[i].edgeId.clear();
+    }
+    _legCount = route.size();
+    StartRoute();
+}
+
+void MovementController::StartRoute() {
+    ProcessRoute();
+    _routeRoutine = StartRoutine(GoToEndpoint());
     _hasRouteRoutine = true;
 }
 
@@ -85,12 +112,12 @@ std::span<const Engine::Vector3> MovementController::RouteView() {
     return std::span<const Engine::Vector3>(_route).subspan(slot);
 }
 
-void MovementController::ProcessRoute(const std::vector<PathPoint>& path) {
+void MovementController::ProcessRoute() {
     _route.clear();
-    _route.reserve(path.size() + 1);
+    _route.reserve(_legCount + 1);
     _route.emplace_back();
-    for (const PathPoint& p : path)
-        _route.push_back(GetBiasedRoutePoint(p.point));
+    for (size_t i = 0; i < _legCount; ++i)
+        _route.push_back(GetBiasedRoutePoint(_legs[i].point));
     _routeHead = 1;
 }
 
@@ -143,12 +170,14 @@ void MovementController::TurnStep(const Engine::Quaternion& rotation, float targ
     Body()->SetRotation(Engine::Quaternion::Slerp(rotation, target, t));
 }
 
-Engine::Routine MovementController::GoToEndpoint(std::vector<PathPoint> path) {
+Engine::Routine MovementController::GoToEndpoint() {
     _isMoving = true;
-    for (const PathPoint& w : path) {
-        _lastEdgeId = w.edgeToPoint;
+    for (size_t leg = 0; leg < _legCount; ++leg) {
+        // The legs stay as they are while this runs: a new route stops it before writing them.
+        const Engine::Vector3 target = _legs[leg].point;
+        _lastEdgeId.assign(_legs[leg].edgeId);
         // Aimed once, from where the body stands now; not re-aimed while driving there.
-        const float targetAngle = GetTargetRotation(w.point);
+        const float targetAngle = GetTargetRotation(target);
         if (NeedToStopMovementForTurn(targetAngle)) {
             // A sharp turn: turn on the spot, then drive straight.
             for (;;) {
@@ -160,9 +189,9 @@ Engine::Routine MovementController::GoToEndpoint(std::vector<PathPoint> path) {
             }
             for (;;) {
                 const Engine::Vector3 position = Body()->position();
-                if (!ContinueMove(position, w.point))
+                if (!ContinueMove(position, target))
                     break;
-                MoveStep(position, w.point);
+                MoveStep(position, target);
                 co_await Engine::NextFrame{};
             }
         } else {
@@ -177,7 +206,7 @@ Engine::Routine MovementController::GoToEndpoint(std::vector<PathPoint> path) {
             while (!reached) {
                 const Engine::Vector3 position = Body()->position();
                 const Engine::Quaternion rotation = Body()->rotation();
-                const bool move = ContinueMove(position, w.point);
+                const bool move = ContinueMove(position, target);
                 if (!known || !SameBits(rotation, asked)) {
                     delta = RotationDelta(rotation, targetAngle);
                     asked = rotation;
@@ -185,7 +214,7 @@ Engine::Routine MovementController::GoToEndpoint(std::vector<PathPoint> path) {
                 }
                 const bool turn = delta > _rotationAccuracy;
                 if (move)
-                    MoveStep(position, w.point);
+                    MoveStep(position, target);
                 if (turn)
                     TurnStep(rotation, targetAngle);
                 reached = !move && !turn;

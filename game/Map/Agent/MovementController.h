@@ -11,6 +11,7 @@
 #include "engine/Routines/Routine.h"
 #include "engine/Routines/RoutineHandle.h"
 #include "game/Map/Graphs/Pathfinders/PathPoint.h"
+#include "game/Map/Graphs/Pathfinders/RouteStep.h"
 
 namespace Olvan::Map::Player {
 class PlayerSharedState;
@@ -29,7 +30,6 @@ class MovementController : public Engine::Component {
     static constexpr Engine::Vector3 kRouteOffset{0.0f, 0.0f, -10.0f};
 
     void Inject(DI::Container& container) override;
-    void SetPlayerState(Player::PlayerSharedState* state) { _playerConfig = state; }
 
     // Designer values.
     void SetSpeed(float speed) { _speed = speed; }
@@ -48,6 +48,9 @@ class MovementController : public Engine::Component {
     // Drops any drive in progress (the body stays where it is) and drives `path`; the first
     // frame's step happens inside this call.
     void Move(const std::vector<PathPoint>& path);
+    // The same for a route as the road network answers it to a vehicle (no strings made once
+    // the controller has driven a route that long).
+    void MoveAlong(std::span<const RouteStep> route);
     // Stops the drive at once, leaving the body, the kept route and the road as they are.
     void StopMovement();
     bool IsMoving() const { return _isMoving; }
@@ -76,7 +79,9 @@ class MovementController : public Engine::Component {
     float SpeedMultiplier() const;
     Engine::Transform* Body() const;
     static float RotationDelta(const Engine::Quaternion& rotation, float angle);
-    void ProcessRoute(const std::vector<PathPoint>& path);
+    // Starts driving the legs just set.
+    void StartRoute();
+    void ProcessRoute();
     static Engine::Vector3 GetBiasedRoutePoint(const Engine::Vector3& point) { return point + kRouteOffset; }
     bool ContinueMove(const Engine::Vector3& position, const Engine::Vector3& waypoint) const;
     bool ContinueTurn(const Engine::Quaternion& rotation, float angle) const;
@@ -88,7 +93,7 @@ class MovementController : public Engine::Component {
 
     // The route routine. The per-point turning and driving run inside it frame by frame, exactly
     // as separate step routines awaited in turn would, without making a coroutine per point.
-    Engine::Routine GoToEndpoint(std::vector<PathPoint> path);
+    Engine::Routine GoToEndpoint();
 
     float _speed = 4.0f;
     float _movementAccuracy = 0.05f;
@@ -102,6 +107,14 @@ class MovementController : public Engine::Component {
     bool _hasRouteRoutine = false;
     bool _isMoving = false;
     std::string _lastEdgeId;
+    // The route being driven: each point and the road it is reached along. Kept from route to
+    // route, so a new route of no more points than an earlier one makes no strings.
+    struct Leg {
+        Engine::Vector3 point;
+        std::string edgeId;
+    };
+    std::vector<Leg> _legs;
+    size_t _legCount = 0;
     // The route points with the offset, behind one spare slot: _route[_routeHead] is the next
     // point to reach and the slot just before it takes the body's position when the route is
     // read, so reading it copies nothing.

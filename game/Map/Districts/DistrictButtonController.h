@@ -23,7 +23,6 @@ class DistrictButtonController : public Engine::Component {
   public:
     void SetType(DistrictType type) { _type = type; }
     void Inject(DI::Container& container) override;
-    void SetPopupManager(Core::Popup::PopupManager* popupManager) { _popupManager = popupManager; }
 
     // `config` null (a district missing from the table) removes the button at once: there is
     // no price to show.

@@ -25,7 +25,6 @@ class DistrictButtonManager : public Engine::Component {
     float _disappearDuration = 0.3f;  // seconds of a bought district's button fade
 
     void Inject(DI::Container& container) override;
-    void SetScoreController(Core::Score::ScoreController* score) { _scoreController = score; }
 
     void Init(const Configs::DistrictConfig* config, DistrictManager::OnButtonDisappear e);
     void CreateList(DistrictManager::OnButtonDisappear e);

@@ -33,10 +33,6 @@ class DistrictManager : public Engine::Component {
     using OnButtonDisappear = std::function<void(DistrictType)>;
 
     void Inject(DI::Container& container) override;
-    void SetServices(const Configs::DistrictConfig* config, Core::Events::EventManager* eventManager) {
-        _districtConfig = config;
-        _eventManager = eventManager;
-    }
 
     // After every component of the scene exists and the roads are built.
     void Start() override;

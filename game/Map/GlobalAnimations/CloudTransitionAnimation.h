@@ -44,7 +44,6 @@ class CloudTransitionAnimation : public Engine::Component {
     void SetTransitionDuration(float seconds);
     void SetZoomFadePercentage(float value);
     void SetOpacityDurationTime(float seconds);
-    void SetCloudAnimator(CloudAnimatorController* animator) { _cloudAnimator = animator; }
 
     float zoomMultiplier() const { return _zoomMultiplier; }
     float transitionDuration() const { return _transitionDuration; }

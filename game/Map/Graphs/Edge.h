@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/Math/Vector3.h"
 
 namespace Olvan::Map {
 
+class GraphIndex;
 class Node;
 
 // A directed road segment. Its id is a fresh random UUID, so ids differ between runs and
@@ -27,6 +29,16 @@ class Edge {
 
     // A new version-4 UUID in canonical lower-case text form (36 characters).
     static std::string NewId();
+
+  private:
+    // Where the graph's compact copy keeps this edge's ends, so a route request finds them in
+    // the edge it looked up already; valid only for the copy and build that wrote them.
+    friend class GraphIndex;
+    const GraphIndex* _index = nullptr;
+    uint64_t _indexBuild = 0;
+    uint32_t _slotFrom = 0;
+    uint32_t _slotTo = 0;
+    bool _twoWay = false;  // the copy holds the way back too
 };
 
 }  // namespace Olvan::Map

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "engine/Random/Random.h"
 
@@ -42,7 +43,7 @@ void Graph::AddEdge(Engine::GameObject* fromNode, Engine::GameObject* toNode, bo
         _spawnEdge = edge;
     _edges.push_back(edge);
     from->edgeList.push_back(edge);
-    _edgeIndex.try_emplace(edge->Id, edge);
+    IndexEdge(edge);  // keeps the first edge with this id
     ++_structureVersion;
 }
 
@@ -51,9 +52,93 @@ Node* Graph::FindNode(std::string_view id) const {
     return it == _nodeIndex.end() ? nullptr : it->second;
 }
 
+uint64_t Graph::HashId(std::string_view id) {
+    // Eight bytes at a time, each mixed in with a multiply: ids are 36 characters of random
+    // digits, and any text gives a usable spread.
+    uint64_t h = 0x9e3779b97f4a7c15ull ^ id.size();
+    const char* p = id.data();
+    size_t n = id.size();
+    auto mix = [&h](uint64_t w) {
+        h = (h ^ w) * 0xff51afd7ed558ccdull;
+        h ^= h >> 32;
+    };
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        mix(w);
+    }
+    if (n > 0) {
+        uint64_t w = 0;
+        std::memcpy(&w, p, n);
+        mix(w);
+    }
+    h ^= h >> 29;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    return h ^ (h >> 32);
+}
+
+void Graph::IndexEdge(Edge* edge) {
+    if ((_indexedEdges + 1) * 2 > _edgeTable.size()) {
+        std::vector<EdgeEntry> old = std::move(_edgeTable);
+        _edgeTable.assign(std::max<size_t>(16, old.size() * 2), EdgeEntry{});
+        _indexedEdges = 0;
+        for (const EdgeEntry& e : old)
+            if (e.edge)
+                IndexEdge(e.edge);
+    }
+    const uint64_t hash = HashId(edge->Id);
+    const size_t mask = _edgeTable.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        EdgeEntry& entry = _edgeTable[i];
+        if (!entry.edge) {
+            entry = {hash, edge};
+            ++_indexedEdges;
+            return;
+        }
+        if (entry.hash == hash && entry.edge->Id == edge->Id)
+            return;  // an earlier edge has this id
+    }
+}
+
 Edge* Graph::FindEdge(std::string_view id) const {
-    auto it = _edgeIndex.find(id);
-    return it == _edgeIndex.end() ? nullptr : it->second;
+    if (_edgeTable.empty())
+        return nullptr;
+    return Probe(id, HashId(id));
+}
+
+void Graph::FindEdges(std::string_view a, std::string_view b, Edge*& edgeA, Edge*& edgeB) const {
+    edgeA = edgeB = nullptr;
+    if (_edgeTable.empty())
+        return;
+    const uint64_t hashA = HashId(a);
+    const uint64_t hashB = HashId(b);
+    const size_t mask = _edgeTable.size() - 1;
+    const EdgeEntry& first = _edgeTable[hashA & mask];
+    const EdgeEntry& second = _edgeTable[hashB & mask];
+    __builtin_prefetch(&first);
+    __builtin_prefetch(&second);
+    // Most look-ups end at their first entry: ask for both edges and their ids ahead too.
+    if (const Edge* e = first.edge)
+        __builtin_prefetch(e);
+    if (const Edge* e = second.edge)
+        __builtin_prefetch(e);
+    if (const Edge* e = first.edge)
+        __builtin_prefetch(e->Id.data());
+    if (const Edge* e = second.edge)
+        __builtin_prefetch(e->Id.data());
+    edgeA = Probe(a, hashA);
+    edgeB = Probe(b, hashB);
+}
+
+Edge* Graph::Probe(std::string_view id, uint64_t hash) const {
+    const size_t mask = _edgeTable.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask) {
+        const EdgeEntry& entry = _edgeTable[i];
+        if (!entry.edge)
+            return nullptr;
+        if (entry.hash == hash && entry.edge->Id == id)
+            return entry.edge;
+    }
 }
 
 Edge* Graph::TakeTempEdge(Node* from, Node* to) {

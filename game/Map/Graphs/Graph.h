@@ -32,6 +32,9 @@ class Graph {
     void AddEdge(Engine::GameObject* fromNode, Engine::GameObject* toNode, bool isSpawn);
     Node* FindNode(std::string_view id) const;
     Edge* FindEdge(std::string_view id) const;
+    // Both look-ups of a route request at once, their memory asked for together (one miss
+    // after another would otherwise be what a request waits on).
+    void FindEdges(std::string_view a, std::string_view b, Edge*& edgeA, Edge*& edgeB) const;
 
     // Splices a temporary route end into `targetEdge` for one search (see RemoveAndClearTempNodes).
     void InsertTempNode(Node* node, Edge* targetEdge, bool isStartNode);
@@ -53,8 +56,9 @@ class Graph {
     bool HasPendingRestore() const {
         return _tempEdgesInUse > 0 || !_tempNodes.empty() || !_searched.empty();
     }
-    // Something the compact copy holds changed outside the graph's own operations.
-    void NoteStructureChanged() { ++_structureVersion; }
+    // The node's waypoint moved: the compact copy reads its position again before the next
+    // search (the waypoints' transforms say so themselves; see GraphIndex).
+    void NoteWaypointMoved(const Node* node) { _index.NoteMoved(node); }
 
   private:
     friend class AStarPathfinder;
@@ -79,7 +83,18 @@ class Graph {
     std::deque<Node> _ownedNodes;
     std::deque<Edge> _ownedEdges;
     IdIndex<Node> _nodeIndex;
-    IdIndex<Edge> _edgeIndex;
+    // Edges by id, looked up on every route request: an open table of (hash, edge) pairs whose
+    // keys are the edges' own ids, so a look-up reads one entry, the edge it needs anyway and
+    // its id (edges are never taken out of the graph).
+    struct EdgeEntry {
+        uint64_t hash = 0;
+        Edge* edge = nullptr;
+    };
+    static uint64_t HashId(std::string_view id);
+    Edge* Probe(std::string_view id, uint64_t hash) const;
+    void IndexEdge(Edge* edge);
+    std::vector<EdgeEntry> _edgeTable;  // a power of two long, at most half full
+    size_t _indexedEdges = 0;
 
     // Splice and search records, so the restore touches only what changed.
     std::deque<Edge> _tempEdgePool;

@@ -14,41 +14,67 @@ void GraphIndex::Refresh(const std::vector<Node*>& nodes, uint64_t structureVers
         _nodes = nodes;
         _first.assign(1, 0);
         _targets.clear();
-        _nodeText.clear();
-        _nodeIdAt.assign(1, 0);
-        _edgeText.clear();
-        _edgeIdAt.assign(1, 0);
+        _edges.clear();
         _usable = nodes.size() < kNone - 2;  // two more slots go to the route ends
         for (uint32_t slot = 0; slot < size(); ++slot)
             _nodes[slot]->_slot = slot;
-        for (Node* n : _nodes) {
-            for (Edge* e : n->edgeList) {
+        ++_build;
+        for (uint32_t slot = 0; slot < size(); ++slot) {
+            for (Edge* e : _nodes[slot]->edgeList) {
                 const uint32_t target = SlotOf(e->endNode);
                 if (target == kNone)
                     _usable = false;
                 _targets.push_back(target);
-                _edgeText += e->Id;
-                _edgeIdAt.push_back(static_cast<uint32_t>(_edgeText.size()));
+                _edges.push_back(e);
+                e->_index = this;
+                e->_indexBuild = _build;
+                e->_slotFrom = slot;
+                e->_slotTo = target;
             }
             _first.push_back(static_cast<uint32_t>(_targets.size()));
-            _nodeText += n->Id();
-            _nodeIdAt.push_back(static_cast<uint32_t>(_nodeText.size()));
         }
+        for (Edge* e : _edges)
+            e->_twoWay = e->_slotTo != kNone && EdgeTo(e->_slotTo, e->_slotFrom) != kNone;
         // Offsets are 32-bit: a network that big would be far beyond any city.
-        if (_targets.size() >= kNone || _edgeText.size() >= kNone || _nodeText.size() >= kNone)
+        if (_targets.size() >= kNone)
             _usable = false;
-        _places.assign(_nodes.size(), Place{});
-        _positionStamp = 0;
-        _transformChanges = UINT64_MAX;
-    }
-    const uint64_t changes = Engine::Transform::ChangeCount();
-    if (changes != _transformChanges) {
-        _transformChanges = changes;
-        if (++_positionStamp == 0) {  // after four billion moves: forget every stamp
-            for (Place& place : _places)
-                place.stamp = 0;
-            _positionStamp = 1;
+        _positions.resize(_nodes.size());
+        _moved.clear();
+        _moved.reserve(_nodes.size());  // a notice never has to grow it
+        _queued.assign(_nodes.size(), 0);
+        _polled.clear();
+        _ancestors.clear();
+        for (uint32_t slot = 0; slot < size(); ++slot) {
+            Load(slot);
+            Watch(slot);
+            LearnAncestors(slot);
         }
+        return;
+    }
+    if (AncestorsChanged()) {
+        // Everything under them may stand elsewhere now: read it all again.
+        _ancestors.clear();
+        for (uint32_t slot = 0; slot < size(); ++slot) {
+            Load(slot);
+            LearnAncestors(slot);
+        }
+    }
+    for (const uint32_t slot : _moved) {
+        _queued[slot] = 0;
+        Load(slot);
+        Watch(slot);  // a notice comes once: listen again
+        LearnAncestors(slot);
+    }
+    _moved.clear();
+    for (Polled& p : _polled) {
+        const Engine::GameObject* go = _nodes[p.slot]->gameObject();
+        const uint32_t changes = go ? go->transform()->localChanges() : 0;
+        if (bool(go) == p.alive && changes == p.changes)
+            continue;
+        p.alive = go != nullptr;
+        p.changes = changes;
+        Load(p.slot);
+        LearnAncestors(p.slot);
     }
 }
 
@@ -58,20 +84,58 @@ uint32_t GraphIndex::SlotOf(const Node* node) const {
     return node->_slot;
 }
 
-bool GraphIndex::Holds(const Edge& edge) const {
-    return SlotOf(edge.startNode) != kNone && SlotOf(edge.endNode) != kNone;
+bool GraphIndex::Find(const Edge& edge, Road& road) const {
+    if (edge._index != this || edge._indexBuild != _build || edge._slotTo == kNone)
+        return false;
+    road = {edge._slotFrom, edge._slotTo, edge._twoWay};
+    return true;
 }
 
-uint32_t GraphIndex::EdgeTo(uint32_t slot, uint32_t target) const {
-    for (uint32_t k = _first[slot]; k < _first[slot + 1]; ++k)
-        if (_targets[k] == target)
-            return k;
-    return kNone;
+void GraphIndex::NoteMoved(const Node* node) {
+    const uint32_t slot = SlotOf(node);
+    if (slot == kNone || _queued[slot])
+        return;
+    _queued[slot] = 1;
+    _moved.push_back(slot);
 }
 
 void GraphIndex::Load(uint32_t slot) {
-    _places[slot].position = _nodes[slot]->GetPosition();
-    _places[slot].stamp = _positionStamp;
+    _positions[slot] = _nodes[slot]->GetPosition();
+}
+
+void GraphIndex::Watch(uint32_t slot) {
+    Node* node = _nodes[slot];
+    Engine::GameObject* go = node->gameObject();
+    if (!go)
+        return;  // a fixed position says so itself; a waypoint that went away stays where it went
+    if (go->transform()->WatchNextChange(&Node::OnWaypointChanged, node))
+        return;
+    // Somebody else listens to this transform (or the node's object is a waypoint twice):
+    // compare its change count instead, unless that is done already.
+    for (const Polled& p : _polled)
+        if (p.slot == slot)
+            return;
+    _polled.push_back({slot, go->transform()->localChanges(), true});
+}
+
+void GraphIndex::LearnAncestors(uint32_t slot) {
+    const Engine::GameObject* go = _nodes[slot]->gameObject();
+    for (Engine::GameObject* up = go ? go->parentObject() : nullptr; up; up = up->parentObject()) {
+        const bool known = std::any_of(_ancestors.begin(), _ancestors.end(),
+                                       [up](const Ancestor& a) { return a.object.Get() == up; });
+        if (known)
+            return;  // and so is everything above it
+        _ancestors.push_back({up, up->transform()->localChanges()});
+    }
+}
+
+bool GraphIndex::AncestorsChanged() const {
+    for (const Ancestor& a : _ancestors) {
+        const Engine::GameObject* go = a.object.Get();
+        if (!go || go->transform()->localChanges() != a.changes)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace Olvan::Map

@@ -1,5 +1,6 @@
 #include "game/Map/Graphs/Node.h"
 
+#include "engine/Core/Transform.h"
 #include "game/Map/Graphs/Edge.h"
 #include "game/Map/Graphs/Graph.h"
 
@@ -11,6 +12,17 @@ Node::Node(Engine::GameObject* gameObject)
 
 Node::Node(std::string id, const Engine::Vector3& position) : _id(std::move(id)), _position(position) {}
 
+Node::~Node() {
+    if (Engine::GameObject* go = _gameObject.Get())
+        go->transform()->CancelChangeNotice(this);
+}
+
+void Node::OnWaypointChanged(void* node) {
+    auto* self = static_cast<Node*>(node);
+    if (self->_graph)
+        self->_graph->NoteWaypointMoved(self);
+}
+
 Engine::Vector3 Node::GetPosition() const {
     if (Engine::GameObject* go = _gameObject.Get())
         return go->transform()->position();
@@ -20,7 +32,7 @@ Engine::Vector3 Node::GetPosition() const {
 void Node::SetFixedPosition(const Engine::Vector3& position) {
     _position = position;
     if (_graph)
-        _graph->NoteStructureChanged();  // its copy of the position is stale now
+        _graph->NoteWaypointMoved(this);  // its copy of the position is stale now
 }
 
 Edge* Node::GetEdgeToNode(const Node* node) const {

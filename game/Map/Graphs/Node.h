@@ -28,6 +28,7 @@ class Node {
 
     Node(const Node&) = delete;
     Node& operator=(const Node&) = delete;
+    ~Node();
 
     std::vector<Edge*> edgeList;  // outgoing edges in the order they were added
 
@@ -66,6 +67,10 @@ class Node {
     bool Equals(const Node* other) const { return other && other->_id == _id; }
 
     Engine::GameObject* gameObject() const { return _gameObject.Get(); }
+
+    // The notice of the waypoint's transform (it moved, or it is going away): the graph's
+    // compact copy reads this node's position again.
+    static void OnWaypointChanged(void* node);
 
   private:
     Engine::Ref<Engine::GameObject> _gameObject;

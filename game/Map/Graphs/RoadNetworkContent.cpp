@@ -2,15 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/Core/Runtime.h"
 #include "engine/Log/Log.h"
-#include "engine/Resources/JsonDepth.h"
+#include "engine/Resources/ContentReader.h"
 #include "game/Map/Graphs/DebugNode.h"
 #include "game/Map/Graphs/RoadNetworkView.h"
 #include "game/Map/Graphs/WPManager.h"
@@ -21,29 +19,27 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Collects problems in the "file: field: problem" form.
-class Problems {
-  public:
-    explicit Problems(std::string_view file) : _file(file) {}
-    void Error(const std::string& field, const std::string& problem) {
-        errors.push_back(_file + ": " + field + ": " + problem);
-    }
-    void Warning(const std::string& field, const std::string& problem) {
-        warnings.push_back(_file + ": " + field + ": " + problem);
-    }
-    std::vector<std::string> errors;
-    std::vector<std::string> warnings;
+using Engine::ContentProblems;
+using Engine::ContentReader;
+using Engine::ContentRule;
+using Problems = Engine::ContentProblems;
 
-  private:
-    std::string _file;
-};
+// The road network's own wording of a file it cannot use, with the parser's detail of a typo.
+constexpr Engine::ContentDocumentWording kRoadNetworkWording{.unreadable = "(file): cannot be read at ",
+                                                             .tooDeep = "(document): is nested deeper than ",
+                                                             .notJson = "(document): is not valid JSON",
+                                                             .parserDetail = true};
+
+std::string_view RoadDirectionName(Link::Direction dir) {
+    return dir == Link::Direction::UNI ? "UNI" : "BI";
+}
 
 std::string Quoted(std::string_view s) {
     return "\"" + std::string(s) + "\"";
 }
 
 std::string Indexed(std::string_view list, size_t i) {
-    return std::string(list) + "[" + std::to_string(i) + "]";
+    return ContentProblems::Indexed(list, i);
 }
 
 // [x, y] with finite numbers.
@@ -78,60 +74,38 @@ double ShoelaceArea(const std::vector<Engine::Vector2>& polygon) {
 // Square world units; a road is about a unit wide, so anything smaller is a slip of the hand.
 constexpr double kMinDistrictArea = 0.01;
 
-void ReadWaypoints(const Json& doc, RoadNetworkContent::Data& data,
+void ReadWaypoints(const ContentReader& doc, RoadNetworkContent::Data& data,
                    std::unordered_map<std::string, size_t>& byName, Problems& problems) {
-    auto it = doc.find("waypoints");
-    if (it == doc.end()) {
-        problems.Error("waypoints", "missing");
+    const Json* list =
+        doc.List("waypoints", ContentRule().Required().Problem("must be an array of waypoints"));
+    if (!list)
         return;
-    }
-    if (!it->is_array()) {
-        problems.Error("waypoints", "must be an array of waypoints");
-        return;
-    }
-    if (it->empty())
-        problems.Error("waypoints", "the network has no waypoints");
-    for (size_t i = 0; i < it->size(); ++i) {
-        const Json& w = (*it)[i];
-        const std::string field = Indexed("waypoints", i);
-        if (!w.is_object()) {
-            problems.Error(field, "must be an object with \"name\" and \"position\"");
+    if (list->empty())
+        doc.Error("waypoints", "the network has no waypoints");
+    for (size_t i = 0; i < list->size(); ++i) {
+        const ContentReader w = doc.Item("waypoints", *list, i);
+        if (!w.IsObject()) {
+            w.ErrorHere("waypoints", "must be an object with \"name\" and \"position\"");
             continue;
         }
         RoadNetworkContent::Waypoint wp;
-        bool ok = true;
-        auto name = w.find("name");
-        if (name == w.end() || !name->is_string() || name->get_ref<const std::string&>().empty()) {
-            problems.Error(field + ".name", "must be a non-empty string");
+        bool ok = w.String("name", wp.name, ContentRule().Required().NonEmpty().MissingAsWrong());
+        if (const Json* pos = w.Find("position"); !pos) {
+            w.Error("position", "missing");
             ok = false;
-        } else {
-            wp.name = name->get<std::string>();
-        }
-        auto pos = w.find("position");
-        if (pos == w.end()) {
-            problems.Error(field + ".position", "missing");
-            ok = false;
-        } else if (auto p = ReadPoint(*pos, field + ".position", problems)) {
+        } else if (auto p = ReadPoint(*pos, w.Field("position"), problems)) {
             wp.position = *p;
         } else {
             ok = false;
         }
-        if (auto active = w.find("active"); active != w.end()) {
-            if (!active->is_boolean()) {
-                problems.Error(field + ".active", "must be true or false");
-                ok = false;
-            } else {
-                wp.active = active->get<bool>();
-            }
-        }
+        ok &= w.Bool("active", wp.active);
         if (!wp.name.empty()) {
             auto [known, inserted] = byName.try_emplace(wp.name, data.waypoints.size());
             if (!inserted) {
-                problems.Error(
-                    field + ".name",
-                    Quoted(wp.name) + " is already the name of " +
-                        Indexed("waypoints",
-                                data.waypoints[known->second].name == wp.name ? known->second : i));
+                w.Error("name",
+                        Quoted(wp.name) + " is already the name of " +
+                            Indexed("waypoints",
+                                    data.waypoints[known->second].name == wp.name ? known->second : i));
                 ok = false;
             }
         }
@@ -140,39 +114,32 @@ void ReadWaypoints(const Json& doc, RoadNetworkContent::Data& data,
     }
 }
 
-void ReadLinks(const Json& doc, RoadNetworkContent::Data& data,
-               const std::unordered_map<std::string, size_t>& byName, Problems& problems) {
-    auto it = doc.find("links");
-    if (it == doc.end()) {
-        problems.Error("links", "missing");
+void ReadLinks(const ContentReader& doc, RoadNetworkContent::Data& data,
+               const std::unordered_map<std::string, size_t>& byName) {
+    const Json* list = doc.List("links", ContentRule().Required().Problem("must be an array of links"));
+    if (!list)
         return;
-    }
-    if (!it->is_array()) {
-        problems.Error("links", "must be an array of links");
-        return;
-    }
     std::vector<size_t> spawnLinks;
     std::map<std::pair<size_t, size_t>, size_t> linkOfPair;
-    for (size_t i = 0; i < it->size(); ++i) {
-        const Json& l = (*it)[i];
-        const std::string field = Indexed("links", i);
-        if (!l.is_object()) {
-            problems.Error(field, "must be an object with \"node1\" and \"node2\"");
+    for (size_t i = 0; i < list->size(); ++i) {
+        const ContentReader l = doc.Item("links", *list, i);
+        if (!l.IsObject()) {
+            l.ErrorHere("links", "must be an object with \"node1\" and \"node2\"");
             continue;
         }
         RoadNetworkContent::Road road;
         bool ok = true;
         auto end = [&](const char* key, size_t& out) {
-            auto v = l.find(key);
-            if (v == l.end() || !v->is_string()) {
-                problems.Error(field + "." + key, "must be the name of a waypoint");
+            std::string name;
+            if (!l.String(
+                    key, name,
+                    ContentRule().Required().MissingAsWrong().Problem("must be the name of a waypoint"))) {
                 ok = false;
                 return;
             }
-            auto known = byName.find(v->get_ref<const std::string&>());
+            auto known = byName.find(name);
             if (known == byName.end()) {
-                problems.Error(field + "." + key,
-                               "names no waypoint of this file: " + Quoted(v->get<std::string>()));
+                l.Error(key, "names no waypoint of this file: " + Quoted(name));
                 ok = false;
                 return;
             }
@@ -181,101 +148,78 @@ void ReadLinks(const Json& doc, RoadNetworkContent::Data& data,
         end("node1", road.node1);
         end("node2", road.node2);
         if (ok && road.node1 == road.node2) {
-            problems.Error(field, "joins waypoint " + Quoted(data.waypoints[road.node1].name) + " to itself");
+            l.ErrorHere("links", "joins waypoint " + Quoted(data.waypoints[road.node1].name) + " to itself");
             ok = false;
         }
-        if (auto dir = l.find("dir"); dir != l.end()) {
-            if (dir->is_string() && *dir == "BI") {
-                road.dir = Link::Direction::BI;
-            } else if (dir->is_string() && *dir == "UNI") {
-                road.dir = Link::Direction::UNI;
-            } else {
-                problems.Error(field + ".dir",
-                               "must be \"BI\" (two-way) or \"UNI\" (one-way from node1 to node2)");
-                ok = false;
-            }
-        }
-        if (auto spawn = l.find("isSpawn"); spawn != l.end()) {
-            if (!spawn->is_boolean()) {
-                problems.Error(field + ".isSpawn", "must be true or false");
-                ok = false;
-            } else {
-                road.isSpawn = spawn->get<bool>();
-            }
-        }
+        ok &= l.Enum(
+            "dir", road.dir, {Link::Direction::BI, Link::Direction::UNI}, RoadDirectionName,
+            ContentRule().Problem("must be \"BI\" (two-way) or \"UNI\" (one-way from node1 to node2)"));
+        ok &= l.Bool("isSpawn", road.isSpawn);
         if (!ok)
             continue;
         // One road per pair of waypoints, whatever its direction: a second one would double
         // the graph's edges between them, and the editor keeps one link per pair.
         const auto pair = std::minmax(road.node1, road.node2);
         if (auto [first, added] = linkOfPair.try_emplace(pair, i); !added) {
-            problems.Error(field, "joins " + Quoted(data.waypoints[road.node1].name) + " and " +
-                                      Quoted(data.waypoints[road.node2].name) + " like " +
-                                      Indexed("links", first->second) + "; one link per pair of waypoints");
+            l.ErrorHere("links", "joins " + Quoted(data.waypoints[road.node1].name) + " and " +
+                                     Quoted(data.waypoints[road.node2].name) + " like " +
+                                     Indexed("links", first->second) + "; one link per pair of waypoints");
             continue;
         }
         if (road.isSpawn) {
             if (!data.waypoints[road.node1].active || !data.waypoints[road.node2].active)
-                problems.Error(field + ".isSpawn", "the spawn road must join two active waypoints");
+                l.Error("isSpawn", "the spawn road must join two active waypoints");
             spawnLinks.push_back(i);
         }
         data.links.push_back(road);
     }
     if (spawnLinks.empty()) {
-        problems.Error("links", "no link has \"isSpawn\": true; the vehicles' base needs a spawn road");
+        doc.Error("links", "no link has \"isSpawn\": true; the vehicles' base needs a spawn road");
     } else if (spawnLinks.size() > 1) {
-        problems.Warning("links", std::to_string(spawnLinks.size()) +
-                                      " links are spawn roads; the last one, " +
-                                      Indexed("links", spawnLinks.back()) + ", is used");
+        doc.Warning("links", std::to_string(spawnLinks.size()) + " links are spawn roads; the last one, " +
+                                 Indexed("links", spawnLinks.back()) + ", is used");
     }
 }
 
-void ReadDistricts(const Json& doc, RoadNetworkContent::Data& data, Problems& problems) {
-    auto it = doc.find("districts");
-    if (it == doc.end()) {
-        problems.Error("districts", "missing");
+void ReadDistricts(const ContentReader& doc, RoadNetworkContent::Data& data, Problems& problems) {
+    const Json* list =
+        doc.List("districts", ContentRule().Required().Problem("must be an array of districts"));
+    if (!list)
         return;
-    }
-    if (!it->is_array()) {
-        problems.Error("districts", "must be an array of districts");
-        return;
-    }
     std::vector<size_t> seen(5, SIZE_MAX);
-    for (size_t i = 0; i < it->size(); ++i) {
-        const Json& d = (*it)[i];
-        const std::string field = Indexed("districts", i);
-        if (!d.is_object()) {
-            problems.Error(field, "must be an object with \"type\" and \"polygon\"");
+    for (size_t i = 0; i < list->size(); ++i) {
+        const ContentReader d = doc.Item("districts", *list, i);
+        const std::string& field = d.path();
+        if (!d.IsObject()) {
+            d.ErrorHere("districts", "must be an object with \"type\" and \"polygon\"");
             continue;
         }
         RoadNetworkContent::District district;
         bool ok = true;
-        auto type = d.find("type");
-        std::optional<Districts::DistrictType> parsed;
-        if (type != d.end() && type->is_string())
-            parsed = RoadNetworkContent::ParseDistrictName(type->get<std::string>());
-        if (!parsed) {
-            problems.Error(field + ".type", "must be one of \"FIRST\", \"SECOND\", \"THIRD\", \"FOURTH\"");
+        if (!d.Enum("type", district.type,
+                    {Districts::DistrictType::FIRST, Districts::DistrictType::SECOND,
+                     Districts::DistrictType::THIRD, Districts::DistrictType::FOURTH},
+                    RoadNetworkContent::DistrictName, ContentRule().Required().Quoted().MissingAsWrong())) {
             ok = false;
         } else {
-            district.type = *parsed;
-            size_t& first = seen[static_cast<size_t>(*parsed)];
+            size_t& first = seen[static_cast<size_t>(district.type)];
             if (first != SIZE_MAX) {
-                problems.Error(field + ".type", Quoted(RoadNetworkContent::DistrictName(*parsed)) +
-                                                    " is already the type of " + Indexed("districts", first));
+                d.Error("type", Quoted(RoadNetworkContent::DistrictName(district.type)) +
+                                    " is already the type of " + Indexed("districts", first));
                 ok = false;
             } else {
                 first = i;
             }
         }
-        auto polygon = d.find("polygon");
-        if (polygon == d.end() || !polygon->is_array()) {
-            problems.Error(field + ".polygon", "must be an array of [x, y] points");
+        const Json* polygon =
+            d.List("polygon",
+                   ContentRule().Required().MissingAsWrong().Problem("must be an array of [x, y] points"));
+        if (!polygon) {
             ok = false;
         } else {
             if (polygon->size() < 3) {
-                problems.Error(field + ".polygon", "has " + std::to_string(polygon->size()) +
-                                                       " points; an outline needs at least 3");
+                d.Error("polygon",
+                        "has " + std::to_string(polygon->size()) + " points; an outline needs at least 3");
                 ok = false;
             }
             for (size_t p = 0; p < polygon->size(); ++p) {
@@ -289,7 +233,7 @@ void ReadDistricts(const Json& doc, RoadNetworkContent::Data& data, Problems& pr
             // never give an order.
             if (ok && polygon->size() >= 3 &&
                 !(std::fabs(ShoelaceArea(district.polygon)) > kMinDistrictArea)) {
-                problems.Error(field + ".polygon", "encloses no area: its points lie on one line");
+                d.Error("polygon", "encloses no area: its points lie on one line");
                 ok = false;
             }
         }
@@ -394,53 +338,42 @@ std::optional<Districts::DistrictType> RoadNetworkContent::ParseDistrictName(std
     return std::nullopt;
 }
 
-RoadNetworkContent::LoadResult RoadNetworkContent::Parse(std::string_view text, std::string_view file) {
-    Problems problems(file);
-    LoadResult result;
-    Json doc;
-    if (!Engine::JsonNestingWithin(text)) {
-        problems.Error("(document)",
-                       "is nested deeper than " + std::to_string(Engine::kMaxJsonNesting) + " levels");
-        result.errors = std::move(problems.errors);
-        return result;
+namespace {
+
+RoadNetworkContent::LoadResult ReadNetwork(const std::optional<Json>& doc, Problems& problems) {
+    RoadNetworkContent::LoadResult result;
+    if (doc) {
+        const ContentReader r(*doc, problems);
+        if (!r.IsObject()) {
+            r.ErrorHere("(document)", "must be an object with \"waypoints\", \"links\" and \"districts\"");
+        } else {
+            RoadNetworkContent::Data data;
+            std::unordered_map<std::string, size_t> byName;
+            ReadWaypoints(r, data, byName, problems);
+            ReadLinks(r, data, byName);
+            ReadDistricts(r, data, problems);
+            if (problems.errors.empty())
+                WarnUnreachable(data, problems);
+            if (problems.errors.empty())
+                result.data = std::move(data);
+        }
     }
-    try {
-        doc = Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& e) {
-        problems.Error("(document)", std::string("is not valid JSON: ") + e.what());
-        result.errors = std::move(problems.errors);
-        return result;
-    }
-    if (!doc.is_object()) {
-        problems.Error("(document)", "must be an object with \"waypoints\", \"links\" and \"districts\"");
-        result.errors = std::move(problems.errors);
-        return result;
-    }
-    Data data;
-    std::unordered_map<std::string, size_t> byName;
-    ReadWaypoints(doc, data, byName, problems);
-    ReadLinks(doc, data, byName, problems);
-    ReadDistricts(doc, data, problems);
-    if (problems.errors.empty())
-        WarnUnreachable(data, problems);
     result.errors = std::move(problems.errors);
     result.warnings = std::move(problems.warnings);
-    if (result.errors.empty())
-        result.data = std::move(data);
     return result;
 }
 
+}  // namespace
+
+RoadNetworkContent::LoadResult RoadNetworkContent::Parse(std::string_view text, std::string_view file) {
+    Problems problems(file);
+    return ReadNetwork(ContentReader::ParseDocument(text, problems, kRoadNetworkWording), problems);
+}
+
 RoadNetworkContent::LoadResult RoadNetworkContent::LoadFile(const std::filesystem::path& path) {
-    const std::string file = path.filename().string();
-    LoadResult result;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        result.errors.push_back(file + ": (file): cannot be read at " + path.string());
-    } else {
-        std::ostringstream text;
-        text << in.rdbuf();
-        result = Parse(text.str(), file);
-    }
+    Problems problems(path.filename().string());
+    LoadResult result =
+        ReadNetwork(ContentReader::LoadDocumentAt(path, problems, kRoadNetworkWording), problems);
     for (const auto& e : result.errors)
         Engine::Log::Error(e);
     for (const auto& w : result.warnings)

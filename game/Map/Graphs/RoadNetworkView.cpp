@@ -40,10 +40,10 @@ void RoadNetworkView::Rebuild() {
     if (auto background = Engine::Resources::LoadSprite(backgroundSprite)) {
         auto* go = scene->CreateGameObject("CityBackground", layer->transform());
         auto* sprite = go->AddComponent<Engine::SpriteRenderer>();
-        sprite->sprite = background;
-        sprite->size = {backgroundWidth, backgroundHeight};
+        sprite->SetSprite(background);
+        sprite->SetSize({backgroundWidth, backgroundHeight});
         sprite->SetSortingOrder(sortingOrder - 10);
-        sprite->isStatic = true;
+        sprite->SetStatic(true);
     }
     const auto joint = Engine::Resources::LoadSprite(kJointSprite);
     const auto arrow = Engine::Resources::LoadSprite(kArrowSprite);
@@ -68,10 +68,10 @@ void RoadNetworkView::Rebuild() {
 
         auto* road = scene->CreateGameObject("Road", layer->transform());
         auto* asphalt = road->AddComponent<Engine::LineRenderer>();
-        asphalt->startWidth = asphalt->endWidth = roadWidth;
+        asphalt->SetWidths(roadWidth, roadWidth);
         asphalt->SetColor(roadColor);
         asphalt->SetSortingOrder(sortingOrder);
-        asphalt->isStatic = true;
+        asphalt->SetStatic(true);
         const Engine::Vector3 line[] = {from, to};
         asphalt->SetPositions(line);
         ++_roads;
@@ -85,10 +85,10 @@ void RoadNetworkView::Rebuild() {
             // The mark stops short of the crossings so they stay plain asphalt.
             auto* mark =
                 scene->CreateGameObject("LaneMark", road->transform())->AddComponent<Engine::LineRenderer>();
-            mark->startWidth = mark->endWidth = laneMarkWidth;
+            mark->SetWidths(laneMarkWidth, laneMarkWidth);
             mark->SetColor(laneMarkColor);
             mark->SetSortingOrder(sortingOrder + 2);
-            mark->isStatic = true;
+            mark->SetStatic(true);
             const Engine::Vector3 inset = dir * (roadWidth * 0.75f);
             const Engine::Vector3 markLine[] = {from + inset, to - inset};
             mark->SetPositions(markLine);
@@ -97,11 +97,11 @@ void RoadNetworkView::Rebuild() {
             go->transform()->SetPosition(Engine::Vector3::Lerp(from, to, 0.5f));
             go->transform()->SetEulerAngles({0.0f, 0.0f, std::atan2(dir.y, dir.x) * Engine::Mathf::Rad2Deg});
             auto* sprite = go->AddComponent<Engine::SpriteRenderer>();
-            sprite->sprite = arrow;
-            sprite->size = {roadWidth * 0.6f, roadWidth * 0.6f};
-            sprite->color = laneMarkColor;
+            sprite->SetSprite(arrow);
+            sprite->SetSize({roadWidth * 0.6f, roadWidth * 0.6f});
+            sprite->SetColor(laneMarkColor);
             sprite->SetSortingOrder(sortingOrder + 2);
-            sprite->isStatic = true;
+            sprite->SetStatic(true);
         }
     }
     // Round ends over every waypoint make bends and crossings look joined.
@@ -110,11 +110,11 @@ void RoadNetworkView::Rebuild() {
             auto* go = scene->CreateGameObject("Joint", layer->transform());
             go->transform()->SetPosition(n->GetPosition());
             auto* sprite = go->AddComponent<Engine::SpriteRenderer>();
-            sprite->sprite = joint;
-            sprite->size = {roadWidth, roadWidth};
-            sprite->color = roadColor;
+            sprite->SetSprite(joint);
+            sprite->SetSize({roadWidth, roadWidth});
+            sprite->SetColor(roadColor);
             sprite->SetSortingOrder(sortingOrder + 1);
-            sprite->isStatic = true;
+            sprite->SetStatic(true);
         }
     }
 }

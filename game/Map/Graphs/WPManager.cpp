@@ -51,33 +51,95 @@ void WPManager::AddAvailableZone(Engine::PolygonCollider2D* zone) {
     }
 }
 
-std::optional<std::vector<PathPoint>> WPManager::EvaluatePath(const PathPoint& start,
-                                                              const PathPoint& target) {
-    Edge* startEdge = _graph.FindEdge(start.edgeToPoint);
-    Edge* targetEdge = _graph.FindEdge(target.edgeToPoint);
-    if (!startEdge || !targetEdge) {
-        Engine::Log::Warning("WPManager.EvaluatePath: no road edge \"" +
-                             (startEdge ? target.edgeToPoint : start.edgeToPoint) + "\", no route");
-        return std::nullopt;
-    }
-    if (startEdge->IsSameConnection(targetEdge))
-        return std::vector<PathPoint>{target};
+bool WPManager::FindRoads(std::string_view startEdgeId, std::string_view targetEdgeId, Edge*& startEdge,
+                          Edge*& targetEdge) const {
+    _graph.FindEdges(startEdgeId, targetEdgeId, startEdge, targetEdge);
+    if (startEdge && targetEdge)
+        return true;
+    Engine::Log::Warning("WPManager.EvaluatePath: no road edge \"" +
+                         std::string(startEdge ? targetEdgeId : startEdgeId) + "\", no route");
+    return false;
+}
 
-    _routeStart.SetFixedPosition(start.point);
-    _routeEnd.SetFixedPosition(target.point);
-    // The same search on the graph's compact copy, which needs no splice and leaves the nodes
-    // as they are, unless a splice or an earlier search still waits for its restore.
+bool WPManager::SameRoad(const Edge& a, const Edge& b) {
+    // IsSameConnection without reading the ids: both edges are what FindEdge answered, the
+    // first edge with each id, so their ids are equal exactly when they are the same edge.
+    return &a == &b || (a.startNode == b.endNode && a.endNode == b.startNode);
+}
+
+GraphIndex* WPManager::FastIndex(const Edge& startEdge, const Edge& targetEdge) {
     GraphIndex& index = _graph.SearchIndex();
-    if (!_graph.HasPendingRestore() && index.usable() && index.Holds(*startEdge) && index.Holds(*targetEdge))
-        return _pathfinder->EvaluateRoute(index, _routeStart, *startEdge, _routeEnd, *targetEdge);
+    if (!_graph.HasPendingRestore() && index.usable() && index.Holds(startEdge) && index.Holds(targetEdge))
+        return &index;
+    return nullptr;
+}
 
+std::optional<std::vector<PathPoint>> WPManager::SplicedSearch(const Engine::Vector3& startPoint,
+                                                               Edge& startEdge,
+                                                               const Engine::Vector3& targetPoint,
+                                                               Edge& targetEdge) {
+    _routeStart.SetFixedPosition(startPoint);
+    _routeEnd.SetFixedPosition(targetPoint);
     _routeStart.edgeList.clear();
-    _graph.InsertTempNode(&_routeStart, startEdge, true);
-    _graph.InsertTempNode(&_routeEnd, targetEdge, false);
+    _graph.InsertTempNode(&_routeStart, &startEdge, true);
+    _graph.InsertTempNode(&_routeEnd, &targetEdge, false);
     auto route = _pathfinder->EvaluatePath(&_routeStart, &_routeEnd);
     _graph.RemoveAndClearTempNodes();
     _routeStart.edgeList.clear();
     return route;
+}
+
+std::optional<std::vector<PathPoint>> WPManager::EvaluatePath(const PathPoint& start,
+                                                              const PathPoint& target) {
+    Edge* startEdge = nullptr;
+    Edge* targetEdge = nullptr;
+    if (!FindRoads(start.edgeToPoint, target.edgeToPoint, startEdge, targetEdge))
+        return std::nullopt;
+    if (SameRoad(*startEdge, *targetEdge))
+        return std::vector<PathPoint>{target};
+    // The same search on the graph's compact copy, which needs no splice and leaves the nodes
+    // as they are, unless a splice or an earlier search still waits for its restore.
+    GraphIndex* index = FastIndex(*startEdge, *targetEdge);
+    if (!index)
+        return SplicedSearch(start.point, *startEdge, target.point, *targetEdge);
+    if (!_pathfinder->EvaluateRoute(*index, start.point, *startEdge, target.point, *targetEdge, _steps))
+        return std::nullopt;
+    std::vector<PathPoint> route;
+    route.reserve(_steps.size());
+    for (const RouteStep& step : _steps)
+        route.push_back(ToPathPoint(step));
+    return route;
+}
+
+bool WPManager::EvaluateRoute(const Engine::Vector3& startPoint, std::string_view startEdgeId,
+                              const Engine::Vector3& targetPoint, std::string_view targetEdgeId,
+                              std::vector<RouteStep>& route) {
+    Edge* startEdge = nullptr;
+    Edge* targetEdge = nullptr;
+    if (!FindRoads(startEdgeId, targetEdgeId, startEdge, targetEdge)) {
+        route.clear();
+        return false;
+    }
+    if (SameRoad(*startEdge, *targetEdge)) {
+        route.assign(1, {targetPoint, nullptr, targetEdge});
+        return true;
+    }
+    // The buffer keeps its length until the answer is written: it is written over, not grown.
+    if (GraphIndex* index = FastIndex(*startEdge, *targetEdge))
+        return _pathfinder->EvaluateRoute(*index, startPoint, *startEdge, targetPoint, *targetEdge, route);
+    route.clear();
+    const auto points = SplicedSearch(startPoint, *startEdge, targetPoint, *targetEdge);
+    if (!points)
+        return false;
+    for (const PathPoint& p : *points)
+        route.push_back({p.point, _graph.FindNode(p.pointId), _graph.FindEdge(p.edgeToPoint)});
+    return true;
+}
+
+PathPoint WPManager::ToPathPoint(const RouteStep& step) const {
+    static const std::string kNoEdge;
+    return PathPoint(step.point, step.node ? step.node->Id() : _routeEnd.Id(),
+                     step.edge ? step.edge->Id : kNoEdge);
 }
 
 PathPoint WPManager::CreatePathPointFromEdge(const Edge& edge) const {

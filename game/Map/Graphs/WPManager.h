@@ -16,6 +16,7 @@
 #include "game/Map/Graphs/Node.h"
 #include "game/Map/Graphs/Pathfinders/AStarPathfinder.h"
 #include "game/Map/Graphs/Pathfinders/PathPoint.h"
+#include "game/Map/Graphs/Pathfinders/RouteStep.h"
 
 namespace Olvan::Map {
 
@@ -42,6 +43,19 @@ class WPManager : public Engine::Component {
     // the same road answer just the target. None when there is no route, or when a point names
     // an edge the network does not have (that one is logged).
     std::optional<std::vector<PathPoint>> EvaluatePath(const PathPoint& start, const PathPoint& target);
+    // The same route in the graph's own terms, for a vehicle to drive: written over `route`
+    // (its storage reused; left empty when there is none), one step per point EvaluatePath
+    // answers (the same places and roads; two points on the same road give the one step to
+    // the target). False where EvaluatePath answers none. Allocates nothing once the buffer has
+    // held a route that long and the search is warm.
+    bool EvaluateRoute(const Engine::Vector3& startPoint, std::string_view startEdgeId,
+                       const Engine::Vector3& targetPoint, std::string_view targetEdgeId,
+                       std::vector<RouteStep>& route);
+    bool EvaluateRoute(const PathPoint& start, const PathPoint& target, std::vector<RouteStep>& route) {
+        return EvaluateRoute(start.point, start.edgeToPoint, target.point, target.edgeToPoint, route);
+    }
+    // The point a step stands for, as EvaluatePath answers it.
+    PathPoint ToPathPoint(const RouteStep& step) const;
 
     // A random point on the spawn road; none without one.
     std::optional<PathPoint> GetSpawnPoint();
@@ -63,6 +77,17 @@ class WPManager : public Engine::Component {
 
   private:
     PathPoint CreatePathPointFromEdge(const Edge& edge) const;
+    // Both roads of a route request, or none (logged) when the network lacks one.
+    bool FindRoads(std::string_view startEdgeId, std::string_view targetEdgeId, Edge*& startEdge,
+                   Edge*& targetEdge) const;
+    // Two roads FindEdge answered are the same connection (Edge::IsSameConnection).
+    static bool SameRoad(const Edge& a, const Edge& b);
+    // Whether the compact copy can answer a search between these roads: always in play; not
+    // while a splice waits for its restore or when the graph holds edges it cannot copy.
+    GraphIndex* FastIndex(const Edge& startEdge, const Edge& targetEdge);
+    // The search as the rules read: the route ends spliced into the graph, searched, restored.
+    std::optional<std::vector<PathPoint>> SplicedSearch(const Engine::Vector3& startPoint, Edge& startEdge,
+                                                        const Engine::Vector3& targetPoint, Edge& targetEdge);
 
     struct StringHash {
         using is_transparent = void;
@@ -76,6 +101,7 @@ class WPManager : public Engine::Component {
     std::unordered_set<std::string, StringHash, std::equal_to<>> _hashId;
     bool _initialized = false;
 
+    std::vector<RouteStep> _steps;  // EvaluatePath's search, before it becomes a list
     // The two route ends of a search, reused so a search makes no scene objects.
     Node _routeStart{"route-start", Engine::Vector3{}};
     Node _routeEnd{"route-end", Engine::Vector3{}};

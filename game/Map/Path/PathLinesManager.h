@@ -17,7 +17,6 @@ class PathLineFactory;
 class PathLinesManager : public Engine::Component {
   public:
     void Inject(DI::Container& container) override;
-    void SetFactory(PathLineFactory* factory) { _factory = factory; }
 
     // A new line following `provider`, named "Line_<id>"; answers the id, or 0 when no line
     // could be made.

@@ -28,15 +28,6 @@ void TaskGenerator::Inject(DI::Container& container) {
     _eventManager = &container.Resolve<Core::Events::EventManager>();
 }
 
-void TaskGenerator::SetServices(TaskControllerFactory* markers, TaskFactory* orders, TaskStorage* storage,
-                                const Configs::TaskListConfig* config, Core::Events::EventManager* events) {
-    _taskControllerFactory = markers;
-    _taskFactory = orders;
-    _taskStorage = storage;
-    _config = config;
-    _eventManager = events;
-}
-
 void TaskGenerator::Awake() {
     if (AutoStart)
         StartTaskGenerator();

@@ -37,8 +37,6 @@ class TaskGenerator : public Engine::Component {
     bool AutoStart = true;
 
     void Inject(DI::Container& container) override;
-    void SetServices(TaskControllerFactory* markers, TaskFactory* orders, TaskStorage* storage,
-                     const Configs::TaskListConfig* config, Core::Events::EventManager* events);
 
     void Awake() override;
     void OnDestroy() override;

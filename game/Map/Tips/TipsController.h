@@ -29,7 +29,6 @@ class TipsController : public Engine::Component, public Engine::IPointerClickHan
     static constexpr const char* kAnimationEndEvent = "OnAnimationEnd";
 
     void Inject(DI::Container& container) override;
-    void SetEventManager(Core::Events::EventManager* eventManager) { _eventManager = eventManager; }
     void Awake() override;
 
     void Init(TipsControllerPool* pool, const VO::TipsViewVO& data);

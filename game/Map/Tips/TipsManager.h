@@ -22,10 +22,6 @@ class TipsControllerPool;
 class TipsManager : public Engine::Component {
   public:
     void Inject(DI::Container& container) override;
-    void SetServices(const Configs::TipsConfig* config, TipsControllerPool* pool) {
-        _config = config;
-        _controllerPool = pool;
-    }
 
     void TryGenerateTip(const Engine::Vector3& center);
     Engine::Routine GenerateTips(Engine::Vector3 center);

@@ -27,10 +27,6 @@ class MapBottomUI : public Engine::Component {
     Engine::Ref<MapBottomUIButton> incomeButton;
 
     void Inject(DI::Container& container) override;
-    void SetServices(Core::Score::ScoreController* score, Core::Events::EventManager* eventManager) {
-        _score = score;
-        _eventManager = eventManager;
-    }
 
     void Start() override;
     void OnDestroy() override;

@@ -39,10 +39,6 @@ class MapBottomUIButton : public Engine::Component {
     }
 
     void Inject(DI::Container& container) override;
-    void SetServices(const Player::PlayerConfig* config, Player::PlayerSharedState* state) {
-        _playerConfig = config;
-        _playerSharedState = state;
-    }
     void Awake() override;
 
     void UpdateLabels();

@@ -176,4 +176,79 @@ TEST_F(EventBus, DestroyedComponentSubscriberIsSkipped) {
     EXPECT_EQ(kept->calls, 1);
 }
 
+// The registry finds a handler by its object and kind, then by its method: two methods of one
+// object, and one method of two objects of one type, are each their own handler.
+TEST_F(EventBus, HandlersSharingAnObjectOrATypeAreToldApart) {
+    Listener a = Make("a"), b = Make("b");
+    bus.Subscribe("E", &a, &Listener::OnText);
+    bus.Subscribe("E", &a, &Listener::OnUntyped);
+    bus.Subscribe("E", &b, &Listener::OnText);
+    bus.Unsubscribe("E", &a, &Listener::OnText);
+    bus.Publish("E", CustomEventArgs<std::string>("x"), nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:untyped:null:nosender", "b:text:x"}));
+
+    // Re-subscribed, a handler goes to the end of the order; the other name is untouched.
+    bus.Subscribe("F", &a, &Listener::OnText);
+    bus.Subscribe("E", &a, &Listener::OnText);
+    log.clear();
+    bus.Publish("E", CustomEventArgs<std::string>("y"), nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:untyped:null:nosender", "b:text:y", "a:text:y"}));
+    bus.Unsubscribe("E", &b, &Listener::OnText);
+    bus.Unsubscribe("E", &a, &Listener::OnText);
+    bus.Unsubscribe("E", &a, &Listener::OnUntyped);
+    EXPECT_FALSE(bus.HasEvent("E"));
+    EXPECT_EQ(bus.SubscriptionCount("F"), 1u);
+}
+
+// A listener for one key hears only that key's publications, in subscription order among the
+// name's plain listeners, and changes made during a publish apply from the next one.
+TEST_F(EventBus, KeyedListenersHearTheirKeyInSubscriptionOrder) {
+    Listener first = Make("first"), one = Make("one"), mid = Make("mid"), two = Make("two"),
+             one2 = Make("one2");
+    bus.Subscribe("E", &first, &Listener::OnText);
+    bus.SubscribeFor("E", "1", &one, &Listener::OnText);
+    bus.Subscribe("E", &mid, &Listener::OnUntyped);
+    bus.SubscribeFor("E", "2", &two, &Listener::OnText);
+    bus.SubscribeFor("E", "1", &one2, &Listener::OnText);
+    EXPECT_EQ(bus.SubscriptionCount("E"), 5u);
+
+    bus.Publish("E", CustomEventArgs<std::string>("1"), nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"first:text:1", "one:text:1", "mid:untyped:null:nosender",
+                                             "one2:text:1"}));
+    log.clear();
+    // No payload, another payload type or an unknown key: the plain listeners only.
+    bus.Publish("E", nullptr);
+    bus.Publish("E", CustomEventArgs<Color>(Color::Red), nullptr);
+    bus.Publish("E", CustomEventArgs<std::string>("3"), nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"first:text:null", "mid:untyped:null:nosender",
+                                             "first:text:null", "mid:untyped:null:nosender", "first:text:3",
+                                             "mid:untyped:null:nosender"}));
+
+    // `mid` takes `one` off key 1 and puts `two` on it during a publish for key 1.
+    mid.onUntyped = [&] {
+        bus.UnsubscribeFor("E", "1", &one, &Listener::OnText);
+        bus.UnsubscribeFor("E", "1", &one2, &Listener::OnText);
+        bus.SubscribeFor("E", "1", &two, &Listener::OnText);
+    };
+    log.clear();
+    bus.Publish("E", CustomEventArgs<std::string>("1"), nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"first:text:1", "one:text:1", "mid:untyped:null:nosender",
+                                             "one2:text:1"}));
+    mid.onUntyped = nullptr;
+    log.clear();
+    bus.Publish("E", CustomEventArgs<std::string>("1"), nullptr);
+    EXPECT_EQ(log, (std::vector<std::string>{"first:text:1", "mid:untyped:null:nosender", "two:text:1"}));
+
+    // Unsubscribing under the wrong key, or plainly, leaves a keyed listener alone.
+    bus.UnsubscribeFor("E", "1", &one, &Listener::OnText);
+    bus.UnsubscribeFor("E", "9", &two, &Listener::OnText);
+    bus.Unsubscribe("E", &two, &Listener::OnText);
+    EXPECT_EQ(bus.SubscriptionCount("E"), 4u);
+    bus.UnsubscribeFor("E", "1", &two, &Listener::OnText);
+    bus.UnsubscribeFor("E", "2", &two, &Listener::OnText);
+    bus.Unsubscribe("E", &first, &Listener::OnText);
+    bus.Unsubscribe("E", &mid, &Listener::OnUntyped);
+    EXPECT_FALSE(bus.HasEvent("E"));
+}
+
 }  // namespace

@@ -26,12 +26,12 @@ struct Weighted : IWeighable {
     int32_t w;
 };
 
-class Utils : public ::testing::Test {
+class CoreUtils : public ::testing::Test {
   protected:
     void SetUp() override { Engine::Random::InitState(1234); }
 };
 
-TEST_F(Utils, UniformDrawBounds) {
+TEST_F(CoreUtils, UniformDrawBounds) {
     EXPECT_EQ(RandomUtils::Random(5, 5), 5);
     for (int i = 0; i < 2000; ++i) {
         EXPECT_EQ(RandomUtils::Random(0, 1), 0);
@@ -48,7 +48,7 @@ TEST_F(Utils, UniformDrawBounds) {
     EXPECT_EQ(RandomUtils::Random(2.0f, 2.0f), 2.0f);
 }
 
-TEST_F(Utils, ChanceEnds) {
+TEST_F(CoreUtils, ChanceEnds) {
     int zeroHits = 0;
     for (int i = 0; i < 2000; ++i) {
         EXPECT_TRUE(RandomUtils::GetRandomChance(1.0f));
@@ -58,7 +58,7 @@ TEST_F(Utils, ChanceEnds) {
     EXPECT_LT(zeroHits, 5);  // only a draw of exactly 0 passes
 }
 
-TEST_F(Utils, PointInCircleStaysInsideTheBall) {
+TEST_F(CoreUtils, PointInCircleStaysInsideTheBall) {
     const Engine::Vector3 c{10, 20, 5};
     bool zMoved = false;
     for (int i = 0; i < 500; ++i) {
@@ -69,7 +69,7 @@ TEST_F(Utils, PointInCircleStaysInsideTheBall) {
     EXPECT_TRUE(zMoved);
 }
 
-TEST_F(Utils, RandomItemCoversEveryIndexAndEmptyIsNone) {
+TEST_F(CoreUtils, RandomItemCoversEveryIndexAndEmptyIsNone) {
     EXPECT_FALSE(RandomUtils::RandomItem(std::vector<int>{}).has_value());
     EXPECT_EQ(RandomUtils::RandomItem(std::vector<int>{7}), 7);
     std::set<int> seen;
@@ -78,7 +78,7 @@ TEST_F(Utils, RandomItemCoversEveryIndexAndEmptyIsNone) {
     EXPECT_EQ(seen, (std::set<int>{1, 2, 3}));
 }
 
-TEST_F(Utils, WeightedPick) {
+TEST_F(CoreUtils, WeightedPick) {
     EXPECT_EQ(RandomUtils::RandomWeight(std::vector<Weighted>{}), nullptr);
     EXPECT_EQ(RandomUtils::RandomWeight(std::vector<Weighted>{Weighted(0), Weighted(0)}), nullptr);
 
@@ -103,7 +103,7 @@ TEST_F(Utils, WeightedPick) {
     }
 }
 
-TEST_F(Utils, WeightedPickBoundaryBelongsToTheLaterElement) {
+TEST_F(CoreUtils, WeightedPickBoundaryBelongsToTheLaterElement) {
     // With weights (1, 1, 2) the draw r lies in [0, 4): r = 1 must pick the second element and
     // r = 2 the third. Find seeds that give those draws and check the pick.
     std::vector<Weighted> items{Weighted(1), Weighted(1), Weighted(2)};

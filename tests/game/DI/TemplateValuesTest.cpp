@@ -31,4 +31,22 @@ TEST(TemplateValues, NumbersBeyondTheFloatRangeFallBackWithAnError) {
                                         "Templates/Test.json: near: expected [x, y]"}));
 }
 
+// The bounds a problem line names are the ones a value may take: 0.1 is within "from 0.1 to
+// 100" though the float 0.1f lies a hair above it; and a number too large for any whole type
+// never wraps round to a small one.
+TEST(TemplateValues, TheBoundsTheLineNamesAreAccepted) {
+    const auto values =
+        nlohmann::json::parse(R"({"low": 0.1, "high": 100, "below": 0.0999, "huge": 18446744073709551615})");
+    const DI::TemplateValues v(values, "Templates/Test.json");
+    LogCapture log;
+    EXPECT_EQ(v.Float("low", 3.0f, 0.1f, 100.0f), 0.1f);
+    EXPECT_EQ(v.Float("high", 3.0f, 0.1f, 100.0f), 100.0f);
+    EXPECT_EQ(v.Float("below", 3.0f, 0.1f, 100.0f), 3.0f);
+    EXPECT_EQ(v.Int("huge", 4, -5, 1000), 4);
+    EXPECT_EQ(
+        log.Lines(LogLevel::Error),
+        (std::vector<std::string>{"Templates/Test.json: below: expected a number from 0.1 to 100",
+                                  "Templates/Test.json: huge: expected a whole number from -5 to 1000"}));
+}
+
 }  // namespace

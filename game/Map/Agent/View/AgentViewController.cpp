@@ -42,7 +42,7 @@ void AgentViewController::SelectRandomBody() {
         return;
     _bodyIndex = Core::Utils::RandomUtils::Random(0, count - 1);
     if (Engine::SpriteRenderer* renderer = _bodyRenderer.Get())
-        renderer->sprite = _bodyPictures[static_cast<size_t>(_bodyIndex)];
+        renderer->SetSprite(_bodyPictures[static_cast<size_t>(_bodyIndex)]);
 }
 
 void AgentViewController::UpdateTrail() {

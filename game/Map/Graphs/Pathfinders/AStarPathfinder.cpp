@@ -111,9 +111,50 @@ std::vector<PathPoint> AStarPathfinder::ReconstructPath(Node* start, Node* desti
     return route;
 }
 
-std::optional<std::vector<PathPoint>> AStarPathfinder::EvaluateRoute(GraphIndex& index, const Node& start,
-                                                                     const Edge& startEdge, const Node& end,
-                                                                     const Edge& targetEdge) {
+void AStarPathfinder::HeapPush(uint64_t key) {
+    size_t i = _heap.size();
+    _heap.push_back(key);
+    uint64_t* a = _heap.data();
+    while (i > 0) {
+        const size_t parent = (i - 1) / 4;
+        if (a[parent] <= key)
+            break;
+        a[i] = a[parent];
+        i = parent;
+    }
+    a[i] = key;
+}
+
+uint64_t AStarPathfinder::HeapPop() {
+    uint64_t* a = _heap.data();
+    const uint64_t top = a[0];
+    const uint64_t last = _heap.back();
+    _heap.pop_back();
+    const size_t n = _heap.size();
+    if (n == 0)
+        return top;
+    size_t i = 0;
+    for (;;) {
+        const size_t first = 4 * i + 1;
+        if (first >= n)
+            break;
+        const size_t end = std::min(first + 4, n);
+        size_t best = first;
+        for (size_t c = first + 1; c < end; ++c)
+            if (a[c] < a[best])
+                best = c;
+        if (last <= a[best])
+            break;
+        a[i] = a[best];
+        i = best;
+    }
+    a[i] = last;
+    return top;
+}
+
+bool AStarPathfinder::EvaluateRoute(const GraphIndex& index, const Engine::Vector3& startPosition,
+                                    const Edge& startEdge, const Engine::Vector3& endPosition,
+                                    const Edge& targetEdge, std::vector<RouteStep>& route) {
     const uint32_t count = index.size();
     const uint32_t endSlot = count;
     const uint32_t startSlot = count + 1;
@@ -132,40 +173,44 @@ std::optional<std::vector<PathPoint>> AStarPathfinder::EvaluateRoute(GraphIndex&
     _byOrder.clear();
     _settled = 0;
 
-    const Engine::Vector3 startPosition = start.GetPosition();
-    const Engine::Vector3 endPosition = end.GetPosition();
     // The route end leaves its road forward, and backwards too on a two-way road; the
     // destination is entered from its road's start, and from its end on a two-way road. The
     // destination's ways in come after the real roads of the node they leave, as a splice
     // appends them.
-    const uint32_t startFrom = index.SlotOf(startEdge.startNode);
-    const uint32_t startTo = index.SlotOf(startEdge.endNode);
-    const uint32_t startRoads[2] = {startTo, startFrom};
-    const size_t startRoadCount = index.EdgeTo(startTo, startFrom) != GraphIndex::kNone ? 2 : 1;
-    const uint32_t targetFrom = index.SlotOf(targetEdge.startNode);
-    const uint32_t targetTo = index.SlotOf(targetEdge.endNode);
-    const bool targetTwoWay = index.EdgeTo(targetTo, targetFrom) != GraphIndex::kNone;
+    GraphIndex::Road startRoad;
+    GraphIndex::Road targetRoad;
+    if (!index.Find(startEdge, startRoad) || !index.Find(targetEdge, targetRoad)) {
+        route.clear();
+        return false;  // not roads of this copy: nothing to search
+    }
+    const uint32_t startRoads[2] = {startRoad.to, startRoad.from};
+    const size_t startRoadCount = startRoad.twoWay ? 2 : 1;
+    const uint32_t targetFrom = targetRoad.from;
+    const uint32_t targetTo = targetRoad.to;
+    const bool targetTwoWay = targetRoad.twoWay;
+    const Engine::Vector3* positions = index.Positions();
+    Slot* slots = _slots.data();
 
-    _slots[startSlot] = {open, 0.0f, startSlot, 0};
+    slots[startSlot] = {open, 0.0f, startSlot, 0};
     _byOrder.push_back(startSlot);
-    _heap.push_back(Key(0.0f + EvaluateDistance(startPosition, endPosition), 0));
+    HeapPush(Key(0.0f + EvaluateDistance(startPosition, endPosition), 0));
 
     while (!_heap.empty()) {
-        std::pop_heap(_heap.begin(), _heap.end(), std::greater<>{});
-        const uint32_t u = _byOrder[static_cast<uint32_t>(_heap.back())];
-        _heap.pop_back();
-        Slot& current = _slots[u];
+        const uint32_t u = _byOrder[static_cast<uint32_t>(HeapPop())];
+        Slot& current = slots[u];
         if (current.stamp == closed)
             continue;  // an older entry of a node reached more cheaply since
-        if (u == endSlot)
-            return ReconstructRoute(index, startSlot, endSlot, end, startEdge, targetEdge);
+        if (u == endSlot) {
+            ReconstructRoute(index, startSlot, endSlot, endPosition, startEdge, targetEdge, route);
+            return true;
+        }
         current.stamp = closed;
         ++_settled;
 
         const float currentG = current.g;
-        const Engine::Vector3 currentPosition = u == startSlot ? startPosition : index.Position(u);
+        const Engine::Vector3 currentPosition = u == startSlot ? startPosition : positions[u];
         auto relax = [&](uint32_t v, const Engine::Vector3& position) {
-            Slot& next = _slots[v];
+            Slot& next = slots[v];
             const bool known = (next.stamp >> 1) == _routeSearch;
             if (known && next.stamp == closed)
                 return;
@@ -179,47 +224,43 @@ std::optional<std::vector<PathPoint>> AStarPathfinder::EvaluateRoute(GraphIndex&
             }
             next.from = u;
             next.g = t;
-            _heap.push_back(Key(t + EvaluateDistance(position, endPosition), next.order));
-            std::push_heap(_heap.begin(), _heap.end(), std::greater<>{});
+            HeapPush(Key(t + EvaluateDistance(position, endPosition), next.order));
         };
         if (u == startSlot) {
             for (size_t i = 0; i < startRoadCount; ++i)
-                relax(startRoads[i], index.Position(startRoads[i]));
+                relax(startRoads[i], positions[startRoads[i]]);
             continue;
         }
         for (const uint32_t v : index.Targets(u))
-            relax(v, index.Position(v));
+            relax(v, positions[v]);
         if (u == targetFrom)
             relax(endSlot, endPosition);
         if (targetTwoWay && u == targetTo)
             relax(endSlot, endPosition);
     }
-    return std::nullopt;
+    route.clear();
+    return false;
 }
 
-std::vector<PathPoint> AStarPathfinder::ReconstructRoute(GraphIndex& index, uint32_t startSlot,
-                                                         uint32_t endSlot, const Node& end,
-                                                         const Edge& startEdge, const Edge& targetEdge) {
-    _trail.clear();
-    for (uint32_t v = endSlot; v != startSlot; v = _slots[v].from)
-        _trail.push_back(v);
-    std::vector<PathPoint> route;
-    route.reserve(_trail.size());
-    // The route start only has roads to real nodes, so the first point is a real node reached
-    // along the start's road, and the destination is the last point, reached along its own.
-    uint32_t prev = startSlot;
-    for (auto it = _trail.rbegin(); it != _trail.rend(); ++it) {
-        const uint32_t v = *it;
-        if (v == endSlot)
-            route.emplace_back(end.GetPosition(), end.Id(), targetEdge.Id);
-        else if (prev == startSlot)
-            route.emplace_back(index.Position(v), std::string(index.NodeId(v)), startEdge.Id);
-        else
-            route.emplace_back(index.Position(v), std::string(index.NodeId(v)),
-                               std::string(index.EdgeId(index.EdgeTo(prev, v))));
-        prev = v;
+void AStarPathfinder::ReconstructRoute(const GraphIndex& index, uint32_t startSlot, uint32_t endSlot,
+                                       const Engine::Vector3& endPosition, const Edge& startEdge,
+                                       const Edge& targetEdge, std::vector<RouteStep>& route) const {
+    size_t length = 1;  // the destination
+    for (uint32_t v = _slots[endSlot].from; v != startSlot; v = _slots[v].from)
+        ++length;
+    route.resize(length);  // the buffer's old points are written over, not made again
+    // Filled from the destination back. The route start only has roads to real nodes, so the
+    // first point is a real node reached along the start's road, and the destination is the
+    // last point, reached along its own. The node and edge handles are not memory the search
+    // touched; nothing in one pass waits for the last pass's, so their misses overlap.
+    RouteStep* out = route.data() + length;
+    *--out = {endPosition, nullptr, &targetEdge};
+    for (uint32_t v = _slots[endSlot].from; v != startSlot;) {
+        const uint32_t prev = _slots[v].from;
+        const Edge* edge = prev == startSlot ? &startEdge : index.EdgeAt(index.EdgeTo(prev, v));
+        *--out = {index.Position(v), index.node(v), edge};
+        v = prev;
     }
-    return route;
 }
 
 }  // namespace Olvan::Map

@@ -3,10 +3,11 @@
 #include <cstdint>
 #include <optional>
 #include <vector>
-#include "engine/Core/BitCast.h"
 
+#include "engine/Core/BitCast.h"
 #include "engine/Math/Vector3.h"
 #include "game/Map/Graphs/Pathfinders/IPathfinder.h"
+#include "game/Map/Graphs/Pathfinders/RouteStep.h"
 
 namespace Olvan::Map {
 
@@ -19,19 +20,21 @@ class GraphIndex;
 //
 // The open set is a binary heap keyed by (f, discovery order) with lazy deletion, and the
 // per-node bookkeeping is stamped with the search's number, so nothing is scanned or cleared
-// up front and a warm pathfinder allocates nothing but the route it answers. The search still
+// up front and a warm pathfinder allocates nothing but the list it answers (the route search
+// into a reused buffer allocates nothing at all). The search still
 // writes f, g, h and cameFrom of every node it reaches; the graph's restore empties them.
 class AStarPathfinder : public IPathfinder {
   public:
     std::optional<std::vector<PathPoint>> EvaluatePath(Node* start, Node* destination) override;
 
-    // The route from a point on `startEdge` to a point on `targetEdge` (the route ends `start`
-    // and `end` give the points and the last point's id): the answer of splicing the two ends
-    // into the graph, searching between them and restoring, found on the graph's compact copy
-    // without writing a node. The two edges must be edges of that graph.
-    std::optional<std::vector<PathPoint>> EvaluateRoute(GraphIndex& index, const Node& start,
-                                                        const Edge& startEdge, const Node& end,
-                                                        const Edge& targetEdge);
+    // The route from `startPosition` on `startEdge` to `endPosition` on `targetEdge`: the
+    // answer of splicing two route ends there into the graph, searching between them and
+    // restoring, found on the graph's compact copy without writing a node. The two edges must
+    // be edges of that graph. Writes the route over `route` (its storage reused; left empty
+    // when there is none) and answers whether there is one.
+    bool EvaluateRoute(const GraphIndex& index, const Engine::Vector3& startPosition, const Edge& startEdge,
+                       const Engine::Vector3& endPosition, const Edge& targetEdge,
+                       std::vector<RouteStep>& route);
 
     // Squared Euclidean distance between the two nodes' current positions.
     static float EvaluateDistance(const Node& a, const Node& b);
@@ -75,13 +78,18 @@ class AStarPathfinder : public IPathfinder {
     static uint64_t Key(float f, uint32_t order) {
         return (static_cast<uint64_t>(Engine::BitCast<uint32_t>(f)) << 32) | order;
     }
-    std::vector<PathPoint> ReconstructRoute(GraphIndex& index, uint32_t startSlot, uint32_t endSlot,
-                                            const Node& end, const Edge& startEdge, const Edge& targetEdge);
+    void ReconstructRoute(const GraphIndex& index, uint32_t startSlot, uint32_t endSlot,
+                          const Engine::Vector3& endPosition, const Edge& startEdge, const Edge& targetEdge,
+                          std::vector<RouteStep>& route) const;
+
+    // The open keys as a four-way heap: half the levels of a binary one to climb down at each
+    // pop. Keys are unique (the discovery order is in them), so every heap pops them alike.
+    void HeapPush(uint64_t key);
+    uint64_t HeapPop();
 
     std::vector<Slot> _slots;
     std::vector<uint64_t> _heap;
     std::vector<uint32_t> _byOrder;  // slot of each discovered node, in discovery order
-    std::vector<uint32_t> _trail;    // the route's slots from the destination back
     uint32_t _routeSearch = 0;
 };
 

@@ -1,13 +1,11 @@
 #include "game/Map/Player/Config/PlayerConfig.h"
 
-#include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Log/Log.h"
-#include "game/DI/ContentJson.h"
+#include "engine/Resources/ContentReader.h"
 
 namespace Olvan::Map::Player {
 
@@ -23,50 +21,6 @@ constexpr int64_t kMaxBasePrice = 1000000;
 
 constexpr UI::PlayerUpgradesType kAllKinds[] = {
     UI::PlayerUpgradesType::VEHICLE, UI::PlayerUpgradesType::INCOME, UI::PlayerUpgradesType::SPEED};
-
-struct Reader {
-    std::string_view file;
-    std::vector<std::string>& errors;
-
-    void Report(const std::string& field, const std::string& problem) const {
-        errors.push_back(std::string(file) + ": " + field + ": " + problem);
-    }
-    void ReadFloat(const nlohmann::json& obj, const char* key, const std::string& field, float& out,
-                   double min, double max) const {
-        auto it = obj.find(key);
-        if (it == obj.end())
-            return;
-        if (!it->is_number() || !std::isfinite(it->get<double>()) ||
-            std::fabs(it->get<double>()) > std::numeric_limits<float>::max()) {
-            Report(field, "must be a finite number");
-            return;
-        }
-        if (it->get<double>() < min || it->get<double>() > max) {
-            Report(field, "must be from " + Bound(min) + " to " + Bound(max));
-            return;
-        }
-        out = it->get<float>();
-    }
-    void ReadInt(const nlohmann::json& obj, const char* key, const std::string& field, int32_t& out,
-                 int64_t min, int64_t max = std::numeric_limits<int32_t>::max()) const {
-        auto it = obj.find(key);
-        if (it == obj.end())
-            return;
-        if (!it->is_number_integer() || it->get<int64_t>() < min || it->get<int64_t>() > max) {
-            Report(field,
-                   max == std::numeric_limits<int32_t>::max()
-                       ? "must be a whole number from " + std::to_string(min) + " up"
-                       : "must be a whole number from " + std::to_string(min) + " to " + std::to_string(max));
-            return;
-        }
-        out = static_cast<int32_t>(it->get<int64_t>());
-    }
-    static std::string Bound(double v) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%g", v);
-        return text;
-    }
-};
 
 }  // namespace
 
@@ -85,39 +39,32 @@ const PlayerUpgradeConfig* PlayerConfig::FindUpgrade(UI::PlayerUpgradesType type
 
 PlayerConfig::LoadResult PlayerConfig::Parse(const nlohmann::json& doc, std::string_view file) {
     LoadResult result;
-    const Reader r{file, result.errors};
+    Engine::ContentProblems problems(file);
+    const Engine::ContentReader r(doc, problems);
     PlayerConfig& config = result.config;
-    if (!doc.is_object()) {
-        r.Report("top level", "must be an object");
+    if (!r.IsObject()) {
+        r.ErrorHere("top level", "must be an object");
     } else {
-        r.ReadInt(doc, "baseUpgradePrice", "baseUpgradePrice", config.baseUpgradePrice, 1, kMaxBasePrice);
-        r.ReadInt(doc, "agentLevelTrailActivate", "agentLevelTrailActivate", config.agentLevelTrailActivate,
-                  std::numeric_limits<int32_t>::min());
-        auto list = doc.find("upgradeConfig");
-        if (list != doc.end() && !list->is_array()) {
-            r.Report("upgradeConfig", "must be a list");
-        } else if (list != doc.end()) {
+        r.Int("baseUpgradePrice", config.baseUpgradePrice, Engine::ContentRule().Range(1, kMaxBasePrice));
+        r.Int("agentLevelTrailActivate", config.agentLevelTrailActivate,
+              Engine::ContentRule().Min(std::numeric_limits<int32_t>::min()));
+        if (const nlohmann::json* list = r.List("upgradeConfig")) {
             for (size_t i = 0; i < list->size(); ++i) {
-                const nlohmann::json& item = (*list)[i];
-                const std::string field = "upgradeConfig[" + std::to_string(i) + "]";
-                if (!item.is_object()) {
-                    r.Report(field, "must be an object");
-                    continue;
-                }
-                auto type = item.find("type");
-                std::optional<UI::PlayerUpgradesType> kind;
-                if (type != item.end() && type->is_string())
-                    kind = UI::ParsePlayerUpgradesType(type->get<std::string>());
-                if (!kind) {
-                    r.Report(field + ".type", "must be one of VEHICLE, INCOME, SPEED");
+                const Engine::ContentReader item = r.Item("upgradeConfig", *list, i);
+                if (!item.IsObject()) {
+                    item.ErrorHere("upgradeConfig", "must be an object");
                     continue;
                 }
                 PlayerUpgradeConfig entry;
-                entry.type = *kind;
-                r.ReadFloat(item, "upgradeStep", field + ".upgradeStep", entry.upgradeStep, 0.0,
-                            kMaxUpgradeStep);
-                r.ReadFloat(item, "pricePowerStep", field + ".pricePowerStep", entry.pricePowerStep,
-                            kMinPriceStep, kMaxPriceStep);
+                if (!item.Enum("type", entry.type,
+                               {UI::PlayerUpgradesType::VEHICLE, UI::PlayerUpgradesType::INCOME,
+                                UI::PlayerUpgradesType::SPEED},
+                               UI::PlayerUpgradesTypeName, Engine::ContentRule().Required().MissingAsWrong()))
+                    continue;
+                item.Float("upgradeStep", entry.upgradeStep,
+                           Engine::ContentRule().Range(0.0, kMaxUpgradeStep).Split());
+                item.Float("pricePowerStep", entry.pricePowerStep,
+                           Engine::ContentRule().Range(kMinPriceStep, kMaxPriceStep).Split());
                 config.upgradeConfig.push_back(entry);
             }
         }
@@ -125,15 +72,18 @@ PlayerConfig::LoadResult PlayerConfig::Parse(const nlohmann::json& doc, std::str
     // Every user of the list needs an entry of its kind.
     for (UI::PlayerUpgradesType kind : kAllKinds)
         if (!config.FindUpgrade(kind)) {
-            r.Report("upgradeConfig", "no entry for " + std::string(UI::PlayerUpgradesTypeName(kind)) +
-                                          "; using step 0.5, price step 0.1");
+            r.Error("upgradeConfig", "no entry for " + std::string(UI::PlayerUpgradesTypeName(kind)) +
+                                         "; using step 0.5, price step 0.1");
             config.upgradeConfig.push_back(PlayerUpgradeConfig{kind, 0.5f, 0.1f});
         }
+    result.errors = std::move(problems.errors);
     return result;
 }
 
 PlayerConfig PlayerConfig::Load(std::string_view relativePath) {
-    auto doc = DI::LoadContentJson(std::string(relativePath));
+    Engine::ContentProblems problems(relativePath);
+    auto doc = Engine::ContentReader::LoadDocument(relativePath, problems, Engine::kUnnamedDocumentWording);
+    problems.Log();
     LoadResult result = Parse(doc ? *doc : nlohmann::json::object(), relativePath);
     for (const std::string& e : result.errors)
         Engine::Log::Error(e);

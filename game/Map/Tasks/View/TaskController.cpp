@@ -26,20 +26,29 @@ void TaskController::Awake() {
                     if (TaskController* c = self.Get())
                         c->DestroyTask();
                 });
-    if (_eventManager) {
-        _eventManager->Subscribe(MapGameEvents::TASK_COMPLETED, this, &TaskController::OnTaskCompleted);
-        _eventManager->Subscribe(MapGameEvents::TASK_ACTION_PROGRESS, this, &TaskController::OnTaskProgress);
-        _subscribed = true;
+}
+
+void TaskController::ListenFor(const std::string* id) {
+    if (!_eventManager)
+        return;
+    if (_listeningFor) {
+        _eventManager->UnsubscribeFor(MapGameEvents::TASK_COMPLETED, *_listeningFor, this,
+                                      &TaskController::OnTaskCompleted);
+        _eventManager->UnsubscribeFor(MapGameEvents::TASK_ACTION_PROGRESS, *_listeningFor, this,
+                                      &TaskController::OnTaskProgress);
+        _listeningFor.reset();
+    }
+    if (id) {
+        _eventManager->SubscribeFor(MapGameEvents::TASK_COMPLETED, *id, this,
+                                    &TaskController::OnTaskCompleted);
+        _eventManager->SubscribeFor(MapGameEvents::TASK_ACTION_PROGRESS, *id, this,
+                                    &TaskController::OnTaskProgress);
+        _listeningFor = *id;
     }
 }
 
 void TaskController::OnDestroy() {
-    if (_eventManager && _subscribed) {
-        _eventManager->Unsubscribe(MapGameEvents::TASK_COMPLETED, this, &TaskController::OnTaskCompleted);
-        _eventManager->Unsubscribe(MapGameEvents::TASK_ACTION_PROGRESS, this,
-                                   &TaskController::OnTaskProgress);
-        _subscribed = false;
-    }
+    ListenFor(nullptr);
     if (TaskViewController* view = _viewController.Get())
         if (TaskAnimationController* anim = view->AnimatorController())
             anim->finishAnimationEvent.RemoveListener(_finishListener);
@@ -47,6 +56,7 @@ void TaskController::OnDestroy() {
 
 void TaskController::Init(const CreateTaskVO& data) {
     _data = data.task;
+    ListenFor(_data ? &_data->id : nullptr);
     SetPosition(data.spawnPoint, data.parent);
     if (TaskViewController* view = _viewController.Get())
         view->Init(_data ? _data->lifespan : 0.0f, data.avatar);

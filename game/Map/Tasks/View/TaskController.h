@@ -24,14 +24,14 @@ class TaskViewController;
 
 // An order's marker on the map. It stands at the road point of the order's current step,
 // counts the order's lifespan until the goods are picked up, announces the expiry and follows
-// the vehicle's progress, which it hears on the bus by order id. Its instance id is the
+// the vehicle's progress, which it hears on the bus for its own order id alone (a city of
+// thousands of orders does not call every marker for every step of every order). Its instance id is the
 // order's id.
 class TaskController : public Engine::Component {
   public:
     using StringArgs = Core::Events::CustomEventArgs<std::string>;
 
     void Inject(DI::Container& container) override;
-    void SetEventManager(Core::Events::EventManager* eventManager) { _eventManager = eventManager; }
 
     void Awake() override;
     void OnDestroy() override;
@@ -58,6 +58,8 @@ class TaskController : public Engine::Component {
 
   private:
     bool IsMine(const StringArgs* args) const;
+    // Hears the bus for this order id only (none: not at all), dropping an earlier id's.
+    void ListenFor(const std::string* id);
 
     Core::Events::EventManager* _eventManager = nullptr;
     TaskVOPtr _data;
@@ -66,7 +68,8 @@ class TaskController : public Engine::Component {
     int32_t _currentActionIndex = -1;
     Engine::Ref<TaskViewController> _viewController;
     int _finishListener = 0;
-    bool _subscribed = false;
+    // The order id the marker listens for on the bus, while it does.
+    std::optional<std::string> _listeningFor;
 };
 
 }  // namespace Olvan::Map::Task
