@@ -2,15 +2,21 @@
 // file is refused with the offset of its problem, never read past it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <bit>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/Core/Runtime.h"
 #include "engine/Input/InputSystem.h"
 #include "engine/Render/Screen.h"
+#include "engine/Replay/ContentFingerprint.h"
 #include "engine/Replay/SessionPlayer.h"
 #include "engine/Replay/SessionReader.h"
 #include "engine/Replay/SessionRecorder.h"
@@ -298,6 +304,50 @@ TEST(ReplaySessionFile, ALimitedRecordingStopsAtAFrameAndWhatItKeptReads) {
     EXPECT_FALSE(reader.sawEnd());
     EXPECT_GT(records.size(), 50u);
     EXPECT_EQ(records.back().kind, Kind::Frame);
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteContentFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The files that decide the game decide the fingerprint; art and sound, which the browser
+// ships re-encoded, do not.
+TEST(ReplayContentFingerprint, TheJsonFilesDecideItArtAndSoundDoNot) {
+    const fs::path root =
+        fs::path(::testing::TempDir()) / ("parcel-fingerprint-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    WriteContentFile(root / "Configs/A.json", "{\"price\": 300}");
+    WriteContentFile(root / "Map/B.json", "{}");
+    std::string error;
+    const std::optional<uint64_t> first = ContentFingerprint::Of(root, error);
+    ASSERT_TRUE(first) << error;
+    EXPECT_EQ(ContentFingerprint::Hex(*first).size(), 16u);
+
+    WriteContentFile(root / "Sprites/X.png", "not really a picture");
+    WriteContentFile(root / "Audio/Y.ogg", "nor a sound");
+    EXPECT_EQ(ContentFingerprint::Of(root, error), first) << "art and sound changed it";
+
+    WriteContentFile(root / "Configs/A.json", "{\"price\": 301}");
+    const std::optional<uint64_t> changed = ContentFingerprint::Of(root, error);
+    EXPECT_NE(changed, first) << "a changed value left it the same";
+
+    // The same bytes under another name are other content.
+    WriteContentFile(root / "Configs/A.json", "{\"price\": 300}");
+    fs::rename(root / "Map/B.json", root / "Map/C.json");
+    EXPECT_NE(ContentFingerprint::Of(root, error), first);
+    fs::rename(root / "Map/C.json", root / "Map/B.json");
+    EXPECT_EQ(ContentFingerprint::Of(root, error), first);
+
+    EXPECT_FALSE(ContentFingerprint::Of(root / "missing", error));
+    EXPECT_NE(error.find("no content folder there"), std::string::npos) << error;
+    fs::remove_all(root);
 }
 
 }  // namespace
