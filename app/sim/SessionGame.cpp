@@ -1,6 +1,7 @@
 #include "app/sim/SessionGame.h"
 
 #include "engine/Core/Runtime.h"
+#include "engine/Core/Scene.h"
 #include "engine/Core/Time.h"
 #include "engine/DI/Container.h"
 #include "engine/Random/Random.h"
