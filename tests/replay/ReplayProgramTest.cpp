@@ -146,6 +146,17 @@ TEST_F(ReplayProgram, BrokenOrForeignRecordingsAreRefusedBeforeAnythingPlays) {
     EXPECT_NE(forced.err.find("replaying anyway (--force)"), std::string::npos) << forced.err;
 }
 
+TEST_F(ReplayProgram, ARecordingThatCannotBeWrittenStopsTheGameBeforeItStarts) {
+    std::string error;
+    auto options = App::AppOptions::Parse(
+        {"--headless", "1", "--record", (dir / "no-such-folder" / "x.pcsession").string()}, error);
+    ASSERT_TRUE(options) << error;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(App::GameProgram::Run(*options), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("parcel-city: cannot write the recording "), std::string::npos) << said;
+}
+
 // The end record says what the recorded game came to; a replay that comes to anything else
 // says so and fails.
 TEST_F(ReplayProgram, AReplayThatGoesAnotherWaySaysSoAndFails) {
