@@ -313,6 +313,16 @@ int RunReplay(const AppOptions& options) {
     }
     Engine::Sdl::SdlBackend* backend = session->backend.get();
     backend->SetLiveInput(false);
+    // The game lays itself out for the recorded screen; a window the system made another size
+    // (a phone's screen taller than the monitor, a high-density display) shows it cropped.
+    if (summary.hasScreen && (backend->display().pixelWidth() != summary.firstScreen.id ||
+                              backend->display().pixelHeight() != summary.firstScreen.height))
+        std::fprintf(
+            stderr,
+            "parcel-city: the window has %dx%d pixels, the recorded screen %dx%d: the picture may be "
+            "cropped or shifted (the game plays the same)\n",
+            backend->display().pixelWidth(), backend->display().pixelHeight(), summary.firstScreen.id,
+            summary.firstScreen.height);
     // The player already opened what the recorded game opened.
     Engine::Application::SetUrlOpener([](const std::string& url) {
         Engine::Log::Info("replay: the recorded game opened " + url);
