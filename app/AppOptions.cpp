@@ -41,7 +41,7 @@ int64_t AppOptions::StepsFor(double seconds) {
 
 std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args, std::string& error) {
     AppOptions o;
-    bool atGiven = false;
+    bool atGiven = false, seedGiven = false, windowGiven = false, speedGiven = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](const char* what) -> const std::string* {
@@ -82,6 +82,7 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
                 error = "--seed: \"" + *v + "\" is not a whole number from 0 to 4294967295";
                 return std::nullopt;
             }
+            seedGiven = true;
         } else if (a == "--window") {
             const std::string* v = value("a size such as 1000x600");
             if (!v)
@@ -91,6 +92,7 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
                         std::to_string(kMinWindowSide) + " to " + std::to_string(kMaxWindowSide);
                 return std::nullopt;
             }
+            windowGiven = true;
         } else if (a == "--headless") {
             const std::string* v = value("a number of seconds");
             if (!v)
@@ -113,10 +115,64 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
             }
             tap.object = v->substr(0, at);
             o.taps.push_back(std::move(tap));
+        } else if (a == "--record" || a == "--events" || a == "--replay") {
+            const std::string* v = value("a file name");
+            if (!v)
+                return std::nullopt;
+            if (v->empty()) {
+                error = a + " needs a file name";
+                return std::nullopt;
+            }
+            (a == "--record" ? o.recordPath : a == "--events" ? o.eventsPath : o.replayPath) = *v;
+        } else if (a == "--speed") {
+            const std::string* v = value("a number");
+            if (!v)
+                return std::nullopt;
+            const std::optional<double> speed = Engine::CommandLine::Number(*v);
+            if (!speed || !(*speed >= kMinSpeed) || *speed > kMaxSpeed) {
+                error = "--speed: \"" + *v + "\" is not a number from 0.1 to 100";
+                return std::nullopt;
+            }
+            o.speed = *speed;
+            speedGiven = true;
+        } else if (a == "--force") {
+            o.force = true;
         } else {
             error = "unknown option \"" + a + "\"";
             return std::nullopt;
         }
+    }
+    if (o.replaying() && o.replayPath == o.eventsPath) {
+        error = "--events would write over the session --replay plays: give it another file";
+        return std::nullopt;
+    }
+    if (o.replaying()) {
+        // The recording holds the seed, the window, the input and every step.
+        if (seedGiven || windowGiven || !o.taps.empty() || o.gallery || !o.recordPath.empty() ||
+            o.headlessSeconds) {
+            error =
+                "--replay plays the recorded session as it was: it takes no --seed, --window, --tap, "
+                "--gallery, "
+                "--record or --headless (parcel-city-sim --replay plays it headless)";
+            return std::nullopt;
+        }
+        if (atGiven && !o.screenshot()) {
+            error = "--at goes with --screenshot FILE";
+            return std::nullopt;
+        }
+        return o;
+    }
+    if (speedGiven || o.force) {
+        error = std::string(speedGiven ? "--speed" : "--force") + " goes with --replay FILE";
+        return std::nullopt;
+    }
+    if (o.gallery && (!o.recordPath.empty() || !o.eventsPath.empty())) {
+        error = "--record and --events go with the game, not the --gallery";
+        return std::nullopt;
+    }
+    if (!o.recordPath.empty() && o.recordPath == o.eventsPath) {
+        error = "--record and --events need two different files";
+        return std::nullopt;
     }
     if (atGiven && !o.screenshot()) {
         error = "--at goes with --screenshot FILE";
@@ -145,6 +201,14 @@ const char* AppOptions::Usage() {
            "  --window WxH        the window's size (default 540x960, portrait), e.g. 1000x600\n"
            "  --tap NAME@SECONDS  tap the UI object NAME at that game time (repeatable), e.g.\n"
            "                      --tap PlayButton@4 to close the world map in a screenshot run\n"
+           "  --record FILE       keep this session in FILE so it can be played again, e.g. for a bug\n"
+           "                      report (parcel-city-sim --replay FILE plays it headless)\n"
+           "  --events FILE       write the city's event log to FILE, as parcel-city-sim --events does\n"
+           "  --replay FILE       play a recorded session in the window (your input is ignored; close\n"
+           "                      the window to stop); with --events FILE, --force\n"
+           "  --speed N           play the replay N times faster than it was recorded (0.1 to 100)\n"
+           "                      (with --screenshot FILE --at SECONDS: the replayed moment as a PNG)\n"
+           "  --force             replay a session recorded with other content\n"
            "  --help              this text\n";
 }
 

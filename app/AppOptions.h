@@ -28,6 +28,19 @@ struct AppOptions {
     };
     std::vector<Tap> taps;  // in the order given
 
+    // --record FILE: keeps the session (seed, saved data, every input and frame step) so it
+    // can be played again; --events FILE writes the map scene's event log as the simulator
+    // does; --replay FILE plays a recorded session in the window (live input ignored but
+    // quitting) at --speed times real time; --force replays one recorded with other content.
+    std::string recordPath;
+    std::string eventsPath;
+    std::string replayPath;
+    double speed = 1.0;
+    bool force = false;
+    static constexpr double kMinSpeed = 0.1;
+    static constexpr double kMaxSpeed = 100.0;
+    bool replaying() const { return !replayPath.empty(); }
+
     bool screenshot() const { return !screenshotPath.empty(); }
 
     // Game seconds become whole fixed steps of 1/60 s; long runs are refused at parse time so

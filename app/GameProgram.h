@@ -1,6 +1,12 @@
 #pragma once
 
+#include <cstdint>
+
 #include "app/AppOptions.h"
+
+namespace App {
+struct GameSession;
+}
 
 namespace App {
 
@@ -12,6 +18,13 @@ class GameProgram {
 
     // Whether a windowing system is reachable (X11 or Wayland).
     static bool HasDisplay();
+
+    // The recording (--record) and event log (--events) of a session whose game has booted
+    // but not yet stepped a frame; a browser records always. False with the reason on stderr.
+    static bool StartCapture(GameSession& session, const AppOptions& options, uint32_t seed);
+    // Ends them with what the session came to: 1 with the reason on stderr when something
+    // could not be written, else 0.
+    static int FinishCapture(GameSession& session);
 };
 
 }  // namespace App

@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include "app/Gallery/GalleryScene.h"
+#include "bench/support/CountingAllocator.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Scene.h"
 #include "engine/Log/Log.h"
@@ -68,8 +69,11 @@ void BM_GalleryDraw(benchmark::State& state) {
     GalleryRig rig;
     auto& display = rig.backend->display();
     uint64_t before = rig.backend->renderer().texturesCreated();
+    const size_t allocations = gAllocations;
     for (auto _ : state)
         rig.backend->renderer().Draw(display.pixelWidth(), display.pixelHeight());
+    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(gAllocations - allocations) /
+                                                            static_cast<double>(state.iterations()));
     uint64_t made = rig.backend->renderer().texturesCreated() - before;
     state.counters["textures_per_frame"] =
         benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
@@ -135,6 +139,7 @@ void BM_RollingCounterDraw(benchmark::State& state) {
         rig.backend->renderer().Draw(display.pixelWidth(), display.pixelHeight());
     }
     const uint64_t before = rig.backend->renderer().texturesCreated();
+    const size_t allocations = gAllocations;
     for (auto _ : state) {
         value += 7;
         text->SetText(std::to_string(value));
@@ -143,6 +148,9 @@ void BM_RollingCounterDraw(benchmark::State& state) {
     const uint64_t made = rig.backend->renderer().texturesCreated() - before;
     state.counters["textures_per_frame"] =
         benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));
+    // The label's own text is short enough to live inside the string: what is counted is drawing.
+    state.counters["allocs_per_frame"] = benchmark::Counter(static_cast<double>(gAllocations - allocations) /
+                                                            static_cast<double>(state.iterations()));
 }
 BENCHMARK(BM_RollingCounterDraw)->Unit(benchmark::kMillisecond);
 

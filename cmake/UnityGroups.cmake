@@ -11,10 +11,14 @@
 set(PARCEL_UNITY_BATCH_SIZE 16)
 set_property(GLOBAL PROPERTY PARCEL_UNITY_MANIFEST "")
 
-# parcel_unity_families(TARGET BASE DIR [DEPTH N]): the target's .cpp sources under DIR form
-# families by their folder below DIR, cut after N levels (0: the whole target one family).
+# parcel_unity_families(TARGET BASE DIR [DEPTH N] [BATCH_SIZE N] [MERGE FOLDER=FAMILY...]): the
+# target's .cpp sources under DIR form families by their folder below DIR, cut after N levels (0:
+# the whole target one family); MERGE puts small folders together into one family.
 function(parcel_unity_families target)
-  cmake_parse_arguments(ARG "" "BASE;DEPTH;SCOPE" "" ${ARGN})
+  cmake_parse_arguments(ARG "" "BASE;DEPTH;SCOPE;BATCH_SIZE" "MERGE" ${ARGN})
+  if(NOT DEFINED ARG_BATCH_SIZE)
+    set(ARG_BATCH_SIZE ${PARCEL_UNITY_BATCH_SIZE})
+  endif()
   if(NOT DEFINED ARG_SCOPE)
     set(ARG_SCOPE ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
@@ -36,9 +40,17 @@ function(parcel_unity_families target)
       list(SUBLIST parts 0 ${ARG_DEPTH} parts)
     endif()
     list(JOIN parts "/" family)
-    if(family STREQUAL "")
-      set(family ".")
+    if(family STREQUAL "" OR family MATCHES "^\\.\\.")
+      set(family ".")  # the target's own folder, and shared sources from beside it
     endif()
+    foreach(merge IN LISTS ARG_MERGE)
+      string(REPLACE "=" ";" pair "${merge}")
+      list(GET pair 0 from)
+      list(GET pair 1 to)
+      if(family STREQUAL from)
+        set(family "${to}")
+      endif()
+    endforeach()
     string(MAKE_C_IDENTIFIER "${family}" key)
     list(APPEND families ${key})
     list(APPEND members_${key} ${abs})
@@ -51,7 +63,7 @@ function(parcel_unity_families target)
     list(SORT files)
     list(LENGTH files count)
     # As few batches as the size allows, filled evenly, so no batch is a lone straggler.
-    math(EXPR batches "(${count} + ${PARCEL_UNITY_BATCH_SIZE} - 1) / ${PARCEL_UNITY_BATCH_SIZE}")
+    math(EXPR batches "(${count} + ${ARG_BATCH_SIZE} - 1) / ${ARG_BATCH_SIZE}")
     set(index 0)
     foreach(file IN LISTS files)
       math(EXPR batch "${index} * ${batches} / ${count}")

@@ -122,8 +122,8 @@ function(parcel_web_site target)
     -sINITIAL_MEMORY=33554432
     -sENVIRONMENT=web
     -sEXIT_RUNTIME=0
-    "-sEXPORTED_FUNCTIONS=['_main','_parcel_state_json','_parcel_locate_json','_parcel_set_hidden','_parcel_timings_json','_parcel_back']"
-    "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','addRunDependency','removeRunDependency']"
+    "-sEXPORTED_FUNCTIONS=['_main','_parcel_state_json','_parcel_locate_json','_parcel_set_hidden','_parcel_timings_json','_parcel_back','_parcel_keep_event_log','_parcel_recording','_parcel_recording_size','_parcel_event_log']"
+    "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','addRunDependency','removeRunDependency','HEAPU8']"
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PARCEL_WEB_RUNTIME_FUNCS}")
   # build.json names the build for the page, sw.js keeps it for offline play, and every file is
   # kept gzipped beside itself, so a static host (and our own server) can send the small one.

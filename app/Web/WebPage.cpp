@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "engine/Render/Camera.h"
 #include "engine/Render/Rect.h"
 #include "engine/Render/Screen.h"
+#include "engine/Replay/SessionWriter.h"
 #include "engine/Scenes/SceneManager.h"
 #include "engine/UI/CanvasGroup.h"
 #include "engine/UI/RectTransform.h"
@@ -29,8 +31,10 @@ namespace App {
 namespace {
 
 GameSession* g_session = nullptr;
-std::vector<double> g_frameMs;  // the game's own time of each frame since the page last asked
-std::string g_answer;           // what the last query answered; the page copies it at once
+bool g_keepEventLog = false;           // set by the page before the game starts
+std::vector<uint8_t> g_recordingCopy;  // the last session as handed to the page
+std::vector<double> g_frameMs;         // the game's own time of each frame since the page last asked
+std::string g_answer;                  // what the last query answered; the page copies it at once
 
 // Log lines go to the browser's console at their own level; errors (content that did not
 // load, among them) are also shown on the page, where a player sees them.
@@ -94,6 +98,10 @@ const char* Answer(const nlohmann::json& json) {
 }
 
 }  // namespace
+
+bool WebPage::keepEventLog() {
+    return g_keepEventLog;
+}
 
 void WebPage::Start(std::unique_ptr<GameSession> session) {
     g_session = session.release();  // the page's lifetime is the program's
@@ -182,6 +190,43 @@ EMSCRIPTEN_KEEPALIVE void parcel_back() {
     auto& input = App::g_session->runtime.Get<Engine::InputSystem>();
     input.PushKey(Engine::KeyCode::Escape, true);
     input.PushKey(Engine::KeyCode::Escape, false);
+}
+
+// Before the game starts: keep the city's event log in memory for parcel_event_log.
+EMSCRIPTEN_KEEPALIVE void parcel_keep_event_log() {
+    App::g_keepEventLog = true;
+}
+
+// The session so far as a recording file, ended with what it has come to so far (so its
+// replay can tell it came out the same); parcel_recording_size() tells its length. The page
+// copies it at once. Null when nothing is recorded.
+EMSCRIPTEN_KEEPALIVE const uint8_t* parcel_recording() {
+    App::GameSession* s = App::g_session;
+    App::g_recordingCopy.clear();
+    if (!s || !s->recorder)
+        return nullptr;
+    s->recorder->Flush();
+    App::g_recordingCopy = s->recording;
+    if (s->recorder->recording()) {
+        // The game goes on recording; the copy gets an end of its own.
+        Engine::Replay::SessionHeader none;
+        Engine::Replay::SessionWriter end(none);
+        const size_t headerSize = end.bytes().size();
+        end.End(s->recorder->frames(), s->events.count(), s->events.digest());
+        App::g_recordingCopy.insert(App::g_recordingCopy.end(),
+                                    end.bytes().begin() + static_cast<ptrdiff_t>(headerSize),
+                                    end.bytes().end());
+    }
+    return App::g_recordingCopy.data();
+}
+
+EMSCRIPTEN_KEEPALIVE int parcel_recording_size() {
+    return static_cast<int>(App::g_recordingCopy.size());
+}
+
+// The city's event log so far (empty unless parcel_keep_event_log was called before the start).
+EMSCRIPTEN_KEEPALIVE const char* parcel_event_log() {
+    return App::g_session ? App::g_session->events.text().c_str() : "";
 }
 
 EMSCRIPTEN_KEEPALIVE void parcel_set_hidden(int hidden) {

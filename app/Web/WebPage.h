@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "app/GameSession.h"
@@ -14,6 +15,13 @@ class WebPage {
   public:
     // Hands the session to the browser's frame loop; it lives until the page goes.
     static void Start(std::unique_ptr<GameSession> session);
+
+    // The page records every session in memory (the player can download it for a bug report),
+    // up to this many bytes: at a few hundred kilobytes an hour of play, a whole evening.
+    static constexpr size_t kRecordingLimit = 8u * 1024u * 1024u;
+    // The city's event log is kept too when the page asks for it (a developer's page option).
+    static bool keepEventLog();
+    static constexpr size_t kEventLogLimit = 16u * 1024u * 1024u;
 };
 
 }  // namespace App

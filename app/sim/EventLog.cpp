@@ -81,6 +81,12 @@ void EventLog::Write(int64_t frame, std::string_view name, const Olvan::Core::Ev
                      const EventFacts& facts) {
     if (!_file)
         return;
+    const std::string& line = Line(frame, name, args, facts);
+    std::fwrite(line.data(), 1, line.size(), _file);
+}
+
+const std::string& EventLog::Line(int64_t frame, std::string_view name,
+                                  const Olvan::Core::Events::EventArgs* args, const EventFacts& facts) {
     _line.clear();
     _line += std::to_string(frame);
     _line += ' ';
@@ -94,7 +100,7 @@ void EventLog::Write(int64_t frame, std::string_view name, const Olvan::Core::Ev
         _line += ' ';
     _line += amounts;
     _line += '\n';
-    std::fwrite(_line.data(), 1, _line.size(), _file);
+    return _line;
 }
 
 }  // namespace Sim

@@ -41,6 +41,10 @@ class EventLog {
 
     void Write(int64_t frame, std::string_view name, const Olvan::Core::Events::EventArgs* args,
                const EventFacts& facts);
+    // The line Write writes for that event, with its newline, whether or not a file is open
+    // (a recorded session keeps a digest of them); valid until the next call.
+    const std::string& Line(int64_t frame, std::string_view name, const Olvan::Core::Events::EventArgs* args,
+                            const EventFacts& facts);
     // The payload text of one event, as written in the log.
     std::string Describe(const Olvan::Core::Events::EventArgs* args);
 

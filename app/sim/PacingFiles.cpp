@@ -33,9 +33,14 @@ std::string PacingFiles::Write(const std::string& path, std::string_view data) {
 
 nlohmann::ordered_json PacingFiles::ContentValues(const std::filesystem::path& root) {
     static constexpr std::pair<const char*, const char*> kFiles[] = {
-        {"upgrades", "Configs/Player/PlayerConfig.json"},       {"orders", "Configs/Task/TaskList.json"},
-        {"order_generator", "Configs/Task/TaskGenerator.json"}, {"tips", "Configs/Tips/TipsConfig.json"},
-        {"districts", "Configs/District/DistrictConfig.json"},  {"start", "Scenes/MapCore.json"}};
+        {"upgrades", "Configs/Player/PlayerConfig.json"},
+        {"orders", "Configs/Task/TaskList.json"},
+        {"order_generator", "Configs/Task/TaskGenerator.json"},
+        {"tips", "Configs/Tips/TipsConfig.json"},
+        {"districts", "Configs/District/DistrictConfig.json"},
+        {"start", "Scenes/MapCore.json"},
+        {"fleet", "Configs/Agent/AgentsManager.json"},
+        {"upgrade_bar", "Configs/Player/UpgradeBar.json"}};
     nlohmann::ordered_json values;
     for (const auto& [key, file] : kFiles) {
         std::ifstream in(root / file);

@@ -19,8 +19,9 @@ class PacingFiles {
     static std::string Write(const std::string& path, std::string_view data);
 
     // The designers' values that shape the pacing, as the content files under `root` hold
-    // them: upgrades and prices, orders and rewards, tips and chances, districts, the
-    // starting balances. A file that is missing or unreadable shows as null.
+    // them: upgrades and prices (and the currency each button asks), orders and rewards, tips
+    // and chances, districts, the starting balances and fleet. A file that is missing or
+    // unreadable shows as null.
     static nlohmann::ordered_json ContentValues(const std::filesystem::path& root);
 };
 

@@ -23,6 +23,7 @@ std::string SimOptions::Usage() {
            "                       [--sample SECONDS] [--curves FILE] [--report FILE.html] [--data "
            "FILE.json]\n"
            "       parcel-city-sim --seeds A..B --minutes M [--jobs N] [--compare DIR] [the options above]\n"
+           "       parcel-city-sim --replay FILE [--json] [--events FILE] [--content DIR] [--force]\n"
            "  --seed N         the game's random seed (0 to 4294967295)\n"
            "  --minutes M      game minutes to play after the world map is closed\n"
            "  --autoplay       a sensible player taps tips and buys upgrades and districts (default)\n"
@@ -46,13 +47,17 @@ std::string SimOptions::Usage() {
            "  --data FILE      write the report's data as JSON (the input of tools/pacing/pacing_report.py)\n"
            "  --record         print the run's report, milestones and curves as one JSON line (what a\n"
            "                   sweep reads from each of its processes)\n"
-           "Exit status: 0 when every check held, 1 when one failed, 2 on bad arguments or content or\n"
-           "when the report cannot be written.\n";
+           "  --replay FILE    play a session the game recorded (parcel-city --record FILE) again,\n"
+           "                   frame for frame, and report how it ended\n"
+           "  --force          replay it even though it was recorded with other content\n"
+           "Exit status: 0 when every check held, 1 when one failed (or a replay went another way than\n"
+           "the recorded game), 2 on bad arguments, content or recording, or when the report cannot be\n"
+           "written.\n";
 }
 
 std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args, std::string& error) {
     SimOptions o;
-    bool haveSeed = false, haveMinutes = false;
+    bool haveSeed = false, haveMinutes = false, haveStep = false;
     bool chosePlayer = false;
     auto choose = [&](Player p, const std::string& flag) {
         if (chosePlayer && o.player != p) {
@@ -106,6 +111,16 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
                 return std::nullopt;
             }
             o.step = step;
+            haveStep = true;
+        } else if (a == "--replay") {
+            if (!value(o.replayPath))
+                return std::nullopt;
+            if (o.replayPath.empty()) {
+                error = "--replay needs a file name";
+                return std::nullopt;
+            }
+        } else if (a == "--force") {
+            o.force = true;
         } else if (a == "--events") {
             if (!value(o.eventsPath))
                 return std::nullopt;
@@ -198,6 +213,25 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
     }
     if (o.help)
         return o;
+    if (!o.replayPath.empty() && o.replayPath == o.eventsPath) {
+        error = "--events would write over the session --replay plays: give it another file";
+        return std::nullopt;
+    }
+    if (!o.replayPath.empty()) {
+        // The recording holds the seed, every frame's step and the player.
+        if (haveSeed || haveMinutes || haveStep || chosePlayer || o.sweep || o.UsesChildren() || o.record ||
+            !o.curvesPath.empty()) {
+            error =
+                "--replay plays the recorded session as it was: it takes no --seed, --minutes, --step, "
+                "--autoplay, --no-autoplay, --tapper or sweep options";
+            return std::nullopt;
+        }
+        return o;
+    }
+    if (o.force) {
+        error = "--force goes with --replay FILE";
+        return std::nullopt;
+    }
     if (haveSeed && o.sweep) {
         error = "--seed and --seeds conflict: give one seed or a range";
         return std::nullopt;

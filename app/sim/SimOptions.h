@@ -13,6 +13,7 @@ namespace Sim {
 //                     [--step SECONDS] [--events FILE] [--content DIR]
 //                     [--sample SECONDS] [--curves FILE] [--report FILE.html] [--data FILE.json]
 //     parcel-city-sim --seeds A..B [--jobs N] [--compare DIR] ... (a sweep, one process a seed)
+//     parcel-city-sim --replay FILE [--json] [--events FILE] [--content DIR] [--force]
 struct SimOptions {
     enum class Player { Auto, None, Tapper };
 
@@ -23,6 +24,8 @@ struct SimOptions {
     double step = 1.0 / 60.0;
     std::string eventsPath;   // empty: no event log
     std::string contentRoot;  // empty: the shipped content
+    std::string replayPath;   // --replay FILE: play a recorded session instead
+    bool force = false;       // --force: replay a session recorded with other content
     bool help = false;
 
     // A sweep: the seeds firstSeed..lastSeed, each played by a child process.

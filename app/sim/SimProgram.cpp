@@ -19,6 +19,7 @@
 #include "app/sim/Milestones.h"
 #include "app/sim/PacingFiles.h"
 #include "app/sim/RandomTapper.h"
+#include "app/sim/ReplayRun.h"
 #include "app/sim/SimOptions.h"
 #include "app/sim/SimReport.h"
 #include "app/sim/Simulation.h"
@@ -93,6 +94,8 @@ int SimProgram::Run(const std::vector<std::string>& args, std::FILE* out, std::F
         std::fputs(SimOptions::Usage().c_str(), out);
         return kOk;
     }
+    if (!options.replayPath.empty())
+        return ReplayRun::Run(options, out, err);
     for (const auto& [flag, folder] :
          {std::pair{"--content", &options.contentRoot}, {"--compare", &options.compareRoot}}) {
         std::error_code ec;

@@ -17,7 +17,6 @@ float SafeInverse(float v) {
 }  // namespace
 
 Transform::~Transform() {
-    ++s_changeCount;  // whatever read its world position reads something else now
     // Going away is a change too, for whoever listens: its position now reads otherwise.
     if (_notice)
         _notice(_noticeArg);

@@ -16,10 +16,6 @@ class Transform : public Component {
   public:
     ~Transform() override;
 
-    // Counts every change that can move some object in the world: a transform set, a
-    // reparenting, a transform going away. Caches of world positions compare it to know
-    // when to look again; it only ever grows.
-    static uint64_t ChangeCount() { return s_changeCount; }
     // Counts changes to this transform's own pose (not to its parents'): whoever wrote it can
     // tell whether anybody has changed it since.
     uint32_t localChanges() const { return _localChanges; }
@@ -111,7 +107,6 @@ class Transform : public Component {
         return std::memcmp(&a, &b, sizeof(T)) == 0;
     }
     void Changed() {
-        ++s_changeCount;
         ++_localChanges;
         if (_worldKnown)
             ForgetWorld();
@@ -140,8 +135,6 @@ class Transform : public Component {
     uint32_t _localChanges = 0;
     void (*_notice)(void*) = nullptr;
     void* _noticeArg = nullptr;
-
-    inline static uint64_t s_changeCount = 0;
 };
 
 }  // namespace Engine

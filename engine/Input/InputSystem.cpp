@@ -26,29 +26,29 @@ InputSystem::~InputSystem() {
 }
 
 void InputSystem::PushMouse(Vector2 position, bool primaryDown) {
-    _queue.push_back({EventType::Mouse, Finger::MouseId, Finite(position), primaryDown, KeyCode::None, 0.0f});
+    Queue({EventType::Mouse, Finger::MouseId, Finite(position), primaryDown, KeyCode::None, 0.0f});
 }
 
 void InputSystem::PushMouseWheel(float delta) {
     if (std::isfinite(delta))
-        _queue.push_back({EventType::Wheel, 0, {}, false, KeyCode::None, delta});
+        Queue({EventType::Wheel, 0, {}, false, KeyCode::None, delta});
 }
 
 void InputSystem::PushTouch(int id, Vector2 position, bool down) {
     // Negative ids are the mouse's and its mirror's.
     if (id < 0)
         return;
-    _queue.push_back({EventType::Touch, id, Finite(position), down, KeyCode::None, 0.0f});
+    Queue({EventType::Touch, id, Finite(position), down, KeyCode::None, 0.0f});
 }
 
 void InputSystem::PushKey(KeyCode key, bool down) {
     if (key == KeyCode::None || static_cast<size_t>(key) >= static_cast<size_t>(KeyCode::Count))
         return;
-    _queue.push_back({EventType::Key, 0, {}, down, key, 0.0f});
+    Queue({EventType::Key, 0, {}, down, key, 0.0f});
 }
 
 void InputSystem::ReleaseAll() {
-    _queue.push_back({EventType::ReleaseAll, 0, {}, false, KeyCode::None, 0.0f});
+    Queue({EventType::ReleaseAll, 0, {}, false, KeyCode::None, 0.0f});
 }
 
 const Finger* InputSystem::FindFinger(int id) const {

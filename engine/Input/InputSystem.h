@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bitset>
+#include <functional>
 #include <vector>
 
 #include "engine/Core/Runtime.h"
@@ -42,6 +43,20 @@ class InputSystem : public RuntimeSystem {
 
     void Sample();
 
+    // Sees every event as it is queued, after the checks above (so a recording of a session
+    // holds exactly what the game received). One observer at a time; empty removes it.
+    enum class EventType : uint8_t { Mouse, Wheel, Touch, Key, ReleaseAll };
+    struct RawEvent {
+        EventType type;
+        int id;
+        Vector2 position;
+        bool down;
+        KeyCode key;
+        float amount;
+    };
+    using Observer = std::function<void(const RawEvent&)>;
+    void SetObserver(Observer observer) { _observer = std::move(observer); }
+
     // -- this frame
     // Every finger, in the order they went down.
     const std::vector<Finger>& fingers() const { return _fingers; }
@@ -64,15 +79,11 @@ class InputSystem : public RuntimeSystem {
     float mouseScrollDelta() const { return _scrollDelta; }
 
   private:
-    enum class EventType : uint8_t { Mouse, Wheel, Touch, Key, ReleaseAll };
-    struct RawEvent {
-        EventType type;
-        int id;
-        Vector2 position;
-        bool down;
-        KeyCode key;
-        float amount;
-    };
+    void Queue(const RawEvent& e) {
+        _queue.push_back(e);
+        if (_observer)
+            _observer(e);
+    }
     using KeyBits = std::bitset<static_cast<size_t>(KeyCode::Count)>;
     static bool Bit(const KeyBits& bits, KeyCode key) {
         auto i = static_cast<size_t>(key);
@@ -99,6 +110,7 @@ class InputSystem : public RuntimeSystem {
     Vector2 _pinchAxis{1.0f, 0.0f};
     float _pinchBaseSpread = 1.0f;
     int _hook = 0;
+    Observer _observer;
     Runtime& _runtime;
 };
 

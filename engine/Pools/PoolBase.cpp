@@ -64,19 +64,35 @@ Component* PoolBase::MakeItem() {
         Object::DestroyImmediate(root);
         return nullptr;
     }
+    _placeOf.insert_or_assign(item, _slots.size());
     _slots.push_back(Slot{Ref<Component>(item), Ref<GameObject>(root), true, 0});
     return item;
 }
 
 void PoolBase::Prune() {
-    std::erase_if(_slots, [](const Slot& s) { return !s.item || !s.root; });
+    std::erase_if(_slots, [](const Slot& s) { return !Live(s); });
+    _pruneAt = std::max<size_t>(16, 2 * _slots.size());
+    _placeOf.clear();
+    _returnedFree.clear();
+    for (size_t i = 0; i < _slots.size(); ++i) {
+        _placeOf.emplace(_slots[i].item.Get(), i);
+        if (_slots[i].free && _slots[i].returnedAt > 0)
+            _returnedFree.push_back(i);
+    }
+    std::sort(_returnedFree.begin(), _returnedFree.end(),
+              [this](size_t a, size_t b) { return _slots[a].returnedAt < _slots[b].returnedAt; });
+    _freshFrom = 0;
 }
 
 PoolBase::Slot* PoolBase::SlotOf(const Component* item) {
-    for (Slot& s : _slots)
-        if (item && s.item.Get() == item)
-            return &s;
-    return nullptr;
+    if (!item)
+        return nullptr;
+    auto it = _placeOf.find(item);
+    // An item whose root went some other way has left the pool, as if pruned already.
+    if (it == _placeOf.end() || it->second >= _slots.size() || _slots[it->second].item.Get() != item ||
+        !Live(_slots[it->second]))
+        return nullptr;
+    return &_slots[it->second];
 }
 
 const PoolBase::Slot* PoolBase::SlotOf(const Component* item) const {
@@ -84,11 +100,21 @@ const PoolBase::Slot* PoolBase::SlotOf(const Component* item) const {
 }
 
 Component* PoolBase::TakeItem() {
-    Prune();
+    if (_slots.size() >= _pruneAt)
+        Prune();
+    // The most recently returned free item; else the first never used, in creation order.
     Slot* pick = nullptr;
-    for (Slot& s : _slots)
-        if (s.free && (!pick || s.returnedAt > pick->returnedAt))
+    while (!pick && !_returnedFree.empty()) {
+        Slot& s = _slots[_returnedFree.back()];
+        _returnedFree.pop_back();
+        if (s.free && Live(s))
             pick = &s;
+    }
+    for (; !pick && _freshFrom < _slots.size(); ++_freshFrom) {
+        Slot& s = _slots[_freshFrom];
+        if (s.free && s.returnedAt == 0 && Live(s))
+            pick = &s;
+    }
     if (!pick) {
         if (!MakeItem())
             return nullptr;
@@ -120,6 +146,7 @@ void PoolBase::PutBack(Component* item) {
         return;
     slot->free = true;
     slot->returnedAt = ++_returns;
+    _returnedFree.push_back(static_cast<size_t>(slot - _slots.data()));
     GameObject* root = slot->root.Get();
     if (!root)
         return;

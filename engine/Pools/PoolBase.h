@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Core/Ref.h"
@@ -74,6 +75,8 @@ class PoolBase {
     Component* MakeItem();
     Slot* SlotOf(const Component* item);
     const Slot* SlotOf(const Component* item) const;
+    static bool Live(const Slot& s) { return s.item && s.root; }
+    // Drops the slots of items that went some other way and finds the others again.
     void Prune();
     bool SceneAlive() const;
 
@@ -83,6 +86,13 @@ class PoolBase {
     Ref<Transform> _parent;
     Template _template;
     std::vector<Slot> _slots;  // creation order
+    // What finds a slot without a look at all of them (a city's worth of coin bursts and
+    // markers comes and goes through these pools): the place of each item; the returned free
+    // slots, the latest returned on top; and where the never-used free ones may start.
+    std::unordered_map<const Component*, size_t> _placeOf;
+    std::vector<size_t> _returnedFree;
+    size_t _freshFrom = 0;
+    size_t _pruneAt = 16;  // the slots are pruned when they reach this, then twice what is left
     uint64_t _returns = 0;
 };
 

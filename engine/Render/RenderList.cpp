@@ -42,8 +42,10 @@ void RenderList::Remove(Renderer* renderer) {
         renderer->_waiting = false;
         // A handful at most: added this frame and gone again before the draw.
         auto it = std::find(_added.begin(), _added.end(), renderer);
-        *it = _added.back();
-        _added.pop_back();
+        if (it != _added.end()) {
+            *it = _added.back();
+            _added.pop_back();
+        }
         return;
     }
     // The key it was listed under: a renderer leaves the list before its sorting order changes.

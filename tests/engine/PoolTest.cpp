@@ -137,6 +137,35 @@ TEST_F(Pools, AnItemDestroyedByItsUserDropsOutOfThePool) {
     EXPECT_EQ(pool.NumTotal(), 2);
 }
 
+// The pool finds its items, the latest returned and the never-used ones without a look at
+// all of them: the order it hands them out in must stay the latest returned first, then the
+// never used in the order they were made, skipping items that went some other way, across
+// the sweep that drops those from a grown pool.
+TEST_F(Pools, HandsOutTheLatestReturnedThenTheNeverUsedInOrder) {
+    EffectPool pool;
+    pool.Setup(scene, EffectTemplate(), 10);
+    std::vector<Effect*> out;
+    for (int i = 0; i < 32; ++i)  // enough for the next hand-out to sweep
+        out.push_back(pool.Spawn(0.0f, ""));
+    for (int i : {4, 9, 2, 7})
+        pool.Despawn(out[static_cast<size_t>(i)]);
+    Object::DestroyImmediate(out[2]->gameObject()->parentObject());   // returned, then gone
+    Object::DestroyImmediate(out[12]->gameObject()->parentObject());  // in use, then gone
+    EXPECT_EQ(pool.Spawn(0.0f, ""), out[7]);
+    EXPECT_EQ(pool.Spawn(0.0f, ""), out[9]);
+    pool.Despawn(out[20]);
+    EXPECT_EQ(pool.Spawn(0.0f, ""), out[20]);
+    EXPECT_EQ(pool.Spawn(0.0f, ""), out[4]);
+    EXPECT_NE(pool.Spawn(0.0f, ""), nullptr);  // none free: a new one
+    EXPECT_EQ(pool.NumTotal(), 31);
+    for (int i = 0; i < 9; ++i)
+        EXPECT_NE(pool.Spawn(0.0f, ""), nullptr);
+    EXPECT_EQ(pool.NumTotal(), 40);  // 42 made, two gone
+    EXPECT_EQ(pool.NumActive(), 40);
+    pool.Despawn(out[5]);
+    EXPECT_EQ(pool.Spawn(0.0f, ""), out[5]);
+}
+
 TEST_F(Pools, TemplatesWithoutTheComponentOrThatThrowLeaveNothingBehind) {
     LogCapture log;
     EffectPool empty;

@@ -36,12 +36,7 @@ class PathLineTest : public ::testing::Test {
         p->points = std::move(points);
         return p;
     }
-    PathLineController* Line(int32_t id) const {
-        for (const auto& line : world.lines->activeLines())
-            if (line && line->gameObject()->GetInstanceID() == id)
-                return line.Get();
-        return nullptr;
-    }
+    PathLineController* Line(int32_t id) const { return world.lines->FindLine(id); }
     std::vector<Vector3> Drawn(int32_t id) const { return Line(id)->line()->positions(); }
 
     AgentTest::Scene world;
@@ -78,6 +73,28 @@ TEST_F(PathLineTest, DestroyingAnUnknownOrAlreadyDestroyedIdChangesNothing) {
     world.lines->DestroyLine(12345);
     EXPECT_EQ(world.lines->ActiveLineCount(), 1);
     EXPECT_NE(Line(other), nullptr);
+}
+
+// Lines are kept by id; a line whose object went some other way (the scene unloading) is
+// neither counted nor found, destroying it by id is harmless, and the manager goes on making
+// lines past the point where it sweeps such lines out.
+TEST_F(PathLineTest, LinesWhoseObjectsWentElsewhereAreForgotten) {
+    FixedPath* provider = Provider({{0, 0, 0}});
+    std::vector<int32_t> ids;
+    for (int i = 0; i < 40; ++i)
+        ids.push_back(world.lines->CreateLine(provider));
+    for (size_t i = 0; i < ids.size(); i += 2)
+        Engine::Object::DestroyImmediate(Line(ids[i])->gameObject());
+    EXPECT_EQ(world.lines->ActiveLineCount(), 20);
+    EXPECT_EQ(Line(ids[0]), nullptr);
+    world.lines->DestroyLine(ids[0]);
+    world.lines->DestroyLine(ids[1]);
+    for (int i = 0; i < 40; ++i)
+        ids.push_back(world.lines->CreateLine(provider));
+    EXPECT_EQ(world.lines->ActiveLineCount(), 59);
+    EXPECT_EQ(world.lines->transform()->childCount(), 59);
+    EXPECT_NE(Line(ids[3]), nullptr);
+    EXPECT_EQ(Line(ids[3])->gameObject()->name, "Line_" + std::to_string(ids[3]));
 }
 
 TEST_F(PathLineTest, ALineWithoutAProviderKeepsItsLastPoints) {

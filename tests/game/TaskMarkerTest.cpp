@@ -325,6 +325,32 @@ TEST_F(TaskMarkerTest, PickUpStopsTheLifespanAndMovesTheMarkerOn) {
     EXPECT_TRUE(listener->expired.empty());
 }
 
+// A marker listens on the bus for its own order id alone, and lets go of it when it goes.
+TEST_F(TaskMarkerTest, EachMarkerHearsItsOwnOrderAndLetsGoWhenRemoved) {
+    Kinds({TaskFixtures::Kind({kPickUp, kDeliver}, {30, 30})});
+    TaskGenerator* generator = Generator(false);
+    generator->Create();
+    TaskController* first = Marker();
+    generator->Create();
+    TaskController* second = Marker();
+    ASSERT_NE(first, second);
+    EXPECT_EQ(events->SubscriptionCount(MapGameEvents::TASK_ACTION_PROGRESS), 2u);
+
+    Publish(MapGameEvents::TASK_ACTION_PROGRESS, second->data()->id);
+    EXPECT_EQ(first->currentActionIndex(), 0);
+    EXPECT_EQ(second->currentActionIndex(), 1);
+
+    Engine::Ref<TaskController> gone(first);
+    Publish(MapGameEvents::TASK_ACTION_PROGRESS, first->data()->id);
+    Publish(MapGameEvents::TASK_COMPLETED, first->data()->id);
+    Step(3.0f);
+    ASSERT_FALSE(gone);
+    EXPECT_EQ(events->SubscriptionCount(MapGameEvents::TASK_ACTION_PROGRESS), 1u);
+    EXPECT_EQ(events->SubscriptionCount(MapGameEvents::TASK_COMPLETED), 1u);
+    Publish(MapGameEvents::TASK_ACTION_PROGRESS, second->data()->id);
+    EXPECT_EQ(second->currentActionIndex(), 2);
+}
+
 TEST_F(TaskMarkerTest, CompletedOrderNeverExpires) {
     Kinds({TaskFixtures::Kind({kDeliver}, {2, 2})});
     Generator(false)->Create();

@@ -310,8 +310,10 @@ def values_tables(run):
             rows.append("<tr><td>%s</td><td>%s</td><td>%s</td><td>%s</td></tr>" % (
                 esc(e.get("type")), esc(e.get("upgradeStep")), esc(e.get("pricePowerStep")),
                 esc(", ".join(str(p) for p in upgrade_prices(up, e.get("type"))))))
-        parts.append("<h4>Upgrades (base price %s)</h4><table>%s</table>" % (esc(up.get("baseUpgradePrice")),
-                                                                               "".join(rows)))
+        currencies = {b.get("type"): b.get("priceType") for b in (v.get("upgrade_bar") or {}).get("buttons", [])}
+        paid = ", ".join("%s in %s" % (k, currencies[k]) for k in currencies)
+        parts.append("<h4>Upgrades (base price %s%s)</h4><table>%s</table>" % (
+            esc(up.get("baseUpgradePrice")), esc("; " + paid if paid else ""), "".join(rows)))
     ds = v.get("districts")
     if ds:
         rows = ["<tr><th>district</th><th>open at start</th><th>price</th></tr>"]
@@ -346,9 +348,11 @@ def values_tables(run):
             esc(tips.get("probability")), esc(" to ".join(str(x) for x in tips.get("timeSpawnRange", []))),
             "".join(rows)))
     start = v.get("start")
-    if start:
-        parts.append("<h4>Starting balances</h4><p>%s</p>" % esc(
-            ", ".join("%s %s" % (e.get("value"), e.get("type")) for e in start if isinstance(e, dict))))
+    fleet = v.get("fleet") or {}
+    if start or fleet:
+        balances = ", ".join("%s %s" % (e.get("value"), e.get("type")) for e in (start or []) if isinstance(e, dict))
+        vehicles = "; %s vehicles" % fleet["initialAgentCount"] if "initialAgentCount" in fleet else ""
+        parts.append("<h4>At the start</h4><p>%s%s</p>" % (esc(balances), esc(vehicles)))
     return "".join(parts)
 
 

@@ -12,7 +12,8 @@ import { createServer } from './serve.mjs';
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 const usage = `usage: node tools/web/browser_test.mjs [--site DIR] [--out DIR] [--chromium PATH]
-       [--play-seconds N | --measure] [--phase all|flow|storage|content|install] [--timeout SECONDS]`;
+       [--play-seconds N | --measure] [--phase all|flow|storage|content|install] [--timeout SECONDS]
+       [--sim PATH]  (the desktop simulator that replays the page's recorded session)`;
 const phone = { width: 412, height: 915, deviceScaleFactor: 2.6, isMobile: true, hasTouch: true };
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
@@ -26,6 +27,7 @@ function options() {
       measure: { type: 'boolean', default: false },
       phase: { type: 'string', default: 'all' },
       timeout: { type: 'string' },
+      sim: { type: 'string', default: path.join(repo, 'build/default/app/sim/parcel-city-sim') },
       help: { type: 'boolean', short: 'h' },
     },
   });
@@ -47,6 +49,7 @@ function options() {
     play,
     phases: values.phase === 'all' ? ['flow', 'storage', 'content', 'install'] : [values.phase],
     timeout: values.timeout ? seconds('timeout', values.timeout) : 160 + play,
+    sim: path.resolve(values.sim),
   };
 }
 
@@ -315,6 +318,9 @@ const troubles = (messages) => messages.filter((m) => m.type === 'error' || m.ty
 
 async function flow(opts, url, checks, cleanups) {
   const { browser, page, messages, game } = await openPhone(opts, cleanups, [watchProgress, holdAudioUntilTouched]);
+  // The developer's page: the city's event log is kept too, so the recorded session can be
+  // checked against it.
+  url += '?developer';
   const sound = () => page.evaluate(() => window.Module?.SDL2?.audioContext?.state ?? 'none');
   const figures = { playSeconds: opts.play };
   const shot = async (name) => {
@@ -461,6 +467,37 @@ async function flow(opts, url, checks, cleanups) {
         if (l.state.time - hidden.at.time > wall + 1) throw new Error(`game time jumped ${(l.state.time - hidden.at.time).toFixed(1)} s in ${wall.toFixed(1)} s`);
       }, { blocking: false });
     }
+    await checks.run('bug report: the session recorded so far replays in the desktop simulator to the same event log', async () => {
+      if (!fs.existsSync(opts.sim)) return `skipped: no simulator at ${opts.sim} (build the default preset)`;
+      // One evaluation, so no frame runs between the recording and the log.
+      const { recording, log, button } = await page.evaluate(() => {
+        const bytes = window.parcelCity.recording();
+        let text = '';
+        for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+        return { recording: btoa(text), log: window.parcelCity.eventLog(), button: document.getElementById('download-session')?.textContent };
+      });
+      if (button !== 'Download the last session') throw new Error(`the developer menu offers "${button}"`);
+      const file = path.join(opts.out, 'web-session.pcsession');
+      const webLog = path.join(opts.out, 'web-events.log');
+      const replayLog = path.join(opts.out, 'web-session-replay.log');
+      fs.writeFileSync(file, Buffer.from(recording, 'base64'));
+      fs.writeFileSync(webLog, log);
+      if (!log.includes(' TaskCompleted ')) throw new Error('the page kept no event log with a delivery in it');
+      let report;
+      try {
+        report = JSON.parse(execFileSync(opts.sim, ['--replay', file, '--events', replayLog, '--json'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] }));
+      } catch (err) {
+        throw new Error(`the simulator refused the recording (exit ${err.status}): ${err.stderr || err.message}`);
+      }
+      const replayed = fs.readFileSync(replayLog, 'utf8');
+      if (replayed !== log) {
+        const a = log.split('\n'), b = replayed.split('\n');
+        const at = a.findIndex((line, i) => line !== b[i]);
+        throw new Error(`the replay's event log differs at line ${at + 1}: page "${a[at]}", replay "${b[at]}"`);
+      }
+      if (!report.replay || report.replay.same !== true) throw new Error(`the replay says: ${report.replay && report.replay.verdict}`);
+      return `${fs.statSync(file).size} bytes for ${report.frames} frames (${report.game_seconds ?? report.gameSeconds} s), ${report.replay.events} events alike`;
+    }, { blocking: false });
     await checks.run('reload: the consent page is skipped', async () => {
       await page.reload({ waitUntil: 'domcontentloaded' });
       let started = false;
@@ -474,6 +511,15 @@ async function flow(opts, url, checks, cleanups) {
       figures.firstFrameMsReload = l.firstFrameMs;
       return `first frame ${Math.round(l.firstFrameMs)} ms after navigation start`;
     });
+    await checks.run('bug report: the session before the reload is still there to download', async () => {
+      const kept = await page.evaluate(() => {
+        const bytes = window.parcelCity.previousSession();
+        const button = document.getElementById('download-previous');
+        return { size: bytes ? bytes.length : 0, magic: bytes ? String.fromCharCode(...bytes.subarray(0, 6)) : '', shown: !!button && !button.hidden };
+      });
+      if (kept.magic !== 'PCSESS' || !kept.shown) throw new Error(`kept ${JSON.stringify(kept)}`);
+      return `${kept.size} bytes`;
+    }, { blocking: false });
   } catch (err) {
     if (!(err instanceof Stop)) throw err;
     console.log('--   the rest of this phase did not run');

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/Core/Runtime.h"
 #include "engine/Platform/Application.h"
 #include "engine/Render/Screen.h"
@@ -92,6 +95,8 @@ bool SdlBackend::PumpEvents() {
 }
 
 void SdlBackend::HandleEvent(const SDL_Event& e) {
+    if (!_liveInput && e.type != SDL_QUIT)
+        return;
     _input->Handle(e, *_display);
     switch (e.type) {
         case SDL_QUIT:
@@ -141,6 +146,8 @@ void SdlBackend::SetBackground(bool background) {
         return;
     _background = background;
     _audio->SetPaused(background);
+    if (_backgroundObserver)
+        _backgroundObserver(background);
     // Coming back, the time spent away is not game time: the next frame is an ordinary one.
     if (!background)
         _lastCounter = 0;
@@ -153,10 +160,22 @@ bool SdlBackend::StepRealtime() {
         return true;
     uint64_t now = SDL_GetPerformanceCounter();
     float dt = kFrameStep;
-    if (_lastCounter != 0)
-        dt = static_cast<float>(static_cast<double>(now - _lastCounter) /
-                                static_cast<double>(SDL_GetPerformanceFrequency()));
+    if (_lastCounter != 0) {
+        const double seconds =
+            static_cast<double>(now - _lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
+        dt = static_cast<float>(static_cast<double>(std::llround(std::min(seconds, 3600.0) * 1e6)) * 1e-6);
+    }
     _lastCounter = now;
+    _runtime.loop().Step(dt);
+    _display->Present();
+    return true;
+}
+
+bool SdlBackend::StepFrame(float dt) {
+    if (!PumpEvents())
+        return false;
+    if (_background)
+        return true;
     _runtime.loop().Step(dt);
     _display->Present();
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,10 @@ class SdlBackend {
     // step of the time since the last frame and a present. Answers false once the program
     // should quit. A browser calls it once an animation frame; RunRealtime loops over it.
     bool StepRealtime();
+    // The same with a step given: pending events, then, unless in the background, a step of
+    // `dt` and a present. Real time measures its steps in whole microseconds, which keeps a
+    // recorded session small.
+    bool StepFrame(float dt);
 
     // Steps `steps` frames of exactly 1/60 s as fast as possible (screenshots, headless
     // runs). Answers false when the program was asked to quit before the end.
@@ -67,6 +72,13 @@ class SdlBackend {
     // reports it through window events; a browser page also says so at once, since no frame
     // runs while it is hidden to carry the event.
     void SetBackground(bool background);
+    // Told whenever the game leaves the screen or comes back (a session recording).
+    void SetBackgroundObserver(std::function<void(bool background)> observer) {
+        _backgroundObserver = std::move(observer);
+    }
+    // While off, the player's input and window changes are not passed to the game (a replay
+    // plays the recorded ones); closing the window still quits.
+    void SetLiveInput(bool live) { _liveInput = live; }
 
     SdlDisplay& display() const { return *_display; }
     TextCache& text() const { return *_text; }
@@ -95,7 +107,9 @@ class SdlBackend {
     bool _drawing = true;
     bool _background = false;
     bool _quit = false;
+    bool _liveInput = true;
     uint64_t _lastCounter = 0;
+    std::function<void(bool)> _backgroundObserver;
 };
 
 }  // namespace Engine::Sdl

@@ -19,6 +19,12 @@ int FingerId(SDL_FingerID id) {
 float Finite(float v) {
     return std::isfinite(v) ? v : 0.0f;
 }
+
+// A sixteenth of a pixel is finer than any finger or mouse, and positions on that grid keep a
+// recorded session small (see engine/Replay).
+Vector2 OnGrid(float x, float y) {
+    return {std::round(x * 16.0f) / 16.0f, std::round(y * 16.0f) / 16.0f};
+}
 }  // namespace
 
 SdlInput::SdlInput(Runtime& runtime) : _input(runtime.Get<InputSystem>()) {}
@@ -77,7 +83,7 @@ void SdlInput::Handle(const SDL_Event& e, const SdlDisplay& display) {
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID)
                 return;  // made up from a touch
-            _input.PushMouse({static_cast<float>(e.motion.x) * sx, static_cast<float>(e.motion.y) * sy},
+            _input.PushMouse(OnGrid(static_cast<float>(e.motion.x) * sx, static_cast<float>(e.motion.y) * sy),
                              _mouseDown);
             return;
         case SDL_MOUSEBUTTONDOWN:
@@ -85,7 +91,7 @@ void SdlInput::Handle(const SDL_Event& e, const SdlDisplay& display) {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
                 return;
             _mouseDown = e.type == SDL_MOUSEBUTTONDOWN;
-            _input.PushMouse({static_cast<float>(e.button.x) * sx, static_cast<float>(e.button.y) * sy},
+            _input.PushMouse(OnGrid(static_cast<float>(e.button.x) * sx, static_cast<float>(e.button.y) * sy),
                              _mouseDown);
             return;
         case SDL_MOUSEWHEEL:
@@ -97,8 +103,8 @@ void SdlInput::Handle(const SDL_Event& e, const SdlDisplay& display) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             // Touch positions come normalised to the window.
-            Vector2 p{Finite(e.tfinger.x) * static_cast<float>(display.pixelWidth()),
-                      Finite(e.tfinger.y) * static_cast<float>(display.pixelHeight())};
+            const Vector2 p = OnGrid(Finite(e.tfinger.x) * static_cast<float>(display.pixelWidth()),
+                                     Finite(e.tfinger.y) * static_cast<float>(display.pixelHeight()));
             _input.PushTouch(FingerId(e.tfinger.fingerId), p, e.type != SDL_FINGERUP);
             return;
         }

@@ -5,22 +5,13 @@
 #include <cstddef>
 #include <cstring>
 
-#include "engine/Core/GameObject.h"
 #include "engine/Core/Runtime.h"
-#include "engine/Core/Time.h"
 #include "engine/Core/Transform.h"
 #include "engine/Render/Camera.h"
+#include "engine/Render/DrawList.h"
 #include "engine/Render/LineGeometry.h"
-#include "engine/Render/LineRenderer.h"
-#include "engine/Render/ParticleSystem.h"
 #include "engine/Render/RenderList.h"
 #include "engine/Render/Sprite.h"
-#include "engine/Render/SpriteRenderer.h"
-#include "engine/Render/TrailRenderer.h"
-#include "engine/UI/Canvas.h"
-#include "engine/UI/Image.h"
-#include "engine/UI/RectTransform.h"
-#include "engine/UI/Text.h"
 #include "engine/UI/UISystem.h"
 #include "engine/backends/sdl/SpriteTextures.h"
 #include "engine/backends/sdl/TextCache.h"
@@ -36,14 +27,6 @@ static_assert(sizeof(LineGeometry::Vertex) == sizeof(SDL_Vertex) &&
                   offsetof(LineGeometry::Vertex, color) == offsetof(SDL_Vertex, color) &&
                   offsetof(LineGeometry::Vertex, uv) == offsetof(SDL_Vertex, tex_coord),
               "a line's vertices are copied into the batch as they are");
-
-LineGeometry::Color8 ToColor8(const Color& c) {
-    return {c.r8(), c.g8(), c.b8(), c.a8()};
-}
-
-uint32_t Rgb(const Color& c) {
-    return (static_cast<uint32_t>(c.r8()) << 16) | (static_cast<uint32_t>(c.g8()) << 8) | c.b8();
-}
 
 bool Near(float a, float b) {
     return std::fabs(a - b) < 0.01f;
@@ -136,7 +119,7 @@ void SdlRenderer::Draw(int pixelWidth, int pixelHeight) {
     _triangles = 0;
     _scaled.KeepSurfaces(_screen != nullptr);
     _text.KeepSurfaces(_screen != nullptr);
-    _uiItems = &_runtime.Get<UISystem>().BuildDrawList();
+    _ui.Build(_runtime.Get<UISystem>());
     _uiDrawn = 0;
     RenderList& list = _runtime.Get<RenderList>();
     Camera* camera = list.mainCamera();
@@ -156,22 +139,6 @@ void SdlRenderer::Draw(int pixelWidth, int pixelHeight) {
 
 // ---- world
 
-void SdlRenderer::View::Set(const Camera& camera) {
-    // The same arithmetic as Camera::WorldToScreenPoint, with what stays put over a frame
-    // (the camera's place, the screen) read once instead of for every point.
-    const Transform* t = camera.transform();
-    position = t->position();
-    inverse = Quaternion::Inverse(t->rotation());
-    half = camera.halfExtents();
-    width = static_cast<float>(camera.pixelWidth());
-    height = static_cast<float>(camera.pixelHeight());
-}
-
-Vector2 SdlRenderer::View::ToScreen(const Vector3& world) const {
-    Vector3 d = inverse * (world - position);
-    return {(d.x / (2.0f * half.x) + 0.5f) * width, (0.5f - d.y / (2.0f * half.y)) * height};
-}
-
 void SdlRenderer::Clear(const Color& bg) {
     SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_sdl, bg.r8(), bg.g8(), bg.b8(), 255);
@@ -180,78 +147,47 @@ void SdlRenderer::Clear(const Color& bg) {
 }
 
 void SdlRenderer::DrawWorld(Camera& camera) {
-    _view.Set(camera);
-    const std::vector<Renderer*>& renderers = _runtime.Get<RenderList>().renderers();
-    // The ground's picture is opaque and fills the screen: copied over it, it is the clear.
-    size_t first = DrawStaticLayer(camera, renderers);
-    if (first == 0)
-        Clear(camera.backgroundColor);
-    for (size_t i = first; i < renderers.size(); ++i) {
-        DrawWorldUIBelow(renderers[i]->sortingOrder());
-        DrawRenderer(camera, *renderers[i]);
-    }
-}
-
-void SdlRenderer::DrawRenderer(Camera& camera, Renderer& r) {
-    // The render list holds a renderer exactly while it is enabled on an active object, so
-    // nothing here asks again: that would read every renderer's object, a cache miss apiece.
-    switch (r.kind()) {
-        case RendererKind::Sprite:
-            DrawSprite(camera, static_cast<const SpriteRenderer&>(r));
-            break;
-        case RendererKind::Line:
-            DrawLine(camera, static_cast<const LineRenderer&>(r));
-            break;
-        case RendererKind::Trail:
-            DrawTrail(camera, static_cast<const TrailRenderer&>(r));
-            break;
-        case RendererKind::Particles:
-            DrawParticles(camera, static_cast<const ParticleSystem&>(r));
-            break;
-    }
-}
-
-bool SdlRenderer::LayerKey::Same(const LayerKey& o) const {
-    auto bits = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-    return revision == o.revision && transforms == o.transforms && pixelWidth == o.pixelWidth &&
-           pixelHeight == o.pixelHeight && bits(background, o.background) && bits(position, o.position) &&
-           bits(inverse, o.inverse) && bits(half, o.half) && bits(width, o.width) && bits(height, o.height);
-}
-
-size_t SdlRenderer::DrawStaticLayer(Camera& camera, const std::vector<Renderer*>& renderers) {
-    if (_layerBroken)
-        return 0;
     RenderList& list = _runtime.Get<RenderList>();
-    const size_t end = list.staticLayerSize();
-    if (end == 0)
-        return 0;
-    // The picture stays good while the layer's revision (every change a static renderer makes
-    // to what it draws, and the list's own changes), its transforms and the view stay put.
-    // Transforms count their own changes, reparenting included, and counts only grow: their
-    // sum over each renderer and each run of one parent chain moves whenever any of them does.
-    LayerKey key;
-    key.revision = list.staticLayerRevision();
-    key.pixelWidth = _pixelWidth;
-    key.pixelHeight = _pixelHeight;
-    key.background = camera.backgroundColor;
-    key.position = _view.position;
-    key.inverse = _view.inverse;
-    key.half = _view.half;
-    key.width = _view.width;
-    key.height = _view.height;
-    const Transform* lastParent = nullptr;
-    for (size_t i = 0; i < end; ++i) {
-        const Transform* t = renderers[i]->transform();
-        key.transforms += t->localChanges();
-        // Most of the ground hangs from a few parents: each run of one parent reads it once.
-        const Transform* parent = t->parent();
-        if (parent != lastParent) {
-            for (const Transform* p = parent; p; p = p->parent())
-                key.transforms += p->localChanges();
-            lastParent = parent;
+    _world.Build(list, camera, _pixelWidth, _pixelHeight);
+    // The ground's picture is opaque and fills the screen: copied over it, it is the clear.
+    if (!DrawStaticLayer(camera)) {
+        Clear(camera.backgroundColor);
+        // No picture of its own here: the ground is drawn with the rest.
+        if (_world.staticLayerSize() > 0) {
+            _world.BuildStaticLayer(list);
+            for (const WorldDrawList::Item& item : _world.staticItems()) {
+                DrawWorldUIBelow(item.sortingOrder);
+                Paint(item);
+            }
         }
     }
+    for (const WorldDrawList::Item& item : _world.items()) {
+        DrawWorldUIBelow(item.sortingOrder);
+        Paint(item);
+    }
+}
 
+void SdlRenderer::Paint(const WorldDrawList::Item& item) {
+    switch (item.kind) {
+        case WorldDrawList::Kind::Sprite:
+            PaintSprite(_world.sprites()[item.index]);
+            break;
+        case WorldDrawList::Kind::Strip: {
+            const WorldDrawList::StripDraw& strip = _world.strips()[item.index];
+            Strip(_world.points().data() + strip.first, _world.halfWidths().data() + strip.first,
+                  _world.colors().data() + strip.first, strip.count, strip.closed);
+            break;
+        }
+        case WorldDrawList::Kind::Particles:
+            PaintParticles(_world.particleSets()[item.index]);
+            break;
+    }
+}
+
+bool SdlRenderer::DrawStaticLayer(Camera& camera) {
+    if (_layerBroken || _world.staticLayerSize() == 0)
+        return false;
+    const WorldDrawList::LayerKey& key = _world.staticLayerKey();
     if (!_layer || _layerWidth != _pixelWidth || _layerHeight != _pixelHeight) {
         if (_layer)
             SDL_DestroyTexture(_layer);
@@ -260,7 +196,7 @@ size_t SdlRenderer::DrawStaticLayer(Camera& camera, const std::vector<Renderer*>
         _layerValid = false;
         if (!_layer) {
             _layerBroken = true;  // no render targets here: everything is drawn every frame
-            return 0;
+            return false;
         }
         ++_layersCreated;
         _layerWidth = _pixelWidth;
@@ -271,7 +207,7 @@ size_t SdlRenderer::DrawStaticLayer(Camera& camera, const std::vector<Renderer*>
         Flush();
         if (SDL_SetRenderTarget(_sdl, _layer) != 0) {
             _layerBroken = true;
-            return 0;
+            return false;
         }
         const Color& bg = camera.backgroundColor;
         SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
@@ -282,8 +218,9 @@ size_t SdlRenderer::DrawStaticLayer(Camera& camera, const std::vector<Renderer*>
         // Drawn once in a long while, the ground keeps the exact triangles of every line.
         _exactLines = true;
         _drawingLayer = true;
-        for (size_t i = 0; i < end; ++i)
-            DrawRenderer(camera, *renderers[i]);
+        _world.BuildStaticLayer(_runtime.Get<RenderList>());
+        for (const WorldDrawList::Item& item : _world.staticItems())
+            Paint(item);
         _drawingLayer = false;
         _exactLines = false;
         Flush();
@@ -298,7 +235,7 @@ size_t SdlRenderer::DrawStaticLayer(Camera& camera, const std::vector<Renderer*>
     }
     if (!CopyLayerToScreen())
         SDL_RenderCopy(_sdl, _layer, nullptr, nullptr);
-    return end;
+    return true;
 }
 
 bool SdlRenderer::CopyLayerToScreen() {
@@ -344,103 +281,22 @@ bool SdlRenderer::CopyLayerToScreen() {
 }
 
 void SdlRenderer::ToWorld(const Transform& t, const Vector3 local[4], Vector3 world[4]) {
-    Vector3 scale = t.localScale();
-    for (const Transform* p = t.parent(); p; p = p->parent()) {
-        const Vector3 s = p->localScale();
-        if (s.x != s.y || s.y != s.z) {
-            for (int i = 0; i < 4; ++i)
-                world[i] = t.TransformPoint(local[i]);
-            return;
-        }
-        scale = scale * s.x;
-    }
-    const Vector3 position = t.position();
-    const Quaternion rotation = t.rotation();
-    for (int i = 0; i < 4; ++i)
-        world[i] = position + rotation * Vector3::Scale(scale, local[i]);
+    WorldDrawList::ToWorld(t, local, world);
 }
 
-void SdlRenderer::DrawSprite(Camera& /*camera*/, const SpriteRenderer& r) {
-    if (!r.sprite() || r.color().a <= 0.0f)
-        return;
-    Vector3 world[4];
-    if (!r.GetLocalCorners(world))
-        return;
-    ToWorld(*r.transform(), world, world);
-    Vector2 screen[4];
-    for (int i = 0; i < 4; ++i)
-        screen[i] = _view.ToScreen(world[i]);
+void SdlRenderer::PaintSprite(const WorldDrawList::SpriteDraw& d) {
     SDL_FRect uv;
-    const SpriteTextures::Texture* texture = TextureOf(*r.sprite(), uv, screen);
+    const SpriteTextures::Texture* texture = TextureOf(*d.sprite, uv, d.corners);
     if (!texture)
         return;
-    Quad(texture, screen, uv, ToSdl(r.color()), r.flipX(), r.flipY());
+    Quad(texture, d.corners, uv, ToSdl(d.color), d.flipX, d.flipY);
 }
 
-void SdlRenderer::DrawLine(Camera& camera, const LineRenderer& r) {
-    if (PrepareLine(camera, r))
-        Strip(_points.data(), _widths.data(), _colors.data(), r.positionCount(), r.loop());
-}
-
-bool SdlRenderer::PrepareLine(Camera& camera, const LineRenderer& r) {
-    _points.clear();
-    _widths.clear();
-    _colors.clear();
-    int n = r.positionCount();
-    if (n < 2)
-        return false;
-    float perPixel = camera.unitsPerPixel();
-    if (!(perPixel > 0.0f))
-        return false;
-    for (int i = 0; i < n; ++i)
-        _points.push_back(_view.ToScreen(r.GetWorldPosition(i)));
-    // Colour and width run along the line's length, not its point count, so an uneven
-    // route still fades evenly.
-    float total = 0.0f;
-    for (int i = 1; i < n; ++i)
-        total += Vector2::Distance(_points[i - 1], _points[i]);
-    float along = 0.0f;
-    for (int i = 0; i < n; ++i) {
-        if (i > 0)
-            along += Vector2::Distance(_points[i - 1], _points[i]);
-        float t = total > 0.0f ? along / total : 0.0f;
-        _widths.push_back(r.WidthAt(t) / perPixel * 0.5f);
-        _colors.push_back(ToColor8(r.ColorAt(t)));
-    }
-    return true;
-}
-
-void SdlRenderer::DrawTrail(Camera& camera, const TrailRenderer& r) {
-    const auto& pts = r.points();
-    int n = static_cast<int>(pts.size());
-    if (n < 2 || !(r.time > 0.0f))
-        return;
-    float perPixel = camera.unitsPerPixel();
-    if (!(perPixel > 0.0f))
-        return;
-    double now = Time::time();
-    _points.clear();
-    _widths.clear();
-    _colors.clear();
-    for (const auto& p : pts) {
-        float t = std::clamp(static_cast<float>((now - p.birthTime) / r.time), 0.0f, 1.0f);
-        _points.push_back(_view.ToScreen(p.position));
-        _widths.push_back(r.WidthAt(t) / perPixel * 0.5f);
-        _colors.push_back(ToColor8(r.ColorAt(t)));
-    }
-    Strip(_points.data(), _widths.data(), _colors.data(), n, false);
-}
-
-void SdlRenderer::DrawParticles(Camera& camera, const ParticleSystem& p) {
-    if (p.particleCount() == 0)
-        return;
-    float perPixel = camera.unitsPerPixel();
-    if (!(perPixel > 0.0f))
-        return;
+void SdlRenderer::PaintParticles(const WorldDrawList::ParticleSet& set) {
     SDL_FRect uv{0, 0, 1, 1};
     SDL_Texture* texture = nullptr;
-    if (p.sprite) {
-        const SpriteTextures::Texture* t = TextureOf(*p.sprite, uv);
+    if (set.sprite) {
+        const SpriteTextures::Texture* t = TextureOf(*set.sprite, uv);
         texture = t ? t->texture : nullptr;
     } else {
         texture = DotTexture();
@@ -456,15 +312,10 @@ void SdlRenderer::DrawParticles(Camera& camera, const ParticleSystem& p) {
         Flush();
     else
         UseTexture(texture);
-    for (const auto& particle : p.particles()) {
-        if (particle.color.a <= 0.0f)
-            continue;
-        Vector2 c = _view.ToScreen(particle.position);
-        float h = particle.size / perPixel * 0.5f;
-        if (!(h > 0.05f) || !Drawable(c))
-            continue;
-        if (c.x + h < 0 || c.y + h < 0 || c.x - h > _pixelWidth || c.y - h > _pixelHeight)
-            continue;
+    for (uint32_t i = set.first; i < set.first + set.count; ++i) {
+        const WorldDrawList::Particle& particle = _world.particles()[i];
+        const Vector2 c = particle.centre;
+        const float h = particle.half;
         SDL_Color col = ToSdl(particle.color);
         if (copies) {
             SDL_Rect src{static_cast<int>(std::lround(uv.x * static_cast<float>(texW))),
@@ -499,79 +350,48 @@ void SdlRenderer::DrawParticles(Camera& camera, const ParticleSystem& p) {
 void SdlRenderer::DrawWorldUIBelow(int sortingOrder) {
     // World canvases come first in the list, in sorting order; a renderer of the same order
     // stays under the canvas, as when the world's interface was drawn after the whole world.
-    for (; _uiItems && _uiDrawn < _uiItems->size(); ++_uiDrawn) {
-        const UIDrawItem& item = (*_uiItems)[_uiDrawn];
-        if (!item.canvas || item.canvas->renderMode() != CanvasRenderMode::WorldSpace ||
-            item.canvas->sortingOrder() >= sortingOrder)
+    const auto& items = _ui.items();
+    for (; _uiDrawn < items.size(); ++_uiDrawn) {
+        const UIDrawList::Item& item = items[_uiDrawn];
+        if (!item.worldSpace || item.sortingOrder >= sortingOrder)
             return;
-        DrawUIItem(item);
+        PaintUI(item);
     }
 }
 
 void SdlRenderer::DrawUI() {
-    if (!_uiItems)
-        _uiItems = &_runtime.Get<UISystem>().BuildDrawList();
-    for (; _uiDrawn < _uiItems->size(); ++_uiDrawn)
-        DrawUIItem((*_uiItems)[_uiDrawn]);
-    _uiItems = nullptr;
+    const auto& items = _ui.items();
+    for (; _uiDrawn < items.size(); ++_uiDrawn)
+        PaintUI(items[_uiDrawn]);
     _uiDrawn = 0;
 }
 
-void SdlRenderer::DrawUIItem(const UIDrawItem& item) {
-    if (!item.graphic || !item.canvas || !item.rect || item.alpha <= 0.0f)
-        return;
-    if (item.graphic->kind() == GraphicKind::Image)
-        DrawImage(item, static_cast<const Image&>(*item.graphic));
-    else
-        DrawText(item, static_cast<const Text&>(*item.graphic));
+void SdlRenderer::PaintUI(const UIDrawList::Item& item) {
+    if (item.kind == UIDrawList::Kind::Image)
+        PaintImage(_ui.images()[item.index]);
+    else if (item.kind == UIDrawList::Kind::Text)
+        PaintText(_ui.texts()[item.index]);
 }
 
-void SdlRenderer::DrawImage(const UIDrawItem& item, const Image& image) {
-    Color color = image.DrawColor(item.alpha);
-    if (color.a <= 0.0f)
-        return;
-    RectTransform* rt = item.rect;
-    Vector3 world[4];
-    rt->GetLocalCorners(world);
-    ToWorld(*rt, world, world);
-    Vector2 c[4];
-    for (int i = 0; i < 4; ++i)
-        c[i] = item.canvas->WorldToScreenPoint(world[i]);
-
+void SdlRenderer::PaintImage(const UIDrawList::ImageDraw& d) {
     SDL_FRect uv{0, 0, 1, 1};
     const SpriteTextures::Texture* texture = nullptr;
-    if (image.sprite) {
-        texture = TextureOf(*image.sprite, uv, c);
+    if (d.sprite) {
+        texture = TextureOf(*d.sprite, uv, d.rect);
         if (!texture)
             return;  // already warned about; drawing a white box would be worse
-        if (image.preserveAspect && image.sprite->textureRect.height > 0.0f) {
-            // Shrink the quad about its centre to the sprite's shape.
-            float aspect = image.sprite->textureRect.width / image.sprite->textureRect.height;
-            Vector2 right = c[3] - c[0], up = c[1] - c[0];
-            float w = right.magnitude(), h = up.magnitude();
-            if (w > 0.0f && h > 0.0f) {
-                float sx = 1.0f, sy = 1.0f;
-                if (w / h > aspect)
-                    sx = aspect * h / w;
-                else
-                    sy = w / (aspect * h);
-                Vector2 centre = (c[0] + c[2]) * 0.5f;
-                Vector2 hr = right * (0.5f * sx), hu = up * (0.5f * sy);
-                c[0] = centre - hr - hu;
-                c[1] = centre - hr + hu;
-                c[2] = centre + hr + hu;
-                c[3] = centre + hr - hu;
-            }
-        }
     }
-    SDL_Color col = ToSdl(color);
-    if (image.type != Image::Type::Filled || image.fillAmount() >= 1.0f) {
-        Quad(texture, c, uv, col);
-        return;
+    const SDL_Color col = ToSdl(d.color);
+    switch (d.fill) {
+        case UIDrawList::Fill::Whole:
+            Quad(texture, d.corners, uv, col);
+            break;
+        case UIDrawList::Fill::Radial:
+            Radial(texture, d.corners, uv, col, d.start, d.sweep);
+            break;
+        case UIDrawList::Fill::Empty:
+            break;
     }
-    if (image.fillAmount() <= 0.0f)
-        return;
-    Radial(texture, c, uv, col, image.FillStartDegrees(), image.FillSweepDegrees());
 }
 
 void SdlRenderer::Radial(const SpriteTextures::Texture* texture, const Vector2 corners[4], SDL_FRect uv,
@@ -703,65 +523,32 @@ bool SdlRenderer::PieInQuarter(const SpriteTextures::Texture* tex, const Vector2
     return true;
 }
 
-void SdlRenderer::DrawText(const UIDrawItem& item, const Text& text) {
-    if (text.text().empty())
-        return;
-    Color color = text.DrawColor(item.alpha);
-    if (color.a <= 0.0f)
-        return;
-    RectTransform* rt = item.rect;
-    Vector3 world[4];
-    rt->GetLocalCorners(world);
-    ToWorld(*rt, world, world);
-    Vector2 c[4];
-    for (int i = 0; i < 4; ++i)
-        c[i] = item.canvas->WorldToScreenPoint(world[i]);
-    float left = std::min({c[0].x, c[1].x, c[2].x, c[3].x}),
-          right = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
-    float top = std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
-          bottom = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
-    if (!Drawable({left, top}) || !Drawable({right, bottom}))
-        return;
-    // Canvas units to pixels, read off the rectangle itself so world canvases zoom too.
-    float localWidth = rt->rect().width;
-    float scale = localWidth > 0.0f ? Vector2::Distance(c[1], c[2]) / localWidth : item.canvas->scaleFactor();
-    if (!(scale > 0.0f) || !std::isfinite(scale))
-        return;
-    float px = static_cast<float>(text.resolvedFontSize()) * scale;
-    if (px < 2.0f)
-        return;  // too small to read: zoomed far out
-
+void SdlRenderer::PaintText(const UIDrawList::TextDraw& d) {
     TextStyle style;
-    bool bold = text.bold() || text.font().find("Bold") != std::string::npos;
-    style.face = bold ? FontFace::Bold : FontFace::Regular;
-    style.pixelSize = static_cast<int>(std::lround(std::min(px, 512.0f)));
-    style.rgb = Rgb(color);
-    int column = static_cast<int>(text.alignment) % 3;  // 0 left, 1 centre, 2 right
-    int row = static_cast<int>(text.alignment) / 3;     // 0 upper, 1 middle, 2 lower
-    style.align = static_cast<uint8_t>(column);
-    if (text.wrap())
-        style.wrapWidth = std::max(1, static_cast<int>(right - left));
-    if (text.outline()) {
-        style.outlinePixels = std::max(1, static_cast<int>(std::lround(text.outlineWidth() * scale)));
-        style.outlineRgb = Rgb(text.outlineColor());
-    }
+    style.face = d.bold ? FontFace::Bold : FontFace::Regular;
+    style.pixelSize = d.pixelSize;
+    style.rgb = d.rgb;
+    style.align = d.column;
+    style.wrapWidth = d.wrapWidth;
+    style.outlinePixels = d.outlinePixels;
+    style.outlineRgb = d.outlineRgb;
     // A number goes glyph by glyph (the same pixels), so a rolling counter makes no texture.
-    const TextCache::Entry* whole = _text.GetForDrawing(text.text(), style, _run);
+    const TextCache::Entry* whole = _text.GetForDrawing(d.text, style, _run);
     if (!whole && _run.count == 0)
         return;
-    float w = static_cast<float>(whole ? whole->width : _run.width);
-    float h = static_cast<float>(whole ? whole->height : _run.height);
-    float x = column == 0 ? left : column == 1 ? (left + right - w) * 0.5f : right - w;
-    float y = row == 0 ? top : row == 1 ? (top + bottom - h) * 0.5f : bottom - h;
+    const float w = static_cast<float>(whole ? whole->width : _run.width);
+    const float h = static_cast<float>(whole ? whole->height : _run.height);
+    const float x = d.column == 0 ? d.left : d.column == 1 ? (d.left + d.right - w) * 0.5f : d.right - w;
+    const float y = d.row == 0 ? d.top : d.row == 1 ? (d.top + d.bottom - h) * 0.5f : d.bottom - h;
     // Whole pixels keep the letters crisp.
     const float px0 = std::round(x), py0 = std::round(y);
     Flush();
     if (whole) {
-        DrawTextPicture(*whole, px0, py0, color.a8());
+        DrawTextPicture(*whole, px0, py0, d.alpha);
         return;
     }
     for (int i = 0; i < _run.count; ++i)
-        DrawTextPicture(*_run.glyphs[i], px0 + static_cast<float>(_run.x[i]), py0, color.a8());
+        DrawTextPicture(*_run.glyphs[i], px0 + static_cast<float>(_run.x[i]), py0, d.alpha);
 }
 
 void SdlRenderer::DrawTextPicture(const TextCache::Entry& e, float x, float y, uint8_t alpha) {

@@ -10,6 +10,7 @@
 #include "engine/Math/Vector2.h"
 #include "engine/Math/Vector3.h"
 #include "engine/Render/Color.h"
+#include "engine/Render/DrawList.h"
 #include "engine/Render/LineGeometry.h"
 #include "engine/backends/sdl/ScaledTextures.h"
 #include "engine/backends/sdl/SpriteTextures.h"
@@ -19,23 +20,15 @@ namespace Engine {
 class Runtime;
 class Transform;
 class Camera;
-class Renderer;
-class SpriteRenderer;
-class LineRenderer;
-class TrailRenderer;
-class ParticleSystem;
-class Image;
-class Text;
-class Canvas;
 class Sprite;
-struct UIDrawItem;
 }  // namespace Engine
 
 namespace Engine::Sdl {
 
-// Draws one frame of the model: the world renderers by sorting order through the main
-// camera, then the UI canvases (world canvases, then screen canvases) in their draw order
-// with canvas-group alpha. Geometry is gathered into a reused vertex batch and handed to
+// Paints one frame of the engine's draw lists: the world's (WorldDrawList: sprites, strips,
+// particles, and the ground's cached picture by its key), with the interface's world-canvas
+// items in between by sorting order, then the rest of the interface's (UIDrawList). It never
+// walks the scene itself. Geometry is gathered into a reused vertex batch and handed to
 // SDL_RenderGeometry whenever the texture changes, so a steady frame allocates nothing.
 class SdlRenderer {
   public:
@@ -80,28 +73,22 @@ class SdlRenderer {
   private:
     void DrawWorld(Camera& camera);
     void Clear(const Color& background);
-    void DrawRenderer(Camera& camera, Renderer& renderer);
-    // Puts the leading run of static renderers on the screen from their cached picture,
-    // drawing it again first when anything in it changed; answers how many renderers of the
-    // list that covered (0 when there are none or the renderer cannot keep a picture).
-    size_t DrawStaticLayer(Camera& camera, const std::vector<Renderer*>& renderers);
+    void Paint(const WorldDrawList::Item& item);
+    // Puts the ground (the static layer) on the screen from its cached picture, drawing it
+    // again first when anything in it changed; false when there is none or the renderer
+    // cannot keep a picture (then it is drawn with the rest).
+    bool DrawStaticLayer(Camera& camera);
     // Puts the ground's picture on the screen; false when it has to go through the renderer.
     bool CopyLayerToScreen();
-    void DrawSprite(Camera& camera, const SpriteRenderer& r);
-    void DrawLine(Camera& camera, const LineRenderer& r);
-    // The line's screen points, half widths and colours into the scratch arrays; false when
-    // nothing is drawn.
-    bool PrepareLine(Camera& camera, const LineRenderer& r);
-    void DrawTrail(Camera& camera, const TrailRenderer& r);
-    void DrawParticles(Camera& camera, const ParticleSystem& p);
+    void PaintSprite(const WorldDrawList::SpriteDraw& sprite);
+    void PaintParticles(const WorldDrawList::ParticleSet& particles);
     void DrawUI();
     // The interface items of world canvases drawn below `sortingOrder` that are not drawn yet:
     // a world canvas takes its place among the world's renderers by its sorting order.
     void DrawWorldUIBelow(int sortingOrder);
-    void DrawUIItem(const UIDrawItem& item);
-
-    void DrawImage(const UIDrawItem& item, const Image& image);
-    void DrawText(const UIDrawItem& item, const Text& text);
+    void PaintUI(const UIDrawList::Item& item);
+    void PaintImage(const UIDrawList::ImageDraw& image);
+    void PaintText(const UIDrawList::TextDraw& text);
     // One rendered text picture (a whole text or one glyph of a number) at whole pixels.
     void DrawTextPicture(const TextCache::Entry& e, float x, float y, uint8_t alpha);
     // A radial fill over a quad: the pie from `start` degrees sweeping `sweep` degrees.
@@ -144,20 +131,9 @@ class SdlRenderer {
     // One white texel: what plain colour is drawn with.
     SDL_Texture* WhiteTexture();
 
-    // The main camera's world-to-screen mapping, read once a frame.
-    struct View {
-        Vector3 position;
-        Quaternion inverse;
-        Vector2 half;
-        float width = 0.0f;
-        float height = 0.0f;
-        void Set(const Camera& camera);
-        Vector2 ToScreen(const Vector3& world) const;
-    };
-
     Runtime& _runtime;
     SDL_Renderer* _sdl;
-    View _view;
+    WorldDrawList _world;
     TextCache& _text;
     std::unique_ptr<SpriteTextures> _sprites;
     ScaledTextures _scaled;
@@ -177,21 +153,7 @@ class SdlRenderer {
     int _layerWidth = 0;
     int _layerHeight = 0;
     // What the ground's picture was drawn for.
-    struct LayerKey {
-        uint64_t revision = 0;
-        uint64_t transforms = 0;
-        int pixelWidth = 0;
-        int pixelHeight = 0;
-        Color background;
-        Vector3 position;
-        Quaternion inverse;
-        Vector2 half;
-        float width = 0.0f;
-        float height = 0.0f;
-        // Bit for bit, as a camera a hair away draws other pixels.
-        bool Same(const LayerKey& o) const;
-    };
-    LayerKey _layerKey;
+    WorldDrawList::LayerKey _layerKey;
     bool _layerValid = false;
     bool _layerBroken = false;
     uint64_t _layersCreated = 0;
@@ -201,15 +163,12 @@ class SdlRenderer {
     std::vector<SDL_Vertex> _vertices;
     std::vector<int> _indices;
     // This frame's interface draw list and how much of it is drawn.
-    const std::vector<UIDrawItem>* _uiItems = nullptr;
+    UIDrawList _ui;
     size_t _uiDrawn = 0;
     int _triangles = 0;
     int _trianglesLastFrame = 0;
 
-    // Reused scratch, so drawing lines, trails and fills never allocates once warm.
-    std::vector<Vector2> _points;
-    std::vector<float> _widths;
-    std::vector<LineGeometry::Color8> _colors;
+    // Reused scratch, so drawing fills never allocates once warm.
     std::vector<Vector2> _fan;
     LineGeometry _lines;
     bool _exactLines = false;

@@ -23,29 +23,35 @@ int32_t PathLinesManager::CreateLine(IPathProvider* provider) {
     const int32_t id = object->GetInstanceID();
     object->name = "Line_" + std::to_string(id);
     object->transform()->SetParent(transform(), true);
-    // Lines whose objects went some other way (the scene unloading) are forgotten here.
-    std::erase_if(_activeLines, [](const Engine::Ref<PathLineController>& l) { return !l; });
-    _activeLines.push_back(line);
+    if (_activeLines.size() >= _sweepAt) {
+        std::erase_if(_activeLines, [](const auto& entry) { return !entry.second; });
+        _sweepAt = std::max<size_t>(16, 2 * _activeLines.size());
+    }
+    _activeLines.insert_or_assign(id, line);
     line->Folow(provider);
     return id;
 }
 
 void PathLinesManager::DestroyLine(int32_t id) {
-    auto it = std::find_if(_activeLines.begin(), _activeLines.end(),
-                           [id](const Engine::Ref<PathLineController>& l) {
-                               return l && l->gameObject()->GetInstanceID() == id;
-                           });
+    auto it = _activeLines.find(id);
     if (it == _activeLines.end())
         return;
-    PathLineController* line = it->Get();
+    PathLineController* line = it->second.Get();
     _activeLines.erase(it);
+    if (!line)
+        return;
     line->Clear();
     Engine::Object::DestroyImmediate(line->gameObject());
 }
 
+PathLineController* PathLinesManager::FindLine(int32_t id) const {
+    auto it = _activeLines.find(id);
+    return it == _activeLines.end() ? nullptr : it->second.Get();
+}
+
 int PathLinesManager::ActiveLineCount() const {
     return static_cast<int>(std::count_if(_activeLines.begin(), _activeLines.end(),
-                                          [](const Engine::Ref<PathLineController>& l) { return bool(l); }));
+                                          [](const auto& entry) { return bool(entry.second); }));
 }
 
 }  // namespace Olvan::Map::Path

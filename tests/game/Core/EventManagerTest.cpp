@@ -15,7 +15,7 @@ using Olvan::Map::MapGameEvents;
 
 namespace {
 
-enum class Color { Red, Blue };
+enum class Shade { Red, Blue };
 
 // A subscriber that records what reached it, tagged with its name.
 struct Listener {
@@ -32,7 +32,7 @@ struct Listener {
     void OnText(Engine::Object*, CustomEventArgs<std::string>* args) {
         log->push_back(tag + ":text:" + (args ? args->Data : "null"));
     }
-    void OnColor(Engine::Object*, CustomEventArgs<Color>* args) {
+    void OnColor(Engine::Object*, CustomEventArgs<Shade>* args) {
         log->push_back(tag + ":color:" + (args ? std::to_string(static_cast<int>(args->Data)) : "null"));
     }
 };
@@ -218,7 +218,7 @@ TEST_F(EventBus, KeyedListenersHearTheirKeyInSubscriptionOrder) {
     log.clear();
     // No payload, another payload type or an unknown key: the plain listeners only.
     bus.Publish("E", nullptr);
-    bus.Publish("E", CustomEventArgs<Color>(Color::Red), nullptr);
+    bus.Publish("E", CustomEventArgs<Shade>(Shade::Red), nullptr);
     bus.Publish("E", CustomEventArgs<std::string>("3"), nullptr);
     EXPECT_EQ(log, (std::vector<std::string>{"first:text:null", "mid:untyped:null:nosender",
                                              "first:text:null", "mid:untyped:null:nosender", "first:text:3",
