@@ -68,6 +68,16 @@ endforeach()
 
 add_custom_target(web_stage DEPENDS ${PARCEL_WEB_STAGED})
 
+# A content file deleted or renamed since the last build would stay in the stage and ship in the
+# packed data. The content's file list is globbed with CONFIGURE_DEPENDS, so such a change runs
+# this again: drop whatever no rule above makes any more.
+file(GLOB_RECURSE web_stage_present "${PARCEL_WEB_STAGE}/*")
+foreach(file IN LISTS web_stage_present)
+  if(NOT file IN_LIST PARCEL_WEB_STAGED)
+    file(REMOVE "${file}")
+  endif()
+endforeach()
+
 # The page, its manifest, and the documents the consent page links to sit beside the game's files.
 set(PARCEL_WEB_PAGE_OUTPUTS "")
 file(GLOB web_docs CONFIGURE_DEPENDS "${PARCEL_CONTENT_DIR}/Pages/*.html" "${PARCEL_CONTENT_DIR}/Pages/*.css")
