@@ -1,8 +1,6 @@
 #include "app/sim/ReplayRun.h"
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -11,6 +9,7 @@
 
 #include "app/sim/InvariantChecker.h"
 #include "app/sim/MapProbe.h"
+#include "app/sim/RunShared.h"
 #include "app/sim/SessionGame.h"
 #include "app/sim/SimReport.h"
 #include "engine/Core/Runtime.h"
@@ -29,9 +28,6 @@
 #include "engine/UI/UISystem.h"
 #include "game/Core/Events/EventManager.h"
 #include "game/Core/Scene/SceneTypes.h"
-#include "game/Core/Score/GoodsType.h"
-#include "game/Map/MapGameEvents.h"
-#include "game/Map/UI/PlayerUpgradesType.h"
 
 namespace Sim {
 
@@ -42,29 +38,6 @@ constexpr int kReplayDiffers = 1;
 constexpr int kReplayRefused = 2;
 // The game caps a frame's step at this (the SDL backend's setting); a replay must too.
 constexpr float kGameMaxStep = 1.0f / 3.0f;
-
-// Warnings and errors go to stderr and are counted, as in a simulator run.
-class ReplayLogCounter {
-  public:
-    explicit ReplayLogCounter(std::FILE* err) {
-        _previous = Engine::Log::SetSink([this, err](Engine::LogLevel level, std::string_view text) {
-            if (level < Engine::LogLevel::Warning)
-                return;
-            ++(level == Engine::LogLevel::Error ? errors : warnings);
-            std::fprintf(err, "%s: %.*s\n", level == Engine::LogLevel::Error ? "error" : "warning",
-                         static_cast<int>(text.size()), text.data());
-        });
-    }
-    ~ReplayLogCounter() { Engine::Log::SetSink(std::move(_previous)); }
-    ReplayLogCounter(const ReplayLogCounter&) = delete;
-    ReplayLogCounter& operator=(const ReplayLogCounter&) = delete;
-
-    int64_t warnings = 0;
-    int64_t errors = 0;
-
-  private:
-    Engine::Log::Sink _previous;
-};
 
 // The map scene the checks look at, made afresh whenever the game loads a new one.
 struct ReplayWatch {
@@ -130,20 +103,12 @@ int ReplayRun::Run(const SimOptions& options, std::FILE* out, std::FILE* err) {
         return kReplayRefused;
     }
 
-    ReplayLogCounter log(err);
+    CountingLog log(err);
     const auto wallStart = std::chrono::steady_clock::now();
     SimReport report;
     report.seed = header.seed;
     events.SetObserver([&](int64_t, std::string_view name, const Olvan::Core::Events::EventArgs*) {
-        using Olvan::Map::MapGameEvents;
-        if (name == MapGameEvents::TASK_CREATED)
-            ++report.ordersCreated;
-        else if (name == MapGameEvents::TASK_COMPLETED)
-            ++report.delivered;
-        else if (name == MapGameEvents::TASK_EXPIRED)
-            ++report.expired;
-        else if (name == MapGameEvents::TIPS_CLICKED)
-            ++report.tipsTapped;
+        CountReportEvent(report, name);
     });
 
     ReplayWatch watch;
@@ -187,16 +152,8 @@ int ReplayRun::Run(const SimOptions& options, std::FILE* out, std::FILE* err) {
         }
         report.frames = player.frames();
         report.gameSeconds = Engine::Time::time();
-        if (watch.map && scenes.activeScene() == watch.scene) {
-            for (auto type : MapProbe::kGoods)
-                report.balance.emplace_back(std::string(Olvan::Core::Score::GoodsTypeName(type)),
-                                            watch.map->Balance(type));
-            for (auto type : MapProbe::kUpgrades)
-                report.levels.emplace_back(std::string(Olvan::Map::UI::PlayerUpgradesTypeName(type)),
-                                           watch.map->Level(type));
-            report.vehicles = watch.map->Vehicles();
-            report.districtsOpen = watch.map->DistrictsOpen();
-        }
+        if (watch.map && scenes.activeScene() == watch.scene)
+            ReadMapIntoReport(report, *watch.map);
         report.violations = watch.earlier;
         if (watch.checker)
             for (const auto& v : watch.checker->violations())
@@ -249,18 +206,11 @@ int ReplayRun::Run(const SimOptions& options, std::FILE* out, std::FILE* err) {
         std::snprintf(speed, sizeof speed, "wall time: %.2f s (%.0fx real time)", report.wallSeconds,
                       report.gameSeconds / wall);
         std::vector<std::string> extra = {"replay: " + verdict, speed};
-        if (report.logWarnings || report.logErrors)
-            extra.push_back("log: " + std::to_string(report.logWarnings) + " warnings, " +
-                            std::to_string(report.logErrors) + " errors");
+        AddLogLine(report, extra);
         std::fputs(report.ToText("replay of " + path + " (" + header.label + ")", extra).c_str(), out);
     }
-    const int flushed = std::fflush(out);
-    const int flushError = errno;
-    if (flushed != 0 || std::ferror(out)) {
-        std::fprintf(err, "parcel-city-sim: cannot write the report: %s\n",
-                     flushed != 0 ? std::strerror(flushError) : "an earlier write failed");
+    if (!FlushReport(out, err))
         return kReplayRefused;
-    }
     if (!same)
         return kReplayDiffers;
     return report.violations.empty() ? kReplayOk : kReplayDiffers;

@@ -2,9 +2,7 @@
 
 #include <sys/resource.h>
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -20,6 +18,7 @@
 #include "app/sim/PacingFiles.h"
 #include "app/sim/RandomTapper.h"
 #include "app/sim/ReplayRun.h"
+#include "app/sim/RunShared.h"
 #include "app/sim/SimOptions.h"
 #include "app/sim/SimReport.h"
 #include "app/sim/Simulation.h"
@@ -27,9 +26,6 @@
 #include "engine/Core/Scene.h"
 #include "engine/Log/Log.h"
 #include "engine/Resources/Resources.h"
-#include "game/Core/Score/GoodsType.h"
-#include "game/Map/MapGameEvents.h"
-#include "game/Map/UI/PlayerUpgradesType.h"
 
 namespace Sim {
 
@@ -55,30 +51,6 @@ const char* PlayerName(SimOptions::Player p) {
     }
     return "?";
 }
-
-// While alive, warnings and errors go to stderr (information lines, one per delivery, would
-// drown them) and are counted.
-class LogToStderr {
-  public:
-    explicit LogToStderr(std::FILE* err) {
-        _previous = Engine::Log::SetSink([this, err](Engine::LogLevel level, std::string_view text) {
-            if (level < Engine::LogLevel::Warning)
-                return;
-            ++(level == Engine::LogLevel::Error ? errors : warnings);
-            std::fprintf(err, "%s: %.*s\n", level == Engine::LogLevel::Error ? "error" : "warning",
-                         static_cast<int>(text.size()), text.data());
-        });
-    }
-    ~LogToStderr() { Engine::Log::SetSink(std::move(_previous)); }
-    LogToStderr(const LogToStderr&) = delete;
-    LogToStderr& operator=(const LogToStderr&) = delete;
-
-    int64_t warnings = 0;
-    int64_t errors = 0;
-
-  private:
-    Engine::Log::Sink _previous;
-};
 
 }  // namespace
 
@@ -120,7 +92,7 @@ int SimProgram::Run(const std::vector<std::string>& args, std::FILE* out, std::F
         return kBadInput;
     }
 
-    LogToStderr log(err);
+    CountingLog log(err);
     const auto wallStart = std::chrono::steady_clock::now();
     SimReport report;
     report.seed = options.seed;
@@ -136,20 +108,12 @@ int SimProgram::Run(const std::vector<std::string>& args, std::FILE* out, std::F
     const bool logging = !options.eventsPath.empty();
     sim.SetEventObserver([&](int64_t frame, std::string_view name, const Olvan::Core::Events::EventArgs* args,
                              Engine::Object* sender) {
-        using Olvan::Map::MapGameEvents;
         if (!playing)
             return;
         const EventFacts facts = reader.Read(name, args, sender);
         milestones.OnEvent(sim.gameSeconds(), facts, map);
         curves.OnEvent(facts);
-        if (name == MapGameEvents::TASK_CREATED)
-            ++report.ordersCreated;
-        else if (name == MapGameEvents::TASK_COMPLETED)
-            ++report.delivered;
-        else if (name == MapGameEvents::TASK_EXPIRED)
-            ++report.expired;
-        else if (name == MapGameEvents::TIPS_CLICKED)
-            ++report.tipsTapped;
+        CountReportEvent(report, name);
         if (logging)
             eventLog.Write(frame, name, args, facts);
     });
@@ -189,13 +153,7 @@ int SimProgram::Run(const std::vector<std::string>& args, std::FILE* out, std::F
 
     report.gameSeconds = sim.gameSeconds();
     report.frames = sim.frames();
-    for (auto type : MapProbe::kGoods)
-        report.balance.emplace_back(std::string(Olvan::Core::Score::GoodsTypeName(type)), map.Balance(type));
-    for (auto type : MapProbe::kUpgrades)
-        report.levels.emplace_back(std::string(Olvan::Map::UI::PlayerUpgradesTypeName(type)),
-                                   map.Level(type));
-    report.vehicles = map.Vehicles();
-    report.districtsOpen = map.DistrictsOpen();
+    ReadMapIntoReport(report, map);
     report.violations = checker.violations();
     if (mapGone)
         report.violations.push_back(
@@ -237,21 +195,13 @@ int SimProgram::Run(const std::vector<std::string>& args, std::FILE* out, std::F
         std::snprintf(memory, sizeof memory, "peak memory: %.1f MB; live components at most %zu",
                       static_cast<double>(PeakRssKb()) / 1024.0, checker.peakComponents());
         std::vector<std::string> extra = {speed, memory};
-        if (report.logWarnings || report.logErrors)
-            extra.push_back("log: " + std::to_string(report.logWarnings) + " warnings, " +
-                            std::to_string(report.logErrors) + " errors");
+        AddLogLine(report, extra);
         if (checker.violatingFrames() > 0)
             extra.push_back(std::to_string(checker.violatingFrames()) + " frames broke a check");
         std::fputs(report.ToText(PlayerName(options.player), extra).c_str(), out);
     }
-    // A report that did not arrive (a full disk, a closed pipe) is no clean run to a script.
-    const int flushed = std::fflush(out);
-    const int flushError = errno;
-    if (flushed != 0 || std::ferror(out)) {
-        std::fprintf(err, "parcel-city-sim: cannot write the report: %s\n",
-                     flushed != 0 ? std::strerror(flushError) : "an earlier write failed");
+    if (!FlushReport(out, err))
         return kBadInput;
-    }
     return report.violations.empty() ? kOk : kViolation;
 }
 
