@@ -38,6 +38,21 @@ class WPManagerTest : public ::testing::Test {
         wp = RoadNetworkContent::Build(data, scene);
         return wp;
     }
+    // The city the searches that outlive a change to the network start from:
+    //  d --- c
+    //  |     |
+    //  a --- b     all two-way, vehicles spawning on a-b
+    void BuildTwoWaySquare() {
+        Point("a", 0, 0);
+        Point("b", 4, 0);
+        Point("c", 4, 4);
+        Point("d", 0, 4);
+        Road("a", "b", Dir::BI, true);
+        Road("b", "c");
+        Road("c", "d");
+        Road("d", "a");
+        Build();
+    }
     Node* N(const std::string& name) const {
         return wp->graph().FindNode(
             std::to_string(wp->transform()->Find(name)->gameObject()->GetInstanceID()));
@@ -241,18 +256,7 @@ TEST_F(WPManagerTest, RoutesRunBetweenTheSplicedEndsAndRestoreTheGraph) {
 }
 
 TEST_F(WPManagerTest, RoutesFollowTheNetworkAsItChangesBetweenSearches) {
-    //  d --- c
-    //  |     |
-    //  a --- b     all two-way
-    Point("a", 0, 0);
-    Point("b", 4, 0);
-    Point("c", 4, 4);
-    Point("d", 0, 4);
-    Road("a", "b", Dir::BI, true);
-    Road("b", "c");
-    Road("c", "d");
-    Road("d", "a");
-    Build();
+    BuildTwoWaySquare();
     const PathPoint from = On("a", "b", 0.1f);
     const PathPoint to = On("b", "c", 0.9f);
     auto route = Route(from, to);
@@ -320,18 +324,7 @@ void ExpectFreshRoute(WPManager& wp, const PathPoint& from, const PathPoint& to)
 }
 
 TEST_F(WPManagerTest, RoutesNeverDriveToWhereAWaypointUsedToBe) {
-    //  d --- c
-    //  |     |
-    //  a --- b     all two-way
-    Point("a", 0, 0);
-    Point("b", 4, 0);
-    Point("c", 4, 4);
-    Point("d", 0, 4);
-    Road("a", "b", Dir::BI, true);
-    Road("b", "c");
-    Road("c", "d");
-    Road("d", "a");
-    Build();
+    BuildTwoWaySquare();
     Engine::Transform* van = scene.CreateGameObject("van")->transform();
     Engine::Transform* b = N("b")->gameObject()->transform();
     Engine::Transform* c = N("c")->gameObject()->transform();
