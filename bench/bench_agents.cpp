@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/support/CountingAllocator.h"
+#include "bench/support/VehicleSceneRig.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Scene.h"
 #include "engine/Core/Transform.h"
@@ -46,23 +47,12 @@ constexpr float kDt = 1.0f / 60.0f;
 constexpr int kVehicles = 500;
 
 // The map scene's vehicle side with the shipped road network and templates.
-struct City {
-    Engine::Runtime runtime;
-    DI::Container container{nullptr, &runtime};
-    Engine::Scene scene{runtime, "Map"};
-    Player::PlayerConfig config;
-    WPManager* wp = nullptr;
+struct City : Bench::VehicleSceneRig {
     Path::PathLinesManager* lines = nullptr;
-    Agent::AgentsManager* agents = nullptr;
-    Task::TaskStorage* storage = nullptr;
     Player::PlayerSharedState* shared = nullptr;
     bool ok = false;
 
     explicit City(bool trails = true) {
-        Engine::Random::InitState(3);
-        scene.SetContainer(&container);
-        container.SetScene(&scene);
-        config = Player::PlayerConfig::Shipped();
         // Every trail on (the dearer case) or off (as the shipped game starts).
         config.agentLevelTrailActivate = trails ? 1 : 1000;
         auto loaded =
@@ -71,16 +61,7 @@ struct City {
             return;
         runtime.HoldWake();
         wp = RoadNetworkContent::Build(*loaded.data, scene);
-        auto parts = Scenes::AgentScene::Build(scene);
-        parts.agentsManager->initialAgentCount = 0;
-        container.Bind<Olvan::Core::Events::EventManager>().AsSingle();
-        container.Bind<Task::TaskStorage>().AsSingle();
-        container.Bind<Player::PlayerConfig>().FromInstance(&config);
-        container.Bind<WPManager>().FromInstance(wp);
-        DI::AgentInstaller::Install(container, parts, Scenes::AgentScene::ContentTemplates());
-        lines = parts.pathLinesManager;
-        agents = parts.agentsManager;
-        storage = &container.Resolve<Task::TaskStorage>();
+        lines = InstallVehicles().pathLinesManager;
         shared = &container.Resolve<Player::PlayerSharedState>();
         runtime.ReleaseWake();
         ok = wp->graph().GetSpawnEdge() != nullptr;

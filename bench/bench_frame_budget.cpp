@@ -11,6 +11,7 @@
 #include "app/sim/AutoPlayer.h"
 #include "app/sim/MapProbe.h"
 #include "app/sim/Simulation.h"
+#include "bench/support/AutoplayedMap.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Log/Log.h"
 #include "engine/backends/sdl/SdlBackend.h"
@@ -36,14 +37,9 @@ class MapRig {
     enum class Moment { HourOfPlay, ForcedFleet };
 
     MapRig() {
-        Engine::Log::SetSink(Engine::Log::StderrSink(Engine::LogLevel::Error));
-        _sim = std::make_unique<Sim::Simulation>(Sim::Simulation::Options{.seed = 1});
-        if (!_sim->Start()) {
-            _error = _sim->error();
+        _error = Bench::StartAutoplayedMap(_sim, _map, _player);
+        if (!_error.empty())
             return;
-        }
-        _map.Attach(*_sim->container(), *_sim->scene());
-        _player = std::make_unique<Sim::AutoPlayer>(*_sim, _map);
         Play(kHourOfPlay, _player.get());
         if (!_error.empty())
             return;

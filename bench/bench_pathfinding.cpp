@@ -13,11 +13,11 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
-#include <random>
 #include <unordered_map>
 #include <vector>
 
 #include "bench/support/CountingAllocator.h"
+#include "bench/support/RoadPointPicker.h"
 #include "engine/Core/BitCast.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Scene.h"
@@ -61,19 +61,10 @@ struct City {
         o.oneWayRate = 0.1;
         o.gapRate = 0.05;
         wp = RoadNetworkContent::Build(RoadGrid::Make(o), scene);
-        const auto& edges = wp->graph().GetEdges();
-        std::mt19937 rng(42);
-        std::uniform_int_distribution<size_t> pick(0, edges.size() - 1);
-        std::uniform_real_distribution<float> along(0.0f, 1.0f);
-        auto on = [&](const Edge* e) {
-            const Engine::Vector3 p = Engine::Vector3::LerpUnclamped(e->startNode->GetPosition(),
-                                                                     e->endNode->GetPosition(), along(rng));
-            return PathPoint(p, e->endNode->Id(), e->Id);
-        };
+        Bench::RoadPointPicker picker(*wp, 42);
         for (int i = 0; i < 1000; ++i) {
-            const Edge* a = edges[pick(rng)];
-            const Edge* b = edges[pick(rng)];
-            queries.push_back({on(a), on(b)});
+            auto [from, to] = picker.NextQuery();
+            queries.push_back({from, to});
         }
     }
 };
@@ -300,18 +291,26 @@ void BM_RouteSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_RouteSearch)->Arg(kSmall)->Arg(kLarge)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// The yardstick alone.
-void BM_FlatAStar(benchmark::State& state) {
-    City& city = TheCity(static_cast<int>(state.range(0)));
-    FlatAStar flat(city.wp->graph());
-    std::vector<FlatAStar::Ends> ends;
+// The yardstick's ends of every query; false, with the bench skipped, when its routes are not the
+// game's, since a yardstick that finds other routes measures nothing.
+bool YardstickEnds(benchmark::State& state, City& city, FlatAStar& flat, std::vector<FlatAStar::Ends>& ends) {
     for (const Query& q : city.queries)
         ends.push_back(flat.Resolve(q));
     std::string why;
     if (!SameRoutes(city, flat, ends, why)) {
         state.SkipWithError(why.c_str());
-        return;
+        return false;
     }
+    return true;
+}
+
+// The yardstick alone.
+void BM_FlatAStar(benchmark::State& state) {
+    City& city = TheCity(static_cast<int>(state.range(0)));
+    FlatAStar flat(city.wp->graph());
+    std::vector<FlatAStar::Ends> ends;
+    if (!YardstickEnds(state, city, flat, ends))
+        return;
     std::vector<uint32_t> route;
     for (const FlatAStar::Ends& q : ends)
         benchmark::DoNotOptimize(flat.Route(q, route));  // warm
@@ -333,13 +332,8 @@ void BM_RouteSearchOverFlatAStar(benchmark::State& state) {
     City& city = TheCity(static_cast<int>(state.range(0)));
     FlatAStar flat(city.wp->graph());
     std::vector<FlatAStar::Ends> ends;
-    for (const Query& q : city.queries)
-        ends.push_back(flat.Resolve(q));
-    std::string why;
-    if (!SameRoutes(city, flat, ends, why)) {
-        state.SkipWithError(why.c_str());
+    if (!YardstickEnds(state, city, flat, ends))
         return;
-    }
     std::vector<RouteStep> route;
     std::vector<uint32_t> slots;
     for (size_t i = 0; i < city.queries.size(); ++i) {  // warm

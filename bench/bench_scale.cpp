@@ -24,13 +24,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "app/sim/AutoPlayer.h"
 #include "app/sim/MapProbe.h"
 #include "app/sim/Simulation.h"
+#include "bench/support/AutoplayedMap.h"
+#include "bench/support/RoadPointPicker.h"
+#include "bench/support/VehicleSceneRig.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Scene.h"
 #include "engine/DI/Container.h"
@@ -77,14 +79,9 @@ int MeasuredFrames() {
 class FleetRig {
   public:
     FleetRig(int vehicles, bool everyVehicleServes) {
-        Engine::Log::SetSink(Engine::Log::StderrSink(Engine::LogLevel::Error));
-        _sim = std::make_unique<Sim::Simulation>(Sim::Simulation::Options{.seed = 1});
-        if (!_sim->Start()) {
-            _error = _sim->error();
+        _error = Bench::StartAutoplayedMap(_sim, _map, _player);
+        if (!_error.empty())
             return;
-        }
-        _map.Attach(*_sim->container(), *_sim->scene());
-        _player = std::make_unique<Sim::AutoPlayer>(*_sim, _map);
         Play(kWarmPlay);
         Agent::AgentsManager* agents = _map.agents();
         if (!_error.empty() || !agents) {
@@ -197,17 +194,9 @@ struct GridCity {
         o.oneWayRate = 0.0;
         o.inactiveRate = 0.0;
         wp = RoadNetworkContent::Build(RoadGrid::Make(o), scene);
-        const auto& edges = wp->graph().GetEdges();
-        std::mt19937 rng(42);
-        std::uniform_int_distribution<size_t> pick(0, edges.size() - 1);
-        std::uniform_real_distribution<float> along(0.0f, 1.0f);
-        auto on = [&](const Edge* e) {
-            const Engine::Vector3 p = Engine::Vector3::LerpUnclamped(e->startNode->GetPosition(),
-                                                                     e->endNode->GetPosition(), along(rng));
-            return PathPoint(p, e->endNode->Id(), e->Id);
-        };
+        Bench::RoadPointPicker picker(*wp, 42);
         for (int i = 0; i < 200; ++i)
-            queries.emplace_back(on(edges[pick(rng)]), on(edges[pick(rng)]));
+            queries.push_back(picker.NextQuery());
     }
 
     // Out of line so callgrind can collect only the searches. The points of the routes found.
@@ -223,22 +212,11 @@ struct GridCity {
 // The fleet's side of the map scene on a generated city: vehicles, their routes, lines and
 // trails, and the order loop, with a referee doing the controller's part (a delivered order
 // leaves the storage; a vehicle back at the base takes the next waiting one).
-struct GridFleet {
-    Engine::Runtime runtime;
-    DI::Container container{nullptr, &runtime};
-    Engine::Scene scene{runtime, "Map"};
-    Player::PlayerConfig config;
-    WPManager* wp = nullptr;
-    Agent::AgentsManager* agents = nullptr;
-    Task::TaskStorage* storage = nullptr;
+struct GridFleet : Bench::VehicleSceneRig {
     Olvan::Core::Events::EventManager* bus = nullptr;
     int nextId = 1;
 
     GridFleet(int crossings, int vehicles) {
-        Engine::Random::InitState(3);
-        scene.SetContainer(&container);
-        container.SetScene(&scene);
-        config = Player::PlayerConfig::Shipped();
         RoadGrid::Options o;
         o.width = o.height = static_cast<int>(std::lround(std::sqrt(static_cast<double>(crossings))));
         o.spacing = 2.0f;
@@ -247,15 +225,7 @@ struct GridFleet {
         o.inactiveRate = 0.0;
         runtime.HoldWake();
         wp = RoadNetworkContent::Build(RoadGrid::Make(o), scene);
-        auto parts = Scenes::AgentScene::Build(scene);
-        parts.agentsManager->initialAgentCount = 0;
-        container.Bind<Olvan::Core::Events::EventManager>().AsSingle();
-        container.Bind<Task::TaskStorage>().AsSingle();
-        container.Bind<Player::PlayerConfig>().FromInstance(&config);
-        container.Bind<WPManager>().FromInstance(wp);
-        DI::AgentInstaller::Install(container, parts, Scenes::AgentScene::ContentTemplates());
-        agents = parts.agentsManager;
-        storage = &container.Resolve<Task::TaskStorage>();
+        InstallVehicles();
         bus = &container.Resolve<Olvan::Core::Events::EventManager>();
         runtime.ReleaseWake();
         if (!wp->graph().GetSpawnEdge())
