@@ -84,13 +84,34 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
 
 std::unique_ptr<GameObject> GameObject::DetachFromParent() {
     auto& list = _parent ? _parent->_children : _scene->_roots;
-    auto it = std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
-    if (it == list.end())
+    const size_t count = list.size();
+    if (count == 0)
         return nullptr;
-    std::unique_ptr<GameObject> owned = std::move(*it);
-    list.erase(it);
+    // A city's worth of pooled markers and bursts leaves lists thousands long. Siblings only
+    // move towards the front (when one before them leaves), so the look starts where this one
+    // was put and goes down; up from there is for a sibling put in before it since.
+    const size_t start = std::min(_siblingHint, count - 1);
+    size_t at = count;
+    for (size_t i = start + 1; i-- > 0;)
+        if (list[i].get() == this) {
+            at = i;
+            break;
+        }
+    for (size_t i = start + 1; at == count && i < count; ++i)
+        if (list[i].get() == this)
+            at = i;
+    if (at == count)
+        return nullptr;
+    std::unique_ptr<GameObject> owned = std::move(list[at]);
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
     _parent = nullptr;
     return owned;
+}
+
+void GameObject::AppendChild(std::vector<std::unique_ptr<GameObject>>& list,
+                             std::unique_ptr<GameObject> owned) {
+    owned->_siblingHint = list.size();
+    list.push_back(std::move(owned));
 }
 
 void GameObject::ReassignScene(Scene* scene) {

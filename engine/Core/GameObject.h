@@ -117,6 +117,9 @@ class GameObject final : public Object {
     void DetachComponent(Component* c);
     void RefreshActiveInHierarchy(bool parentActive);
     std::unique_ptr<GameObject> DetachFromParent();
+    // Puts the object last in `list` (its parent's children or its scene's roots).
+    static void AppendChild(std::vector<std::unique_ptr<GameObject>>& list,
+                            std::unique_ptr<GameObject> owned);
     void ReassignScene(Scene* scene);
 
     Scene* _scene;
@@ -125,6 +128,9 @@ class GameObject final : public Object {
     std::vector<std::unique_ptr<Component>> _components;
     uint32_t _componentChanges = 0;
     std::vector<std::unique_ptr<GameObject>> _children;
+    // Where the object was put among its siblings. Only a hint: a sibling leaving from before
+    // it moves it towards the front, so it is checked, never trusted.
+    size_t _siblingHint = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
 };
