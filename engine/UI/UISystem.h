@@ -57,6 +57,8 @@ class UISystem : public RuntimeSystem {
     static GroupState GroupStateOf(const GameObject* go);
 
   private:
+    // Puts the canvases in draw order when a key changed since the last time.
+    void SortCanvases();
     void Collect(GameObject* go, Canvas* canvas, float alpha, bool interactable, bool blocks);
 
     Runtime& _runtime;
