@@ -50,11 +50,17 @@ void UISystem::AddCanvas(Canvas* canvas) {
     _canvases.insert(at, canvas);
 }
 
-void UISystem::RemoveCanvas(Canvas* canvas) {
+bool UISystem::Unlist(Canvas* canvas) {
     SortCanvases();
     auto at = std::lower_bound(_canvases.begin(), _canvases.end(), canvas, CanvasDrawsBefore);
-    if (at != _canvases.end() && *at == canvas)
-        _canvases.erase(at);
+    if (at == _canvases.end() || *at != canvas)
+        return false;
+    _canvases.erase(at);
+    return true;
+}
+
+void UISystem::RemoveCanvas(Canvas* canvas) {
+    Unlist(canvas);
     // The draw list may point into the canvas that is going away.
     _drawList.clear();
 }
