@@ -120,6 +120,8 @@ class GameObject final : public Object {
     // Puts the object last in `list` (its parent's children or its scene's roots).
     static void AppendChild(std::vector<std::unique_ptr<GameObject>>& list,
                             std::unique_ptr<GameObject> owned);
+    // Tells the objects at places from..to (inclusive) of `list` where they now are.
+    static void Renumber(std::vector<std::unique_ptr<GameObject>>& list, size_t from, size_t to);
     void ReassignScene(Scene* scene);
 
     Scene* _scene;
@@ -128,9 +130,8 @@ class GameObject final : public Object {
     std::vector<std::unique_ptr<Component>> _components;
     uint32_t _componentChanges = 0;
     std::vector<std::unique_ptr<GameObject>> _children;
-    // Where the object was put among its siblings. Only a hint: a sibling leaving from before
-    // it moves it towards the front, so it is checked, never trusted.
-    size_t _siblingHint = 0;
+    // The object's place among its siblings, kept by every change of the list.
+    size_t _siblingIndex = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
 };

@@ -174,7 +174,8 @@ void Transform::SetSiblingIndex(int index) {
     auto owned = std::move(list[static_cast<size_t>(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + to, std::move(owned));
-    go->_siblingHint = static_cast<size_t>(to);
+    GameObject::Renumber(list, static_cast<size_t>(std::min(from, to)),
+                         static_cast<size_t>(std::max(from, to)));
 }
 
 void Transform::SetAsLastSibling() {

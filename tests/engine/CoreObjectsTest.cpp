@@ -173,7 +173,7 @@ TEST_F(CoreObjects, SiblingsKeepTheirOrderWhateverLeaves) {
         leave(model.size() - 1, false);  // the back
         leave(model.size() - 3, true);   // the middle
         leave(model.size() - 8, false);  // further down, past the ones gone
-        // Moved to the front: its siblings before it now sit one further up than they were put.
+        // Moved to the front: every sibling before it moves one place up.
         model.back()->transform()->SetSiblingIndex(0);
         model.insert(model.begin(), model.back());
         model.pop_back();
