@@ -84,13 +84,37 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
 
 std::unique_ptr<GameObject> GameObject::DetachFromParent() {
     auto& list = _parent ? _parent->_children : _scene->_roots;
-    auto it = std::find_if(list.begin(), list.end(), [this](const auto& p) { return p.get() == this; });
-    if (it == list.end())
-        return nullptr;
-    std::unique_ptr<GameObject> owned = std::move(*it);
-    list.erase(it);
+    const size_t count = list.size();
+    // A city's worth of pooled markers and bursts leaves lists thousands long: the place kept
+    // with each object saves the look for it. Checked all the same; a look is the fallback.
+    size_t at = _siblingIndex;
+    if (at >= count || list[at].get() != this) {
+        at = 0;
+        while (at < count && list[at].get() != this)
+            ++at;
+        if (at == count)
+            return nullptr;
+    }
+    std::unique_ptr<GameObject> owned = std::move(list[at]);
+    // The ones after it move up one, and learn their new place on the way.
+    for (size_t i = at; i + 1 < count; ++i) {
+        list[i] = std::move(list[i + 1]);
+        list[i]->_siblingIndex = i;
+    }
+    list.pop_back();
     _parent = nullptr;
     return owned;
+}
+
+void GameObject::AppendChild(std::vector<std::unique_ptr<GameObject>>& list,
+                             std::unique_ptr<GameObject> owned) {
+    owned->_siblingIndex = list.size();
+    list.push_back(std::move(owned));
+}
+
+void GameObject::Renumber(std::vector<std::unique_ptr<GameObject>>& list, size_t from, size_t to) {
+    for (size_t i = from; i <= to && i < list.size(); ++i)
+        list[i]->_siblingIndex = i;
 }
 
 void GameObject::ReassignScene(Scene* scene) {

@@ -117,6 +117,11 @@ class GameObject final : public Object {
     void DetachComponent(Component* c);
     void RefreshActiveInHierarchy(bool parentActive);
     std::unique_ptr<GameObject> DetachFromParent();
+    // Puts the object last in `list` (its parent's children or its scene's roots).
+    static void AppendChild(std::vector<std::unique_ptr<GameObject>>& list,
+                            std::unique_ptr<GameObject> owned);
+    // Tells the objects at places from..to (inclusive) of `list` where they now are.
+    static void Renumber(std::vector<std::unique_ptr<GameObject>>& list, size_t from, size_t to);
     void ReassignScene(Scene* scene);
 
     Scene* _scene;
@@ -125,6 +130,8 @@ class GameObject final : public Object {
     std::vector<std::unique_ptr<Component>> _components;
     uint32_t _componentChanges = 0;
     std::vector<std::unique_ptr<GameObject>> _children;
+    // The object's place among its siblings, kept by every change of the list.
+    size_t _siblingIndex = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
 };

@@ -37,9 +37,9 @@ GameObject* Scene::NewObject(std::string objectName, Transform* parent) {
         GameObject* p = parent->gameObject();
         go->_parent = p;
         go->_activeInHierarchy = p->activeInHierarchy();
-        p->_children.push_back(std::move(owned));
+        GameObject::AppendChild(p->_children, std::move(owned));
     } else {
-        owner->_roots.push_back(std::move(owned));
+        GameObject::AppendChild(owner->_roots, std::move(owned));
     }
     return go;
 }

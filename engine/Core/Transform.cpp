@@ -140,9 +140,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         if (p->scene() != go->scene())
             go->ReassignScene(p->scene());
         go->_parent = p;
-        p->_children.push_back(std::move(owned));
+        GameObject::AppendChild(p->_children, std::move(owned));
     } else {
-        go->_scene->_roots.push_back(std::move(owned));
+        GameObject::AppendChild(go->_scene->_roots, std::move(owned));
     }
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -174,6 +174,8 @@ void Transform::SetSiblingIndex(int index) {
     auto owned = std::move(list[static_cast<size_t>(from)]);
     list.erase(list.begin() + from);
     list.insert(list.begin() + to, std::move(owned));
+    GameObject::Renumber(list, static_cast<size_t>(std::min(from, to)),
+                         static_cast<size_t>(std::max(from, to)));
 }
 
 void Transform::SetAsLastSibling() {

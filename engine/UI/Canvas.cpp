@@ -26,9 +26,12 @@ Canvas::Canvas(CanvasRenderMode mode) : _renderMode(mode), _creationOrder(NextCa
 void Canvas::SetRenderMode(CanvasRenderMode mode) {
     if (mode == _renderMode)
         return;
+    // Off the sorted list under the old key and back in under the new one.
+    auto* ui = gameObject()->scene()->runtime().Find<UISystem>();
+    const bool listed = ui && ui->Unlist(this);
     _renderMode = mode;
-    if (auto* ui = gameObject()->scene()->runtime().Find<UISystem>())
-        ui->MarkUnsorted();
+    if (listed)
+        ui->AddCanvas(this);
     RectTransform* rt = rectTransform();
     if (mode == CanvasRenderMode::WorldSpace && _laidOut && rt) {
         rt->SetLocalPosition(_ownPosition);
@@ -53,9 +56,11 @@ bool Canvas::isRootCanvas() const {
 void Canvas::SetSortingOrder(int order) {
     if (order == _sortingOrder)
         return;
+    auto* ui = gameObject()->scene()->runtime().Find<UISystem>();
+    const bool listed = ui && ui->Unlist(this);
     _sortingOrder = order;
-    if (auto* ui = gameObject()->scene()->runtime().Find<UISystem>())
-        ui->MarkUnsorted();
+    if (listed)
+        ui->AddCanvas(this);
 }
 
 float Canvas::scaleFactor() const {

@@ -20,32 +20,53 @@ UISystem::~UISystem() {
     _runtime.loop().RemoveHook(_hook);
 }
 
-void UISystem::AddCanvas(Canvas* canvas) {
-    if (std::find(_canvases.begin(), _canvases.end(), canvas) != _canvases.end())
+namespace {
+// Draw order of root canvases; creation order makes it total, so no two canvases tie.
+bool CanvasDrawsBefore(const Canvas* a, const Canvas* b) {
+    bool aWorld = a->renderMode() == CanvasRenderMode::WorldSpace;
+    bool bWorld = b->renderMode() == CanvasRenderMode::WorldSpace;
+    if (aWorld != bWorld)
+        return aWorld;  // the world's UI sits under the screen's
+    if (a->sortingOrder() != b->sortingOrder())
+        return a->sortingOrder() < b->sortingOrder();
+    return a->creationOrder() < b->creationOrder();
+}
+}  // namespace
+
+void UISystem::SortCanvases() {
+    if (_sorted)
         return;
-    _canvases.push_back(canvas);
-    _sorted = false;
+    std::sort(_canvases.begin(), _canvases.end(), CanvasDrawsBefore);
+    _sorted = true;
+}
+
+void UISystem::AddCanvas(Canvas* canvas) {
+    // Pooled markers bring world canvases in and out all the time: the list stays sorted, so
+    // a canvas goes straight to its place and is found there again.
+    SortCanvases();
+    auto at = std::lower_bound(_canvases.begin(), _canvases.end(), canvas, CanvasDrawsBefore);
+    if (at != _canvases.end() && *at == canvas)
+        return;
+    _canvases.insert(at, canvas);
+}
+
+bool UISystem::Unlist(Canvas* canvas) {
+    SortCanvases();
+    auto at = std::lower_bound(_canvases.begin(), _canvases.end(), canvas, CanvasDrawsBefore);
+    if (at == _canvases.end() || *at != canvas)
+        return false;
+    _canvases.erase(at);
+    return true;
 }
 
 void UISystem::RemoveCanvas(Canvas* canvas) {
-    std::erase(_canvases, canvas);
+    Unlist(canvas);
     // The draw list may point into the canvas that is going away.
     _drawList.clear();
 }
 
 const std::vector<Canvas*>& UISystem::canvases() {
-    if (!_sorted) {
-        std::sort(_canvases.begin(), _canvases.end(), [](const Canvas* a, const Canvas* b) {
-            bool aWorld = a->renderMode() == CanvasRenderMode::WorldSpace;
-            bool bWorld = b->renderMode() == CanvasRenderMode::WorldSpace;
-            if (aWorld != bWorld)
-                return aWorld;  // the world's UI sits under the screen's
-            if (a->sortingOrder() != b->sortingOrder())
-                return a->sortingOrder() < b->sortingOrder();
-            return a->creationOrder() < b->creationOrder();
-        });
-        _sorted = true;
-    }
+    SortCanvases();
     return _canvases;
 }
 

@@ -32,6 +32,9 @@ class UISystem : public RuntimeSystem {
 
     void AddCanvas(Canvas* canvas);
     void RemoveCanvas(Canvas* canvas);
+    // Takes a canvas off the list, the draw list left as it is, before its draw order keys
+    // change; true when it was listed (so it goes back in with AddCanvas).
+    bool Unlist(Canvas* canvas);
     void MarkUnsorted() { _sorted = false; }
     // Root canvases in draw order.
     const std::vector<Canvas*>& canvases();
@@ -57,6 +60,8 @@ class UISystem : public RuntimeSystem {
     static GroupState GroupStateOf(const GameObject* go);
 
   private:
+    // Puts the canvases in draw order when a key changed since the last time.
+    void SortCanvases();
     void Collect(GameObject* go, Canvas* canvas, float alpha, bool interactable, bool blocks);
 
     Runtime& _runtime;

@@ -145,6 +145,48 @@ TEST_F(CoreObjects, TransformWorldPositionRotationAndReparenting) {
     EXPECT_NEAR(child->transform()->position().x, 9.0f, 1e-5f);
 }
 
+// Children leave from anywhere (front, middle, back, after being moved among their siblings,
+// by re-parenting or destruction) and the rest keep their order, at the root as well.
+TEST_F(CoreObjects, SiblingsKeepTheirOrderWhateverLeaves) {
+    GameObject* parent = scene.CreateGameObject("P");
+    GameObject* other = scene.CreateGameObject("Other");
+    for (Transform* home : {parent->transform(), static_cast<Transform*>(nullptr)}) {
+        auto now = [&] {
+            if (!home)
+                return scene.GetRootGameObjects();
+            std::vector<GameObject*> kids;
+            for (const auto& c : parent->children())
+                kids.push_back(c.get());
+            return kids;
+        };
+        std::vector<GameObject*> model = now();
+        for (int i = 0; i < 12; ++i)
+            model.push_back(scene.CreateGameObject("C" + std::to_string(i), home));
+        auto leave = [&](size_t at, bool destroy) {
+            GameObject* go = model[at];
+            model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+            if (destroy)
+                Object::DestroyImmediate(go);
+            else
+                go->transform()->SetParent(home ? nullptr : other->transform(), false);
+        };
+        leave(model.size() - 1, false);  // the back
+        leave(model.size() - 3, true);   // the middle
+        leave(model.size() - 8, false);  // further down, past the ones gone
+        // Moved to the front: every sibling before it moves one place up.
+        model.back()->transform()->SetSiblingIndex(0);
+        model.insert(model.begin(), model.back());
+        model.pop_back();
+        leave(model.size() - 2, true);
+        leave(0, false);
+        leave(model.size() / 2, false);
+        EXPECT_EQ(now(), model) << (home ? "children" : "roots");
+        // Every one left is still found where it is.
+        for (size_t i = 0; i < model.size(); ++i)
+            EXPECT_EQ(model[i]->transform()->GetSiblingIndex(), static_cast<int>(i));
+    }
+}
+
 // World poses are remembered between reads; every change above a transform must show in it
 // exactly as composing the chain afresh gives it, to the bit.
 TEST_F(CoreObjects, RememberedWorldPoseFollowsEveryChangeAbove) {

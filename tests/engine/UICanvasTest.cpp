@@ -256,6 +256,37 @@ TEST_F(UICanvas, TextMeasuresCharactersAndFitsItsBox) {
     EXPECT_NE(t->revision(), before);
 }
 
+// Root canvases come and go (pooled markers) and stay in draw order: world before screen, then
+// sorting order, then creation order among equals, also after a key changed.
+TEST_F(UICanvas, RootCanvasesKeepDrawOrderAsTheyComeAndGo) {
+    auto make = [&](const char* name, int order,
+                    CanvasRenderMode mode = CanvasRenderMode::ScreenSpaceOverlay) {
+        auto* c = scene.CreateGameObject<RectTransform>(name)->AddComponent<Canvas>(mode);
+        c->SetSortingOrder(order);
+        return c;
+    };
+    UISystem& ui = runtime.Get<UISystem>();
+    Canvas* a = make("A", 1);
+    Canvas* b = make("B", 0);
+    Canvas* c = make("C", 1);
+    Canvas* w = make("W", 5, CanvasRenderMode::WorldSpace);
+    Canvas* d = make("D", 1);
+    using List = std::vector<Canvas*>;
+    EXPECT_EQ(ui.canvases(), (List{w, canvas, b, a, c, d}));
+    c->gameObject()->SetActive(false);
+    a->gameObject()->SetActive(false);
+    a->gameObject()->SetActive(true);  // back in its place, before d made after it
+    EXPECT_EQ(ui.canvases(), (List{w, canvas, b, a, d}));
+    c->gameObject()->SetActive(true);
+    EXPECT_EQ(ui.canvases(), (List{w, canvas, b, a, c, d}));
+    b->SetSortingOrder(2);  // a key changes while listed; the next arrival still finds its place
+    d->gameObject()->SetActive(false);
+    EXPECT_EQ(ui.canvases(), (List{w, canvas, a, c, b}));
+    d->gameObject()->SetActive(true);
+    canvas->gameObject()->SetActive(false);
+    EXPECT_EQ(ui.canvases(), (List{w, a, c, d, b}));
+}
+
 TEST_F(UICanvas, WorldCanvasMovesAndZoomsWithTheCamera) {
     Camera* cam = scene.CreateGameObject("Camera")->AddComponent<Camera>();
     cam->transform()->SetPosition({0, 0, -10});
