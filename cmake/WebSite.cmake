@@ -94,6 +94,8 @@ endforeach()
 
 # The home-screen icons, drawn from the loading screen's logo: the wrappers place it (and give
 # the maskable and Apple icons their full background) beside a copy of the logo they point at.
+# Each icon gets a work folder of its own: the four rules run at once, and copying the same logo
+# into one shared folder from four commands races.
 set(web_logo "${PARCEL_CONTENT_DIR}/Sprites/Loading/Logo.svg")
 set(web_icon_src "${CMAKE_SOURCE_DIR}/app/Web/icons")
 set(web_icon_work "${CMAKE_BINARY_DIR}/web-icons")
@@ -104,11 +106,12 @@ foreach(icon "icon 192 icon-192" "icon 512 icon-512" "icon-maskable 512 icon-mas
   list(GET icon 1 px)
   list(GET icon 2 png)
   set(out "${PARCEL_WEB_SITE}/icons/${png}.png")
+  set(work "${web_icon_work}/${png}")
   add_custom_command(OUTPUT "${out}"
-    COMMAND "${CMAKE_COMMAND}" -E make_directory "${web_icon_work}" "${PARCEL_WEB_SITE}/icons"
-    COMMAND "${CMAKE_COMMAND}" -E copy "${web_logo}" "${web_icon_src}/${svg}.svg" "${web_icon_work}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${work}" "${PARCEL_WEB_SITE}/icons"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${web_logo}" "${web_icon_src}/${svg}.svg" "${work}"
     COMMAND "${PARCEL_RSVG_CONVERT}" --width ${px} --height ${px} --format png --output "${out}"
-            "${web_icon_work}/${svg}.svg"
+            "${work}/${svg}.svg"
     DEPENDS "${web_logo}" "${web_icon_src}/${svg}.svg" VERBATIM)
   list(APPEND PARCEL_WEB_PAGE_OUTPUTS "${out}")
 endforeach()
