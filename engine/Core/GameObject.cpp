@@ -13,7 +13,7 @@ GameObject::GameObject(Scene* scene, std::string objectName) : _scene(scene) {
 
 GameObject::~GameObject() {
     // Children first, so every component below still sees its parent while it goes.
-    _children.clear();
+    _children.Clear();
     while (!_components.empty())
         _components.pop_back();
 }
@@ -78,48 +78,27 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
             c->StopAllRoutines();
         }
     }
-    for (size_t i = 0; i < _children.size(); ++i)
-        _children[i]->RefreshActiveInHierarchy(_activeInHierarchy);
+    // Held over the loop so the slots stay put; ones added on the way are seen too.
+    const ChildList::Range walking = _children.walk();
+    for (size_t i = 0; i < _children.slotCount(); ++i)
+        if (GameObject* child = _children.slot(i))
+            child->RefreshActiveInHierarchy(_activeInHierarchy);
 }
 
 std::unique_ptr<GameObject> GameObject::DetachFromParent() {
-    auto& list = _parent ? _parent->_children : _scene->_roots;
-    const size_t count = list.size();
-    // A city's worth of pooled markers and bursts leaves lists thousands long: the place kept
-    // with each object saves the look for it. Checked all the same; a look is the fallback.
-    size_t at = _siblingIndex;
-    if (at >= count || list[at].get() != this) {
-        at = 0;
-        while (at < count && list[at].get() != this)
-            ++at;
-        if (at == count)
-            return nullptr;
-    }
-    std::unique_ptr<GameObject> owned = std::move(list[at]);
-    // The ones after it move up one, and learn their new place on the way.
-    for (size_t i = at; i + 1 < count; ++i) {
-        list[i] = std::move(list[i + 1]);
-        list[i]->_siblingIndex = i;
-    }
-    list.pop_back();
-    _parent = nullptr;
+    std::unique_ptr<GameObject> owned = siblings().Remove(this);
+    if (owned)
+        _parent = nullptr;
     return owned;
 }
 
-void GameObject::AppendChild(std::vector<std::unique_ptr<GameObject>>& list,
-                             std::unique_ptr<GameObject> owned) {
-    owned->_siblingIndex = list.size();
-    list.push_back(std::move(owned));
-}
-
-void GameObject::Renumber(std::vector<std::unique_ptr<GameObject>>& list, size_t from, size_t to) {
-    for (size_t i = from; i <= to && i < list.size(); ++i)
-        list[i]->_siblingIndex = i;
+ChildList& GameObject::siblings() const {
+    return _parent ? _parent->_children : _scene->_roots;
 }
 
 void GameObject::ReassignScene(Scene* scene) {
     _scene = scene;
-    for (auto& child : _children)
+    for (const auto& child : _children.walk())
         child->ReassignScene(scene);
 }
 

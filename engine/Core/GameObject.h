@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/Core/ChildList.h"
 #include "engine/Core/Component.h"
 #include "engine/Core/Transform.h"
 
@@ -65,7 +66,7 @@ class GameObject final : public Object {
             return nullptr;
         if (T* t = GetComponent<T>())
             return t;
-        for (const auto& child : _children)
+        for (const auto& child : _children.walk())
             if (T* t = child->GetComponentInChildren<T>(includeInactive))
                 return t;
         return nullptr;
@@ -89,13 +90,16 @@ class GameObject final : public Object {
     // Counts every component added to this object or going from it: a look-up of its own
     // components answers the same while this stays the same.
     uint32_t componentChanges() const { return _componentChanges; }
-    const std::vector<std::unique_ptr<GameObject>>& children() const { return _children; }
+    // The children in order, to walk with a range for (also `size()`, `empty()`, `front()`,
+    // `back()`); see ChildList for what a walk sees when children come and go on the way.
+    ChildList::Range children() const { return _children.walk(); }
     GameObject* parentObject() const { return _parent; }
 
   private:
     friend class Scene;
     friend class Transform;
     friend class Runtime;
+    friend class ChildList;
     GameObject(Scene* scene, std::string name);
 
     template <class T>
@@ -106,7 +110,7 @@ class GameObject final : public Object {
             if (!c->IsDestroyed())
                 if (auto* t = dynamic_cast<T*>(c.get()))
                     out.push_back(t);
-        for (const auto& child : _children)
+        for (const auto& child : _children.walk())
             child->CollectInChildren(out, includeInactive);
     }
 
@@ -117,11 +121,8 @@ class GameObject final : public Object {
     void DetachComponent(Component* c);
     void RefreshActiveInHierarchy(bool parentActive);
     std::unique_ptr<GameObject> DetachFromParent();
-    // Puts the object last in `list` (its parent's children or its scene's roots).
-    static void AppendChild(std::vector<std::unique_ptr<GameObject>>& list,
-                            std::unique_ptr<GameObject> owned);
-    // Tells the objects at places from..to (inclusive) of `list` where they now are.
-    static void Renumber(std::vector<std::unique_ptr<GameObject>>& list, size_t from, size_t to);
+    // The list this object is in: its parent's children or its scene's roots.
+    ChildList& siblings() const;
     void ReassignScene(Scene* scene);
 
     Scene* _scene;
@@ -129,8 +130,8 @@ class GameObject final : public Object {
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;
     uint32_t _componentChanges = 0;
-    std::vector<std::unique_ptr<GameObject>> _children;
-    // The object's place among its siblings, kept by every change of the list.
+    ChildList _children;
+    // The object's slot in its siblings' list, kept by the list (see ChildList).
     size_t _siblingIndex = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;

@@ -17,10 +17,8 @@ Scene::~Scene() {
 }
 
 void Scene::Clear() {
-    while (!_roots.empty()) {
-        GameObject* go = _roots.back().get();
-        _runtime.DestroyNow(go);
-    }
+    while (!_roots.empty())
+        _runtime.DestroyNow(_roots.back());
 }
 
 void Scene::ReleaseWake() {
@@ -37,9 +35,9 @@ GameObject* Scene::NewObject(std::string objectName, Transform* parent) {
         GameObject* p = parent->gameObject();
         go->_parent = p;
         go->_activeInHierarchy = p->activeInHierarchy();
-        GameObject::AppendChild(p->_children, std::move(owned));
+        p->_children.Append(std::move(owned));
     } else {
-        GameObject::AppendChild(owner->_roots, std::move(owned));
+        owner->_roots.Append(std::move(owned));
     }
     return go;
 }
@@ -47,7 +45,7 @@ GameObject* Scene::NewObject(std::string objectName, Transform* parent) {
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> out;
     out.reserve(_roots.size());
-    for (const auto& r : _roots)
+    for (const auto& r : _roots.walk())
         out.push_back(r.get());
     return out;
 }
@@ -55,7 +53,7 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 GameObject* Scene::Find(std::string_view path) const {
     size_t slash = path.find('/');
     std::string_view first = path.substr(0, slash);
-    for (const auto& r : _roots) {
+    for (const auto& r : _roots.walk()) {
         if (r->name != first || r->IsDestroyed())
             continue;
         if (slash == std::string_view::npos)
@@ -76,7 +74,7 @@ void Collect(GameObject* go, std::vector<GameObject*>& out) {
 
 std::vector<GameObject*> Scene::AllObjects() const {
     std::vector<GameObject*> out;
-    for (const auto& r : _roots)
+    for (const auto& r : _roots.walk())
         Collect(r.get(), out);
     return out;
 }

@@ -69,7 +69,7 @@ class Scene {
     DI::Container* _container = nullptr;
     bool _detached = false;  // the runtime went first
     int _wakeHolds = 0;
-    std::vector<std::unique_ptr<GameObject>> _roots;
+    ChildList _roots;
 };
 
 }  // namespace Engine

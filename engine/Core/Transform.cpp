@@ -102,14 +102,14 @@ Transform* Transform::root() const {
 }
 
 int Transform::childCount() const {
-    return static_cast<int>(gameObject()->children().size());
+    return static_cast<int>(gameObject()->_children.size());
 }
 
 Transform* Transform::GetChild(int index) const {
-    const auto& kids = gameObject()->children();
-    if (index < 0 || index >= static_cast<int>(kids.size()))
+    if (index < 0)
         return nullptr;
-    return kids[static_cast<size_t>(index)]->transform();
+    GameObject* child = gameObject()->_children.At(static_cast<size_t>(index));
+    return child ? child->transform() : nullptr;
 }
 
 bool Transform::IsChildOf(const Transform* other) const {
@@ -140,9 +140,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         if (p->scene() != go->scene())
             go->ReassignScene(p->scene());
         go->_parent = p;
-        GameObject::AppendChild(p->_children, std::move(owned));
+        p->_children.Append(std::move(owned));
     } else {
-        GameObject::AppendChild(go->_scene->_roots, std::move(owned));
+        go->_scene->_roots.Append(std::move(owned));
     }
     if (worldPositionStays) {
         SetPosition(worldPos);
@@ -157,31 +157,18 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
 int Transform::GetSiblingIndex() const {
     GameObject* go = gameObject();
-    const auto& list = go->parentObject() ? go->parentObject()->children() : go->scene()->_roots;
-    for (size_t i = 0; i < list.size(); ++i)
-        if (list[i].get() == go)
-            return static_cast<int>(i);
-    return 0;
+    return static_cast<int>(go->siblings().IndexOf(go));
 }
 
 void Transform::SetSiblingIndex(int index) {
     GameObject* go = gameObject();
-    auto& list = go->parentObject() ? go->parentObject()->_children : go->scene()->_roots;
-    int from = GetSiblingIndex();
-    int to = std::clamp(index, 0, static_cast<int>(list.size()) - 1);
-    if (from == to)
-        return;
-    auto owned = std::move(list[static_cast<size_t>(from)]);
-    list.erase(list.begin() + from);
-    list.insert(list.begin() + to, std::move(owned));
-    GameObject::Renumber(list, static_cast<size_t>(std::min(from, to)),
-                         static_cast<size_t>(std::max(from, to)));
+    ChildList& list = go->siblings();
+    const int last = static_cast<int>(list.size()) - 1;
+    list.Move(go, static_cast<size_t>(std::clamp(index, 0, last)));
 }
 
 void Transform::SetAsLastSibling() {
-    GameObject* go = gameObject();
-    const auto& list = go->parentObject() ? go->parentObject()->children() : go->scene()->_roots;
-    SetSiblingIndex(static_cast<int>(list.size()) - 1);
+    SetSiblingIndex(static_cast<int>(gameObject()->siblings().size()) - 1);
 }
 
 Transform* Transform::Find(std::string_view path) const {

@@ -1,5 +1,7 @@
 #include "engine/DI/Container.h"
 
+#include <algorithm>
+
 #include "engine/DI/ResolveTrace.h"
 
 #include "engine/Core/GameObject.h"
@@ -220,9 +222,10 @@ void Container::InjectGameObject(Engine::GameObject& root) {
         Engine::GameObject* go = stack.back();
         stack.pop_back();
         order.push_back(go);
-        const auto& children = go->children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it)
-            stack.push_back(it->get());
+        const size_t firstChild = stack.size();
+        for (const auto& child : go->children())
+            stack.push_back(child.get());
+        std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(firstChild), stack.end());
     }
     for (Engine::GameObject* go : order)
         for (const auto& c : go->components())

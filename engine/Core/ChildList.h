@@ -1,0 +1,128 @@
+#pragma once
+
+#include <cstddef>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+namespace Engine {
+
+class GameObject;
+
+// An object's children (or a scene's roots) in order. A child that leaves leaves an empty slot
+// behind, so nothing after it moves: pooled markers come and go from homes thousands of children
+// long every frame. The empty slots are closed up once they are a quarter of the list, which
+// costs a fixed share per child that left. Every reader sees only the children that are there,
+// in their exact order; a place by number (At, IndexOf) closes the gaps first when it can.
+//
+// While a walk is under way (a Range is alive, or an index loop holds one) the slots never move:
+// a child leaving only empties its slot, one arriving goes after the rest, and closing up waits.
+class ChildList {
+  public:
+    // Walks the slots that were there when its range began, skipping empty ones.
+    class iterator {
+      public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = std::unique_ptr<GameObject>;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const std::unique_ptr<GameObject>*;
+        using reference = const std::unique_ptr<GameObject>&;
+
+        iterator() = default;
+        reference operator*() const { return (*_slots)[_at]; }
+        pointer operator->() const { return &(*_slots)[_at]; }
+        iterator& operator++() {
+            ++_at;
+            SkipEmpty();
+            return *this;
+        }
+        iterator operator++(int) {
+            iterator was = *this;
+            ++*this;
+            return was;
+        }
+        bool operator==(const iterator& other) const { return _at == other._at; }
+
+      private:
+        friend class ChildList;
+        iterator(const std::vector<std::unique_ptr<GameObject>>* slots, size_t at, size_t bound)
+            : _slots(slots), _at(at), _bound(bound) {
+            SkipEmpty();
+        }
+        void SkipEmpty() {
+            while (_at < _bound && !(*_slots)[_at])
+                ++_at;
+        }
+        const std::vector<std::unique_ptr<GameObject>>* _slots = nullptr;
+        size_t _at = 0;
+        size_t _bound = 0;
+    };
+
+    // A walk over the children: while it lives the list keeps its slots where they are, so a
+    // callback on the way may add or remove children without the walk skipping or repeating
+    // one. Children added on the way are not part of it.
+    class Range {
+      public:
+        explicit Range(const ChildList& list) : _list(&list), _bound(list._slots.size()) { ++list._walks; }
+        Range(const Range& other) : _list(other._list), _bound(other._bound) { ++_list->_walks; }
+        Range& operator=(const Range&) = delete;
+        ~Range() { --_list->_walks; }
+
+        iterator begin() const { return iterator(&_list->_slots, 0, _bound); }
+        iterator end() const { return iterator(&_list->_slots, _bound, _bound); }
+        size_t size() const { return _list->size(); }
+        bool empty() const { return _list->empty(); }
+        // As a vector's would: the first and last child (an empty pointer when there is none).
+        const std::unique_ptr<GameObject>& front() const { return _list->FirstSlot(); }
+        const std::unique_ptr<GameObject>& back() const { return _list->LastSlot(); }
+
+      private:
+        const ChildList* _list;
+        size_t _bound;
+    };
+
+    ChildList();
+    ~ChildList();
+    ChildList(const ChildList&) = delete;
+    ChildList& operator=(const ChildList&) = delete;
+
+    Range walk() const { return Range(*this); }
+    size_t size() const { return _live; }
+    bool empty() const { return _live == 0; }
+    GameObject* front() const { return FirstSlot().get(); }
+    GameObject* back() const { return LastSlot().get(); }
+
+    // The child at that place among the ones there, or null past the end.
+    GameObject* At(size_t index);
+    // The place of `child`, which must be in this list.
+    size_t IndexOf(const GameObject* child);
+    // Puts `owned` last.
+    void Append(std::unique_ptr<GameObject> owned);
+    // Takes `child` out, the others keeping their order; null if it is not here.
+    std::unique_ptr<GameObject> Remove(GameObject* child);
+    // Moves `child` to place `to` (already within 0..size()-1).
+    void Move(GameObject* child, size_t to);
+    // Destroys every child, in order; while they go the list reads as empty.
+    void Clear();
+
+    // For index loops that must see children added on the way: slots 0..slotCount()-1, empty
+    // ones null. Hold a Range (walk()) over the loop so that the slots stay put.
+    size_t slotCount() const { return _slots.size(); }
+    GameObject* slot(size_t i) const { return _slots[i].get(); }
+
+  private:
+    const std::unique_ptr<GameObject>& FirstSlot() const;
+    const std::unique_ptr<GameObject>& LastSlot() const;
+    void CompactIfDue();
+    void Compact();
+    bool CanCompact() const { return _walks == 0; }
+
+    std::vector<std::unique_ptr<GameObject>> _slots;
+    size_t _live = 0;
+    size_t _holes = 0;
+    // The first empty slot: every child before it is at its own place.
+    size_t _firstHole = 0;
+    mutable int _walks = 0;
+};
+
+}  // namespace Engine
