@@ -57,8 +57,12 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
 
 void Transform::ForgetWorld() {
     _worldKnown = false;
-    for (const auto& child : gameObject()->children()) {
-        Transform* t = child->transform();
+    // The hottest walk of all (every move of anything with children), and nothing on the way
+    // changes the children: the slots as they are, without a walk's bookkeeping.
+    const ChildList& kids = gameObject()->_children;
+    for (size_t i = 0, n = kids.slotCount(); i < n; ++i) {
+        GameObject* child = kids.slot(i);
+        Transform* t = child ? child->transform() : nullptr;
         if (t && t->_worldKnown)
             t->ForgetWorld();
     }
