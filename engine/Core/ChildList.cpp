@@ -128,6 +128,8 @@ void ChildList::Move(GameObject* child, size_t to) {
 }
 
 void ChildList::Clear() {
+    if (_slots.empty())
+        return;  // most objects have no children
     std::vector<std::unique_ptr<GameObject>> going;
     going.swap(_slots);
     _live = _holes = 0;

@@ -100,11 +100,21 @@ class ChildList {
     void Append(std::unique_ptr<GameObject> owned);
     // Takes `child` out, the others keeping their order; null if it is not here.
     std::unique_ptr<GameObject> Remove(GameObject* child);
-    // Moves `child` to place `to` (already within 0..size()-1).
+    // Moves `child` to place `to` (already within 0..size()-1). Last is an empty slot and an
+    // append, exact for a walk under way; anywhere else the slots in between move one along, so
+    // a walk under way over them may see one of them twice or not at all, as with a vector.
     void Move(GameObject* child, size_t to);
     // Destroys every child, in order; while they go the list reads as empty.
     void Clear();
 
+    // Calls `f(child)` for each child in order without a walk's bookkeeping: only for walks
+    // during which no list changes (collecting objects, forgetting a pose).
+    template <class F>
+    void EachQuietly(F&& f) const {
+        for (const auto& s : _slots)
+            if (s)
+                f(s.get());
+    }
     // For index loops that must see children added on the way: slots 0..slotCount()-1, empty
     // ones null. Hold a Range (walk()) over the loop so that the slots stay put.
     size_t slotCount() const { return _slots.size(); }
@@ -120,7 +130,7 @@ class ChildList {
     std::vector<std::unique_ptr<GameObject>> _slots;
     size_t _live = 0;
     size_t _holes = 0;
-    // The first empty slot: every child before it is at its own place.
+    // The first empty slot, while there are any: every child before it is at its own place.
     size_t _firstHole = 0;
     mutable int _walks = 0;
 };

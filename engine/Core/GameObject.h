@@ -93,6 +93,7 @@ class GameObject final : public Object {
     // The children in order, to walk with a range for (also `size()`, `empty()`, `front()`,
     // `back()`); see ChildList for what a walk sees when children come and go on the way.
     ChildList::Range children() const { return _children.walk(); }
+    const ChildList& childList() const { return _children; }
     GameObject* parentObject() const { return _parent; }
 
   private:

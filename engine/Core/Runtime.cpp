@@ -278,8 +278,7 @@ void Runtime::Compact() {
 namespace {
 void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
     out.push_back(go);
-    for (const auto& child : go->children())
-        CollectSubtree(child.get(), out);
+    go->childList().EachQuietly([&out](GameObject* child) { CollectSubtree(child, out); });
 }
 }  // namespace
 

@@ -67,8 +67,7 @@ GameObject* Scene::Find(std::string_view path) const {
 namespace {
 void Collect(GameObject* go, std::vector<GameObject*>& out) {
     out.push_back(go);
-    for (const auto& c : go->children())
-        Collect(c.get(), out);
+    go->childList().EachQuietly([&out](GameObject* child) { Collect(child, out); });
 }
 }  // namespace
 

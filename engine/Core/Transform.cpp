@@ -58,14 +58,12 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
 void Transform::ForgetWorld() {
     _worldKnown = false;
     // The hottest walk of all (every move of anything with children), and nothing on the way
-    // changes the children: the slots as they are, without a walk's bookkeeping.
-    const ChildList& kids = gameObject()->_children;
-    for (size_t i = 0, n = kids.slotCount(); i < n; ++i) {
-        GameObject* child = kids.slot(i);
-        Transform* t = child ? child->transform() : nullptr;
+    // changes the children.
+    gameObject()->childList().EachQuietly([](GameObject* child) {
+        Transform* t = child->transform();
         if (t && t->_worldKnown)
             t->ForgetWorld();
-    }
+    });
 }
 
 void Transform::LearnWorld() const {
