@@ -9,7 +9,7 @@ namespace Engine {
 
 class GameObject;
 
-// An object's children (or a scene's roots) in order. A child that leaves leaves an empty slot
+// An object's children (or a scene's roots) in order. A child that goes leaves an empty slot
 // behind, so nothing after it moves: pooled markers come and go from homes thousands of children
 // long every frame. The empty slots are closed up once they are a quarter of the list, which
 // costs a fixed share per child that left. Every reader sees only the children that are there,

@@ -88,6 +88,12 @@ TEST_F(CoreChildren, EveryReaderSeesTheExactOrderWhateverComesAndGoes) {
         auto add = [&] { model.push_back(scene.CreateGameObject("C" + std::to_string(made++), home)); };
         for (int i = 0; i < 300; ++i)
             add();
+        // Every third one goes, unwatched: the gaps pass a quarter of the list on the way.
+        for (size_t at = fixed; at < model.size(); at += 2) {
+            Object::DestroyImmediate(model[at]);
+            model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+        ExpectChildren(atRoot ? nullptr : parent, model, "every third gone");
         for (int step = 0; step < 900; ++step) {
             const int what = std::uniform_int_distribution<int>(0, 9)(rng);
             if (model.size() <= fixed + 2 || what == 0) {
@@ -111,8 +117,9 @@ TEST_F(CoreChildren, EveryReaderSeesTheExactOrderWhateverComesAndGoes) {
                 else
                     go->transform()->SetSiblingIndex(static_cast<int>(to));
             }
-            // Every step when short, now and then when long: the look itself closes the gaps.
-            if (model.size() < 40 || step % 37 == 0)
+            // Every step when short; when long, seldom enough for the removals alone to close
+            // the gaps up in between (a look by place closes them itself).
+            if (model.size() < 20 || step % 150 == 0)
                 ExpectChildren(atRoot ? nullptr : parent, model, "step " + std::to_string(step));
         }
         ExpectChildren(atRoot ? nullptr : parent, model, "at the end");
@@ -152,7 +159,8 @@ TEST_F(CoreChildren, ActivationWalkSurvivesCallbacksThatChangeTheChildren) {
 }
 
 // A walk over children() sees each child that was there and is still there once, in order,
-// when its body takes children away, moves them or adds more; the new ones are not part of it.
+// when its body takes children away, moves them or adds more; the new ones are not part of it,
+// and the order after it is exact.
 TEST_F(CoreChildren, RangeWalkSeesEachRemainingChildOnce) {
     GameObject* parent = scene.CreateGameObject("Parent");
     std::vector<GameObject*> kids;
@@ -170,12 +178,14 @@ TEST_F(CoreChildren, RangeWalkSeesEachRemainingChildOnce) {
         }
         if (go == kids[5])
             Object::DestroyImmediate(go);  // itself
+        if (go == kids[8])
+            go->transform()->SetSiblingIndex(1);  // the last one seen, among the gaps left
     }
     EXPECT_EQ(seen, (std::vector<GameObject*>{kids[0], kids[1], kids[2], kids[4], kids[5], kids[6], kids[7],
                                               kids[8]}));
     GameObject* made = parent->children().back().get();
     EXPECT_EQ(made->name, "New");
-    ExpectChildren(parent, {kids[0], kids[1], kids[4], kids[6], kids[7], kids[8], kids[2], made}, "after");
+    ExpectChildren(parent, {kids[0], kids[8], kids[1], kids[4], kids[6], kids[7], kids[2], made}, "after");
 }
 
 // A parent with thousands of children, many already gone from the middle, goes with all of them:
