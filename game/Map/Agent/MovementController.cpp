@@ -119,6 +119,7 @@ void MovementController::ProcessRoute() {
     for (size_t i = 0; i < _legCount; ++i)
         _route.push_back(GetBiasedRoutePoint(_legs[i].point));
     _routeHead = 1;
+    ++_routeRevision;
 }
 
 float MovementController::GetTargetRotation(const Engine::Vector3& waypoint) const {
@@ -221,8 +222,10 @@ Engine::Routine MovementController::GoToEndpoint() {
                 co_await Engine::NextFrame{};
             }
         }
-        if (_routeHead < _route.size())
+        if (_routeHead < _route.size()) {
             ++_routeHead;
+            ++_routeRevision;
+        }
     }
     _isMoving = false;
     if (_onRouteFinished)

@@ -63,6 +63,11 @@ class MovementController : public Engine::Component {
     // The same without copying (the route line asks every frame): valid until the body moves
     // on or gets a new route.
     std::span<const Engine::Vector3> RouteView();
+    // The first point of RouteView() alone, where the body stands, with the route offset.
+    Engine::Vector3 RouteStart() const { return GetBiasedRoutePoint(Body()->position()); }
+    // Changes whenever RouteView() may differ in more than its first point: a new route or a
+    // point reached. Never 0.
+    uint64_t routeRevision() const { return _routeRevision; }
     const std::string& lastEdgeId() const { return _lastEdgeId; }
 
     // Called when a route has been driven to its last point (not when it is stopped).
@@ -120,6 +125,7 @@ class MovementController : public Engine::Component {
     // read, so reading it copies nothing.
     std::vector<Engine::Vector3> _route;
     size_t _routeHead = 1;
+    uint64_t _routeRevision = 1;
     std::function<void()> _onRouteFinished;
 };
 
