@@ -165,8 +165,7 @@ void MovementController::MoveStep(const Engine::Vector3& position, const Engine:
     Body()->SetPosition(position + offset / distance * step);
 }
 
-void MovementController::TurnStep(const Engine::Quaternion& rotation, float targetAngle) {
-    const Engine::Quaternion target = Engine::Quaternion::AngleAxis(targetAngle, {0.0f, 0.0f, 1.0f});
+void MovementController::TurnStep(const Engine::Quaternion& rotation, const Engine::Quaternion& target) {
     const float t = Engine::Mathf::Clamp01(_rotationSpeed * SpeedMultiplier() * Engine::Time::deltaTime());
     Body()->SetRotation(Engine::Quaternion::Slerp(rotation, target, t));
 }
@@ -179,13 +178,15 @@ Engine::Routine MovementController::GoToEndpoint() {
         _lastEdgeId.assign(_legs[leg].edgeId);
         // Aimed once, from where the body stands now; not re-aimed while driving there.
         const float targetAngle = GetTargetRotation(target);
+        // The same heading every frame of the leg: worked out once.
+        const Engine::Quaternion heading = Heading(targetAngle);
         if (NeedToStopMovementForTurn(targetAngle)) {
             // A sharp turn: turn on the spot, then drive straight.
             for (;;) {
                 const Engine::Quaternion rotation = Body()->rotation();
                 if (!ContinueTurn(rotation, targetAngle))
                     break;
-                TurnStep(rotation, targetAngle);
+                TurnStep(rotation, heading);
                 co_await Engine::NextFrame{};
             }
             for (;;) {
@@ -217,7 +218,7 @@ Engine::Routine MovementController::GoToEndpoint() {
                 if (move)
                     MoveStep(position, target);
                 if (turn)
-                    TurnStep(rotation, targetAngle);
+                    TurnStep(rotation, heading);
                 reached = !move && !turn;
                 co_await Engine::NextFrame{};
             }

@@ -93,8 +93,11 @@ class MovementController : public Engine::Component {
     bool NeedToStopMovementForTurn(float angle) const;
     // One frame's movement step from `position` towards `waypoint`, never past it.
     void MoveStep(const Engine::Vector3& position, const Engine::Vector3& waypoint);
-    // One frame's turning step from `rotation` towards `targetAngle`.
-    void TurnStep(const Engine::Quaternion& rotation, float targetAngle);
+    // One frame's turning step from `rotation` towards `target`, the heading aimed at.
+    void TurnStep(const Engine::Quaternion& rotation, const Engine::Quaternion& target);
+    static Engine::Quaternion Heading(float angle) {
+        return Engine::Quaternion::AngleAxis(angle, {0.0f, 0.0f, 1.0f});
+    }
 
     // The route routine. The per-point turning and driving run inside it frame by frame, exactly
     // as separate step routines awaited in turn would, without making a coroutine per point.
