@@ -39,6 +39,15 @@ void MovementController::Awake() {
     Body();
 }
 
+void MovementController::OnDestroy() {
+    Stopped();
+}
+
+void MovementController::Stopped() {
+    if (_onStopped)
+        _onStopped();
+}
+
 Engine::Transform* MovementController::Body() const {
     if (!_body)
         _body = transform();
@@ -90,6 +99,7 @@ void MovementController::StopMovement() {
     _routeRoutine.Reset();
     _hasRouteRoutine = false;
     _isMoving = false;
+    Stopped();
 }
 
 PathPoint MovementController::GetPathPoint() const {
@@ -229,6 +239,7 @@ Engine::Routine MovementController::GoToEndpoint() {
         }
     }
     _isMoving = false;
+    Stopped();
     if (_onRouteFinished)
         _onRouteFinished();
 }

@@ -72,6 +72,10 @@ class MovementController : public Engine::Component {
 
     // Called when a route has been driven to its last point (not when it is stopped).
     void SetRouteFinishedCallback(std::function<void()> callback) { _onRouteFinished = std::move(callback); }
+    // Called whenever the drive may have stopped: the route driven to its end, the drive
+    // stopped, the controller destroyed. Whoever watches IsMoving() need not ask it every
+    // frame between two calls of this.
+    void SetStoppedCallback(std::function<void()> callback) { _onStopped = std::move(callback); }
 
     // The bearing from the body to `waypoint`, in (-180, 180].
     float GetTargetRotation(const Engine::Vector3& waypoint) const;
@@ -79,8 +83,10 @@ class MovementController : public Engine::Component {
     float GetRotationDelta(float angle) const;
 
     void Awake() override;
+    void OnDestroy() override;
 
   private:
+    void Stopped();
     float SpeedMultiplier() const;
     Engine::Transform* Body() const;
     static float RotationDelta(const Engine::Quaternion& rotation, float angle);
@@ -130,6 +136,7 @@ class MovementController : public Engine::Component {
     size_t _routeHead = 1;
     uint64_t _routeRevision = 1;
     std::function<void()> _onRouteFinished;
+    std::function<void()> _onStopped;
 };
 
 }  // namespace Olvan::Map
