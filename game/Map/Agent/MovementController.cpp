@@ -151,11 +151,6 @@ float MovementController::RotationDelta(const Engine::Quaternion& rotation, floa
     return std::fabs(d);
 }
 
-bool MovementController::ContinueMove(const Engine::Vector3& position,
-                                      const Engine::Vector3& waypoint) const {
-    return Engine::Vector3::Distance(position, waypoint) > _movementAccuracy;
-}
-
 bool MovementController::ContinueTurn(const Engine::Quaternion& rotation, float angle) const {
     return RotationDelta(rotation, angle) > _rotationAccuracy;
 }
@@ -164,10 +159,10 @@ bool MovementController::NeedToStopMovementForTurn(float angle) const {
     return GetRotationDelta(angle) > _rotationThreshold;
 }
 
-void MovementController::MoveStep(const Engine::Vector3& position, const Engine::Vector3& waypoint) {
+void MovementController::MoveStep(const Engine::Vector3& position, const Engine::Vector3& waypoint,
+                                  float distance) {
     const float step = _speed * SpeedMultiplier() * Engine::Time::deltaTime();
     const Engine::Vector3 offset = waypoint - position;
-    const float distance = offset.magnitude();
     if (distance == 0.0f || distance <= step) {
         Body()->SetPosition(waypoint);
         return;
@@ -201,9 +196,10 @@ Engine::Routine MovementController::GoToEndpoint() {
             }
             for (;;) {
                 const Engine::Vector3 position = Body()->position();
-                if (!ContinueMove(position, target))
+                const float distance = Engine::Vector3::Distance(position, target);
+                if (!(distance > _movementAccuracy))
                     break;
-                MoveStep(position, target);
+                MoveStep(position, target, distance);
                 co_await Engine::NextFrame{};
             }
         } else {
@@ -218,7 +214,9 @@ Engine::Routine MovementController::GoToEndpoint() {
             while (!reached) {
                 const Engine::Vector3 position = Body()->position();
                 const Engine::Quaternion rotation = Body()->rotation();
-                const bool move = ContinueMove(position, target);
+                // Worked out once for the test and the step.
+                const float distance = Engine::Vector3::Distance(position, target);
+                const bool move = distance > _movementAccuracy;
                 if (!known || !SameBits(rotation, asked)) {
                     delta = RotationDelta(rotation, targetAngle);
                     asked = rotation;
@@ -226,7 +224,7 @@ Engine::Routine MovementController::GoToEndpoint() {
                 }
                 const bool turn = delta > _rotationAccuracy;
                 if (move)
-                    MoveStep(position, target);
+                    MoveStep(position, target, distance);
                 if (turn)
                     TurnStep(rotation, heading);
                 reached = !move && !turn;

@@ -94,11 +94,11 @@ class MovementController : public Engine::Component {
     void StartRoute();
     void ProcessRoute();
     static Engine::Vector3 GetBiasedRoutePoint(const Engine::Vector3& point) { return point + kRouteOffset; }
-    bool ContinueMove(const Engine::Vector3& position, const Engine::Vector3& waypoint) const;
     bool ContinueTurn(const Engine::Quaternion& rotation, float angle) const;
     bool NeedToStopMovementForTurn(float angle) const;
     // One frame's movement step from `position` towards `waypoint`, never past it.
-    void MoveStep(const Engine::Vector3& position, const Engine::Vector3& waypoint);
+    // `distance` is Vector3::Distance(position, waypoint), already worked out by the caller.
+    void MoveStep(const Engine::Vector3& position, const Engine::Vector3& waypoint, float distance);
     // One frame's turning step from `rotation` towards `target`, the heading aimed at.
     void TurnStep(const Engine::Quaternion& rotation, const Engine::Quaternion& target);
     static Engine::Quaternion Heading(float angle) {
