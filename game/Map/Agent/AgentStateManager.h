@@ -47,13 +47,14 @@ class AgentStateManager : public Engine::Component {
     Engine::Ref<AgentViewController> _agentViewController;
     Engine::Ref<AgentNavigator> _navigator;
     AbstractAgentState* _currentState = nullptr;
-    std::vector<std::unique_ptr<AbstractAgentState>> _states;
     // A fleet of thousands drives most of the time: while the drive of the current MOVE state
     // is known to be under way, the frame's update asks nothing of the navigator and the
     // movement (the state would find them moving and do nothing). Any stop of the movement
-    // clears this, and the state is asked again.
+    // clears this, and the state is asked again. Beside the current state, which the update
+    // reads with them.
     AbstractAgentState* _moveState = nullptr;
     bool _driving = false;
+    std::vector<std::unique_ptr<AbstractAgentState>> _states;
     Engine::Ref<MovementController> _watched;  // the movement that tells us it stopped
 };
 

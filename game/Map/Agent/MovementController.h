@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -117,6 +118,8 @@ class MovementController : public Engine::Component {
     Player::PlayerSharedState* _playerConfig = nullptr;
     // Our own transform, looked up once: it lives exactly as long as this component.
     mutable Engine::Transform* _body = nullptr;
+    // Beside the body: a route line asks for both every frame.
+    uint64_t _routeRevision = 1;
     Engine::RoutineHandle _routeRoutine;
     bool _hasRouteRoutine = false;
     bool _isMoving = false;
@@ -134,7 +137,6 @@ class MovementController : public Engine::Component {
     // read, so reading it copies nothing.
     std::vector<Engine::Vector3> _route;
     size_t _routeHead = 1;
-    uint64_t _routeRevision = 1;
     std::function<void()> _onRouteFinished;
     std::function<void()> _onStopped;
 };
