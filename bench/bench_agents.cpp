@@ -38,6 +38,13 @@
 #include "game/Map/Storages/TaskStorage.h"
 #include "game/Scenes/AgentScene.h"
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
+
 namespace {
 
 using namespace Olvan::Map;
@@ -76,6 +83,12 @@ struct City : Bench::VehicleSceneRig {
                                                                agents->transform());
     }
 };
+
+// Out of line so callgrind can count the measured frames alone (bench/README.md, "Scale", has
+// the command).
+[[gnu::noinline]] void AgentsMeasuredFrame(City& city) {
+    city.runtime.loop().Step(kDt);
+}
 
 void ReportAllocations(benchmark::State& state, size_t before, bool mustBeZero) {
     const size_t made = gAllocations - before;
@@ -176,12 +189,14 @@ void BM_FleetServingOrdersFrame(benchmark::State& state) {
         city.runtime.loop().Step(kDt);
     }
     const size_t before = gAllocations;
+    CALLGRIND_START_INSTRUMENTATION;
     for (auto _ : state) {
         state.PauseTiming();
         topUp();
         state.ResumeTiming();
-        city.runtime.loop().Step(kDt);
+        AgentsMeasuredFrame(city);
     }
+    CALLGRIND_STOP_INSTRUMENTATION;
     ReportAllocations(state, before, false);
     state.counters["vehicles"] = static_cast<double>(city.agents->agents().size());
     state.counters["orders_made"] = nextId - 1;

@@ -91,8 +91,9 @@ bool SameRecords(const std::vector<std::weak_ptr<const Olvan::Map::Task::TaskVO>
                  const Olvan::Map::Task::TaskStorage::TaskList& is) {
     if (was.size() != is.size())
         return false;
-    for (size_t i = 0; i < is.size(); ++i)
-        if (!SameRecord(was[i], is[i]))
+    auto record = was.begin();
+    for (const auto& task : is)
+        if (!SameRecord(*record++, task))
             return false;
     return true;
 }

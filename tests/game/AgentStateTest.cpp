@@ -143,6 +143,18 @@ TEST_F(AgentStateTest, InterruptedMoveStopsAtOnceAndRemovesItsLine) {
     EXPECT_FALSE(reports.empty());
 }
 
+// While the drive is under way the update does not look at the movement; anything that ends
+// the drive must still bring the report on the next frame: here the movement going altogether.
+TEST_F(AgentStateTest, MoveReportsOnceItsMovementIsGone) {
+    states->SwitchState(AgentStates::MOVE, DriveTo(world.On(1, 2, 0.5f), false));
+    world.Step(5);
+    ASSERT_TRUE(states->Navigator()->IsMoving());
+    EXPECT_TRUE(reports.empty());
+    Engine::Object::DestroyImmediate(states->Navigator()->movementController());
+    world.Step();
+    EXPECT_EQ(reports, (std::vector<AgentStates>{AgentStates::MOVE}));
+}
+
 TEST_F(AgentStateTest, EnteringAStateTheWrongWayLogsAndNeverFinishes) {
     Engine::LogCapture log;
     states->SwitchState(AgentStates::IDLE, Wait(1.0f));

@@ -6,6 +6,8 @@
 
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Transform.h"
+#include "game/Map/Agent/AgentNavigator.h"
+#include "game/Map/Agent/MovementController.h"
 #include "game/Map/Path/IPathProvider.h"
 #include "game/Map/Path/PathLineController.h"
 #include "game/Map/Path/PathLinesManager.h"
@@ -95,6 +97,38 @@ TEST_F(PathLineTest, LinesWhoseObjectsWentElsewhereAreForgotten) {
     EXPECT_EQ(world.lines->transform()->childCount(), 59);
     EXPECT_NE(Line(ids[3]), nullptr);
     EXPECT_EQ(Line(ids[3])->gameObject()->name, "Line_" + std::to_string(ids[3]));
+}
+
+// A vehicle's line reads only where the vehicle stands while no point of its route is reached;
+// every frame it must still show exactly the rest of the route, through each point reached and
+// onto a new route given mid-drive.
+TEST_F(PathLineTest, AVehiclesLineIsTheRestOfItsRouteEveryFrame) {
+    Olvan::Map::Agent::AgentController* vehicle = world.SpawnVehicle(world.On(0, 1, 0.2f));
+    Olvan::Map::Agent::AgentNavigator* nav = vehicle->Navigator();
+    Olvan::Map::MovementController* mc = nav->movementController();
+    nav->Move(world.On(2, 3, 0.5f));
+    int frames = 0;
+    for (int route = 0; route < 2; ++route) {
+        int pointsLeft = static_cast<int>(mc->GetRoute().size());
+        bool pointReached = false;
+        while (nav->IsMoving() && frames < 2000) {
+            world.Step();
+            ++frames;
+            if (nav->lineId() == nav->kNoLine)
+                break;
+            ASSERT_EQ(Drawn(nav->lineId()), mc->GetRoute()) << "frame " << frames;
+            const int left = static_cast<int>(mc->GetRoute().size());
+            pointReached |= left < pointsLeft;
+            pointsLeft = left;
+            if (route == 0 && frames == 40)
+                break;  // a new route mid-drive, back the other way
+        }
+        EXPECT_TRUE(pointReached) << "route " << route;
+        if (route == 0)
+            nav->Move(world.On(1, 0, 0.1f));
+    }
+    EXPECT_FALSE(nav->IsMoving());
+    EXPECT_EQ(nav->lineId(), nav->kNoLine) << "the line goes when the route has been driven";
 }
 
 TEST_F(PathLineTest, ALineWithoutAProviderKeepsItsLastPoints) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -110,6 +112,45 @@ TEST(TaskStorageTest, OrdersSharingAnIdGoInListOrder) {
     storage.ActivateTask("d");
     EXPECT_EQ(storage.GetActiveTask("d"), first);
     EXPECT_EQ(storage.AvailableTaskCount(), 2);
+}
+
+// A removed order leaves a gap that is closed up later, in one go; whatever the moment, the
+// list must read as a plain vector with the same pushes and removals would: the same orders
+// in the same order, the first of each id found and taken first. Grown and shrunk in turns
+// past the size at which gaps are closed, with ids drawn from a small set so they repeat.
+TEST(TaskStorageTest, ListReadsAsAVectorThroughRemovalsAndClosedGaps) {
+    std::mt19937 draw(7);
+    TaskList list;
+    std::vector<TaskVOPtr> model;
+    auto idOf = [&draw] { return std::to_string(std::uniform_int_distribution<int>(0, 149)(draw)); };
+    for (int round = 0; round < 12; ++round) {
+        const bool growing = round % 2 == 0;
+        for (int step = 0; step < 300; ++step) {
+            const int roll = std::uniform_int_distribution<int>(0, 9)(draw);
+            if (growing ? roll < 8 : roll < 3) {
+                const TaskVOPtr task = Order(idOf());
+                list.push_back(task);
+                model.push_back(task);
+            } else {
+                // From the middle, from the front, or an id that may be in neither.
+                const std::string id = roll == 9 && !model.empty() ? model.front()->id : idOf();
+                auto first =
+                    std::find_if(model.begin(), model.end(), [&](const TaskVOPtr& t) { return t->id == id; });
+                const TaskVOPtr expected = first == model.end() ? nullptr : *first;
+                if (first != model.end())
+                    model.erase(first);
+                ASSERT_EQ(list.Take(id), expected) << "round " << round << ", id " << id;
+            }
+            ASSERT_EQ(list.size(), model.size());
+            ASSERT_EQ(list.front(), model.empty() ? nullptr : model.front()) << "the oldest";
+        }
+        ASSERT_TRUE(std::equal(list.begin(), list.end(), model.begin(), model.end())) << "round " << round;
+        for (const TaskVOPtr& task : model) {
+            auto first = std::find_if(model.begin(), model.end(),
+                                      [&](const TaskVOPtr& t) { return t->id == task->id; });
+            ASSERT_EQ(list.Find(task->id), *first) << "the first with id " << task->id;
+        }
+    }
 }
 
 class TaskFactoryTest : public ::testing::Test {

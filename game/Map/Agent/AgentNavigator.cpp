@@ -97,6 +97,16 @@ std::span<const Engine::Vector3> AgentNavigator::GetPath() {
     return mc ? mc->RouteView() : std::span<const Engine::Vector3>();
 }
 
+uint64_t AgentNavigator::PathRevision() const {
+    const MovementController* mc = _movementController.Get();
+    return mc ? mc->routeRevision() : 0;
+}
+
+Engine::Vector3 AgentNavigator::PathStart() {
+    MovementController* mc = _movementController.Get();
+    return mc ? mc->RouteStart() : Engine::Vector3{};
+}
+
 std::optional<PathPoint> AgentNavigator::GetBasePoint() const {
     const WPManager* wp = _wpManager.Get();
     return wp ? wp->GetBasePoint() : std::nullopt;

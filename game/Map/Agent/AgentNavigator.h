@@ -43,6 +43,8 @@ class AgentNavigator : public Engine::Component, public Path::IPathProvider {
     void StopMovement();
     bool IsMoving() const;
     std::span<const Engine::Vector3> GetPath() override;
+    uint64_t PathRevision() const override;
+    Engine::Vector3 PathStart() override;
     std::optional<PathPoint> GetBasePoint() const;
     void SetSpawnPoint(const PathPoint& point);
 

@@ -2,6 +2,7 @@
 
 #include "engine/Core/GameObject.h"
 #include "game/Map/Agent/AgentNavigator.h"
+#include "game/Map/Agent/MovementController.h"
 #include "game/Map/Agent/State/AgentAwaitState.h"
 #include "game/Map/Agent/State/AgentIdleState.h"
 #include "game/Map/Agent/State/AgentMoveState.h"
@@ -15,10 +16,13 @@ void AgentStateManager::Init(SendEventDelegate callBack) {
     _agentViewController = GetComponentInChildren<AgentViewController>(true);
     _navigator = GetComponent<AgentNavigator>();
     _currentState = nullptr;
+    _moveState = nullptr;
+    _driving = false;
     _states.clear();
     AgentAnimatorController* animator = _animatorController.Get();
     AgentViewController* view = _agentViewController.Get();
     _states.push_back(std::make_unique<AgentMoveState>(animator, view, _navigator.Get(), callBack));
+    _moveState = _states.back().get();
     _states.push_back(std::make_unique<AgentIdleState>(animator, view, callBack));
     _states.push_back(std::make_unique<AgentAwaitState>(animator, view, callBack));
     SwitchState(AgentStates::IDLE);
@@ -45,6 +49,26 @@ void AgentStateManager::SwitchState(AgentStates state, const StatePayload& paylo
         return;
     _currentState = next;
     next->EnterState(payload);
+    if (next == _moveState)
+        LearnDrive();
+}
+
+void AgentStateManager::LearnDrive() {
+    _driving = false;
+    AgentNavigator* nav = _navigator.Get();
+    MovementController* mc = nav ? nav->movementController() : nullptr;
+    if (!mc)
+        return;
+    if (_watched.Get() != mc) {
+        Engine::Ref<AgentStateManager> self(this);
+        mc->SetStoppedCallback([self] {
+            if (AgentStateManager* states = self.Get())
+                states->_driving = false;
+        });
+        _watched = mc;
+    }
+    // The same test the state makes, once: moving now, it stays moving until told otherwise.
+    _driving = nav->IsMoving();
 }
 
 void AgentStateManager::InterruptState() {
@@ -53,8 +77,11 @@ void AgentStateManager::InterruptState() {
 }
 
 void AgentStateManager::Update() {
-    if (_currentState)
-        _currentState->UpdateState();
+    if (!_currentState)
+        return;
+    if (_driving && _currentState == _moveState && _navigator)
+        return;  // still under way: the state would find it moving and do nothing
+    _currentState->UpdateState();
 }
 
 }  // namespace Olvan::Map::Agent

@@ -7,6 +7,10 @@
 #include "engine/Core/Ref.h"
 #include "game/Map/Agent/State/AbstractAgentState.h"
 
+namespace Olvan::Map {
+class MovementController;
+}
+
 namespace Olvan::Map::Agent {
 
 class AgentAnimatorController;
@@ -35,12 +39,23 @@ class AgentStateManager : public Engine::Component {
 
   private:
     AbstractAgentState* Find(AgentStates state) const;
+    // After entering MOVE: whether the drive is known to be under way, and so cannot have
+    // ended until the movement says it may have.
+    void LearnDrive();
 
     Engine::Ref<AgentAnimatorController> _animatorController;
     Engine::Ref<AgentViewController> _agentViewController;
     Engine::Ref<AgentNavigator> _navigator;
     AbstractAgentState* _currentState = nullptr;
+    // A fleet of thousands drives most of the time: while the drive of the current MOVE state
+    // is known to be under way, the frame's update asks nothing of the navigator and the
+    // movement (the state would find them moving and do nothing). Any stop of the movement
+    // clears this, and the state is asked again. Beside the current state, which the update
+    // reads with them.
+    AbstractAgentState* _moveState = nullptr;
+    bool _driving = false;
     std::vector<std::unique_ptr<AbstractAgentState>> _states;
+    Engine::Ref<MovementController> _watched;  // the movement that tells us it stopped
 };
 
 }  // namespace Olvan::Map::Agent

@@ -47,7 +47,22 @@ void AgentTaskController::PerformTask(TaskVOPtr task) {
 
 void AgentTaskController::PlayTask() {
     ++_runSerial;
-    _actionRoutine = StartRoutine(PlayActions());
+    StartStepRoutine(PlayActions());
+}
+
+void AgentTaskController::StartStepRoutine(Engine::Routine routine) {
+    // Its first step runs inside StartRoutine, before the handle is known: a wait begun there
+    // is put to sleep once it is.
+    _sleeping = false;
+    _actionRoutine.Reset();
+    _actionRoutine = StartRoutine(std::move(routine));
+    if (_sleeping)
+        _actionRoutine.Pause();
+}
+
+void AgentTaskController::SleepUntilStepEnds() {
+    _sleeping = true;
+    _actionRoutine.Pause();  // nothing while the handle is not known yet
 }
 
 void AgentTaskController::InterruptTask() {
@@ -57,11 +72,15 @@ void AgentTaskController::InterruptTask() {
     StopAllRoutines();
     if (Agent::AgentStateManager* states = _stateManager.Get())
         states->InterruptState();
-    StartRoutine(ReturnToBase());
+    StartStepRoutine(ReturnToBase());
 }
 
 void AgentTaskController::OnActionCompleted(AgentStates) {
     ++_actionIndex;
+    if (_sleeping) {
+        _sleeping = false;
+        _actionRoutine.Resume();
+    }
 }
 
 AgentStates AgentTaskController::ConvertTaskStateToAgent(TaskActionType type) {
@@ -102,6 +121,8 @@ Engine::Routine AgentTaskController::PlayActions() {
         if (Agent::AgentStateManager* states = _stateManager.Get())
             states->SwitchState(ConvertTaskStateToAgent(action.type),
                                 StatePayload(action.payload, action.type == TaskActionType::DELIVER));
+        if (static_cast<int64_t>(i) >= _actionIndex)
+            SleepUntilStepEnds();  // only a reported end can make the wait below come true
         co_await Engine::WaitUntil([this, &i] { return static_cast<int64_t>(i) < _actionIndex; });
         Publish(MapGameEvents::TASK_ACTION_PROGRESS, *task);
         if (serial != _runSerial)
@@ -112,7 +133,7 @@ Engine::Routine AgentTaskController::PlayActions() {
         co_return;
     if (task->backToSpawn) {
         ++_runSerial;
-        StartRoutine(ReturnToBase());
+        StartStepRoutine(ReturnToBase());
     } else {
         SetDefaultState();
     }
@@ -129,6 +150,8 @@ Engine::Routine AgentTaskController::ReturnToBase() {
         payload.point = std::move(base);
         payload.timeout = 0.0f;
         states->SwitchState(AgentStates::MOVE, StatePayload(std::move(payload), false));
+        if (_actionIndex < 1)
+            SleepUntilStepEnds();
         co_await Engine::WaitUntil([this] { return _actionIndex >= 1; });
         if (serial != _runSerial)
             co_return;

@@ -54,6 +54,12 @@ class AgentTaskController : public Engine::Component {
   private:
     Engine::Routine PlayActions();
     Engine::Routine ReturnToBase();
+    // Starts the routine that serves the order or drives home, as the one to wake.
+    void StartStepRoutine(Engine::Routine routine);
+    // Called by that routine just before it waits for its step to end: it sleeps (paused)
+    // until the step reports, so a fleet of thousands is not asked every frame whether each
+    // vehicle has arrived. Woken, it checks its wait in the routines phase as before.
+    void SleepUntilStepEnds();
     void Publish(std::string_view eventName, const TaskVO& task);
 
     Engine::Ref<Agent::AgentStateManager> _stateManager;
@@ -64,6 +70,8 @@ class AgentTaskController : public Engine::Component {
     // Bumped whenever the running routines are replaced, so a routine whose event handler
     // interrupted the order notices and goes instead of driving on.
     uint32_t _runSerial = 0;
+    // The routine waiting for the current step, asleep until the step's end is reported.
+    bool _sleeping = false;
     std::function<void()> _onFree;
 };
 

@@ -39,6 +39,15 @@ void MovementController::Awake() {
     Body();
 }
 
+void MovementController::OnDestroy() {
+    Stopped();
+}
+
+void MovementController::Stopped() {
+    if (_onStopped)
+        _onStopped();
+}
+
 Engine::Transform* MovementController::Body() const {
     if (!_body)
         _body = transform();
@@ -90,6 +99,7 @@ void MovementController::StopMovement() {
     _routeRoutine.Reset();
     _hasRouteRoutine = false;
     _isMoving = false;
+    Stopped();
 }
 
 PathPoint MovementController::GetPathPoint() const {
@@ -119,6 +129,7 @@ void MovementController::ProcessRoute() {
     for (size_t i = 0; i < _legCount; ++i)
         _route.push_back(GetBiasedRoutePoint(_legs[i].point));
     _routeHead = 1;
+    ++_routeRevision;
 }
 
 float MovementController::GetTargetRotation(const Engine::Vector3& waypoint) const {
@@ -140,11 +151,6 @@ float MovementController::RotationDelta(const Engine::Quaternion& rotation, floa
     return std::fabs(d);
 }
 
-bool MovementController::ContinueMove(const Engine::Vector3& position,
-                                      const Engine::Vector3& waypoint) const {
-    return Engine::Vector3::Distance(position, waypoint) > _movementAccuracy;
-}
-
 bool MovementController::ContinueTurn(const Engine::Quaternion& rotation, float angle) const {
     return RotationDelta(rotation, angle) > _rotationAccuracy;
 }
@@ -153,10 +159,10 @@ bool MovementController::NeedToStopMovementForTurn(float angle) const {
     return GetRotationDelta(angle) > _rotationThreshold;
 }
 
-void MovementController::MoveStep(const Engine::Vector3& position, const Engine::Vector3& waypoint) {
+void MovementController::MoveStep(const Engine::Vector3& position, const Engine::Vector3& waypoint,
+                                  float distance) {
     const float step = _speed * SpeedMultiplier() * Engine::Time::deltaTime();
     const Engine::Vector3 offset = waypoint - position;
-    const float distance = offset.magnitude();
     if (distance == 0.0f || distance <= step) {
         Body()->SetPosition(waypoint);
         return;
@@ -164,8 +170,7 @@ void MovementController::MoveStep(const Engine::Vector3& position, const Engine:
     Body()->SetPosition(position + offset / distance * step);
 }
 
-void MovementController::TurnStep(const Engine::Quaternion& rotation, float targetAngle) {
-    const Engine::Quaternion target = Engine::Quaternion::AngleAxis(targetAngle, {0.0f, 0.0f, 1.0f});
+void MovementController::TurnStep(const Engine::Quaternion& rotation, const Engine::Quaternion& target) {
     const float t = Engine::Mathf::Clamp01(_rotationSpeed * SpeedMultiplier() * Engine::Time::deltaTime());
     Body()->SetRotation(Engine::Quaternion::Slerp(rotation, target, t));
 }
@@ -178,20 +183,23 @@ Engine::Routine MovementController::GoToEndpoint() {
         _lastEdgeId.assign(_legs[leg].edgeId);
         // Aimed once, from where the body stands now; not re-aimed while driving there.
         const float targetAngle = GetTargetRotation(target);
+        // The same heading every frame of the leg: worked out once.
+        const Engine::Quaternion heading = Heading(targetAngle);
         if (NeedToStopMovementForTurn(targetAngle)) {
             // A sharp turn: turn on the spot, then drive straight.
             for (;;) {
                 const Engine::Quaternion rotation = Body()->rotation();
                 if (!ContinueTurn(rotation, targetAngle))
                     break;
-                TurnStep(rotation, targetAngle);
+                TurnStep(rotation, heading);
                 co_await Engine::NextFrame{};
             }
             for (;;) {
                 const Engine::Vector3 position = Body()->position();
-                if (!ContinueMove(position, target))
+                const float distance = Engine::Vector3::Distance(position, target);
+                if (!(distance > _movementAccuracy))
                     break;
-                MoveStep(position, target);
+                MoveStep(position, target, distance);
                 co_await Engine::NextFrame{};
             }
         } else {
@@ -206,7 +214,9 @@ Engine::Routine MovementController::GoToEndpoint() {
             while (!reached) {
                 const Engine::Vector3 position = Body()->position();
                 const Engine::Quaternion rotation = Body()->rotation();
-                const bool move = ContinueMove(position, target);
+                // Worked out once for the test and the step.
+                const float distance = Engine::Vector3::Distance(position, target);
+                const bool move = distance > _movementAccuracy;
                 if (!known || !SameBits(rotation, asked)) {
                     delta = RotationDelta(rotation, targetAngle);
                     asked = rotation;
@@ -214,17 +224,20 @@ Engine::Routine MovementController::GoToEndpoint() {
                 }
                 const bool turn = delta > _rotationAccuracy;
                 if (move)
-                    MoveStep(position, target);
+                    MoveStep(position, target, distance);
                 if (turn)
-                    TurnStep(rotation, targetAngle);
+                    TurnStep(rotation, heading);
                 reached = !move && !turn;
                 co_await Engine::NextFrame{};
             }
         }
-        if (_routeHead < _route.size())
+        if (_routeHead < _route.size()) {
             ++_routeHead;
+            ++_routeRevision;
+        }
     }
     _isMoving = false;
+    Stopped();
     if (_onRouteFinished)
         _onRouteFinished();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
@@ -63,10 +64,19 @@ class MovementController : public Engine::Component {
     // The same without copying (the route line asks every frame): valid until the body moves
     // on or gets a new route.
     std::span<const Engine::Vector3> RouteView();
+    // The first point of RouteView() alone, where the body stands, with the route offset.
+    Engine::Vector3 RouteStart() const { return GetBiasedRoutePoint(Body()->position()); }
+    // Changes whenever RouteView() may differ in more than its first point: a new route or a
+    // point reached. Never 0.
+    uint64_t routeRevision() const { return _routeRevision; }
     const std::string& lastEdgeId() const { return _lastEdgeId; }
 
     // Called when a route has been driven to its last point (not when it is stopped).
     void SetRouteFinishedCallback(std::function<void()> callback) { _onRouteFinished = std::move(callback); }
+    // Called whenever the drive may have stopped: the route driven to its end, the drive
+    // stopped, the controller destroyed. Whoever watches IsMoving() need not ask it every
+    // frame between two calls of this.
+    void SetStoppedCallback(std::function<void()> callback) { _onStopped = std::move(callback); }
 
     // The bearing from the body to `waypoint`, in (-180, 180].
     float GetTargetRotation(const Engine::Vector3& waypoint) const;
@@ -74,8 +84,10 @@ class MovementController : public Engine::Component {
     float GetRotationDelta(float angle) const;
 
     void Awake() override;
+    void OnDestroy() override;
 
   private:
+    void Stopped();
     float SpeedMultiplier() const;
     Engine::Transform* Body() const;
     static float RotationDelta(const Engine::Quaternion& rotation, float angle);
@@ -83,13 +95,16 @@ class MovementController : public Engine::Component {
     void StartRoute();
     void ProcessRoute();
     static Engine::Vector3 GetBiasedRoutePoint(const Engine::Vector3& point) { return point + kRouteOffset; }
-    bool ContinueMove(const Engine::Vector3& position, const Engine::Vector3& waypoint) const;
     bool ContinueTurn(const Engine::Quaternion& rotation, float angle) const;
     bool NeedToStopMovementForTurn(float angle) const;
     // One frame's movement step from `position` towards `waypoint`, never past it.
-    void MoveStep(const Engine::Vector3& position, const Engine::Vector3& waypoint);
-    // One frame's turning step from `rotation` towards `targetAngle`.
-    void TurnStep(const Engine::Quaternion& rotation, float targetAngle);
+    // `distance` is Vector3::Distance(position, waypoint), already worked out by the caller.
+    void MoveStep(const Engine::Vector3& position, const Engine::Vector3& waypoint, float distance);
+    // One frame's turning step from `rotation` towards `target`, the heading aimed at.
+    void TurnStep(const Engine::Quaternion& rotation, const Engine::Quaternion& target);
+    static Engine::Quaternion Heading(float angle) {
+        return Engine::Quaternion::AngleAxis(angle, {0.0f, 0.0f, 1.0f});
+    }
 
     // The route routine. The per-point turning and driving run inside it frame by frame, exactly
     // as separate step routines awaited in turn would, without making a coroutine per point.
@@ -103,6 +118,8 @@ class MovementController : public Engine::Component {
     Player::PlayerSharedState* _playerConfig = nullptr;
     // Our own transform, looked up once: it lives exactly as long as this component.
     mutable Engine::Transform* _body = nullptr;
+    // Beside the body: a route line asks for both every frame.
+    uint64_t _routeRevision = 1;
     Engine::RoutineHandle _routeRoutine;
     bool _hasRouteRoutine = false;
     bool _isMoving = false;
@@ -121,6 +138,7 @@ class MovementController : public Engine::Component {
     std::vector<Engine::Vector3> _route;
     size_t _routeHead = 1;
     std::function<void()> _onRouteFinished;
+    std::function<void()> _onStopped;
 };
 
 }  // namespace Olvan::Map

@@ -12,6 +12,7 @@ void PathLineController::Awake() {
 void PathLineController::Folow(IPathProvider* provider) {
     _provider = provider;
     _providerLife.reset();
+    _drawnRevision = 0;
     if (auto* object = dynamic_cast<Engine::Object*>(provider))
         _providerLife = object->liveness();
 }
@@ -19,6 +20,7 @@ void PathLineController::Folow(IPathProvider* provider) {
 void PathLineController::Clear() {
     _provider = nullptr;
     _providerLife.reset();
+    _drawnRevision = 0;
 }
 
 IPathProvider* PathLineController::provider() const {
@@ -32,8 +34,17 @@ void PathLineController::LateUpdate() {
     Engine::LineRenderer* renderer = _line.Get();
     if (!source || !renderer)
         return;
+    const uint64_t revision = source->PathRevision();
+    if (revision != 0 && revision == _drawnRevision && _drawnCount > 0 &&
+        renderer->positionCount() == static_cast<int>(_drawnCount)) {
+        renderer->SetPosition(0, source->PathStart());
+        return;
+    }
     // Setting the points sets their count; storage is reused once it is large enough.
-    renderer->SetPositions(source->GetPath());
+    const std::span<const Engine::Vector3> path = source->GetPath();
+    renderer->SetPositions(path);
+    _drawnRevision = revision;
+    _drawnCount = path.size();
 }
 
 }  // namespace Olvan::Map::Path

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "engine/Core/Component.h"
@@ -10,7 +12,9 @@
 namespace Olvan::Map::Path {
 
 // One route line: after every frame's movement it redraws itself through its provider's
-// points. Without a provider it keeps the points it last drew.
+// points. Without a provider it keeps the points it last drew. The line's points are its
+// own: while the provider's revision says only the first point can have moved, only that one
+// is read and set, which spares a fleet of thousands a copy of every route every frame.
 class PathLineController : public Engine::Component {
   public:
     void SetLine(Engine::LineRenderer* line) { _line = line; }
@@ -28,6 +32,9 @@ class PathLineController : public Engine::Component {
     IPathProvider* _provider = nullptr;
     // Set when the provider is a scene object, so a provider destroyed first is never called.
     std::shared_ptr<Engine::detail::Liveness> _providerLife;
+    // The provider's revision and the point count when the whole path was last drawn.
+    uint64_t _drawnRevision = 0;
+    size_t _drawnCount = 0;
 };
 
 }  // namespace Olvan::Map::Path
