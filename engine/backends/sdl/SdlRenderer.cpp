@@ -556,10 +556,12 @@ void SdlRenderer::PaintText(const UIDrawList::TextDraw& d) {
 void SdlRenderer::DrawTextPicture(const TextCache::Entry& e, float x, float y, uint8_t alpha, float scale) {
     if (scale == 1.0f && alpha == 255 && BlitToScreen(e.surface, static_cast<int>(x), static_cast<int>(y)))
         return;
+    // The picture may be the top-left part of a larger texture kept for such texts.
+    const SDL_Rect src{0, 0, e.width, e.height};
     SDL_FRect dst{x, y, static_cast<float>(e.width) * scale, static_cast<float>(e.height) * scale};
     SDL_SetTextureColorMod(e.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(e.texture, alpha);
-    SDL_RenderCopyF(_sdl, e.texture, nullptr, &dst);
+    SDL_RenderCopyF(_sdl, e.texture, &src, &dst);
 }
 
 // ---- geometry
