@@ -472,6 +472,20 @@ const TextCache::Entry* TextCache::GetComposed(std::string_view text, const Text
     const SDL_Rect area{0, 0, w + 1, h + 1};
     if (SDL_UpdateTexture(slot->entry.texture, &area, _composed->pixels, _composed->pitch) != 0)
         return nullptr;
+    // On a software screen the picture is blitted run-length coded, as a whole one is: the
+    // same pixels on the screen, its clear parts skipped. Coded once per text it shows.
+    SDL_FreeSurface(slot->entry.surface);
+    slot->entry.surface = nullptr;
+    if (_keepSurfaces) {
+        SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Rect whole{0, 0, w, h};
+        SDL_SetSurfaceBlendMode(_composed, SDL_BLENDMODE_NONE);
+        if (copy && SDL_BlitSurface(_composed, &whole, copy, nullptr) == 0 &&
+            SDL_SetSurfaceBlendMode(copy, SDL_BLENDMODE_BLEND) == 0 && SDL_SetSurfaceRLE(copy, 1) == 0)
+            slot->entry.surface = copy;
+        else
+            SDL_FreeSurface(copy);
+    }
     slot->key.text.assign(text);
     slot->key.style = look;
     slot->entry.width = w;
@@ -582,9 +596,11 @@ void TextCache::Clear() {
     for (auto& [style, set] : _outlinedSets)
         Release(set);
     _outlinedSets.clear();
-    for (ComposedSlot& slot : _slots)
+    for (ComposedSlot& slot : _slots) {
         if (slot.entry.texture)
             SDL_DestroyTexture(slot.entry.texture);
+        SDL_FreeSurface(slot.entry.surface);
+    }
     _slots.clear();
     SDL_FreeSurface(_composed);
     SDL_FreeSurface(_letters);
