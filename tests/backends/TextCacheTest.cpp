@@ -69,8 +69,8 @@ TEST_F(TextCacheTest, TextNoLongerDrawnIsReleasedPastABudget) {
     }
 }
 
-// A phrase that pops up growing through its sizes after each delivery, a few seconds apart,
-// is rendered once; a minute unseen and it is let go, even in a small cache.
+// A phrase that pops up growing through its sizes after each delivery, a few seconds or
+// minutes apart, is rendered once while the cache is small.
 TEST_F(TextCacheTest, APhraseThatKeepsPoppingUpIsRenderedOnce) {
     TextCache& cache = backend->text();
     auto pop = [&] {
@@ -86,11 +86,10 @@ TEST_F(TextCacheTest, APhraseThatKeepsPoppingUpIsRenderedOnce) {
             cache.EndFrame();
         pop();
     }
-    EXPECT_EQ(cache.texturesCreated(), made);
-    for (int frame = 0; frame < TextCache::kForgetAfterFrames + 30; ++frame)
+    for (int frame = 0; frame < 5 * TextCache::kForgetAfterFrames; ++frame)
         cache.EndFrame();
-    EXPECT_EQ(cache.size(), 0u);
-    EXPECT_EQ(cache.pixels(), 0);
+    pop();
+    EXPECT_EQ(cache.texturesCreated(), made);
 }
 
 TEST_F(TextCacheTest, OddInputDrawsNothingOrSomethingButNeverFails) {

@@ -544,17 +544,12 @@ void TextCache::EndFrame() {
         }
     }
     _stale.clear();
-    for (auto it = _entries.begin(); it != _entries.end();) {
-        const int64_t unused = _frame - it->second.lastUsedFrame;
-        if (unused > kForgetAfterFrames) {
-            it = Release(it);
-        } else {
-            if (unused > kEvictAfterFrames)
-                _stale.emplace_back(it->second.lastUsedFrame, &it->first);
-            ++it;
-        }
-    }
     if (_pixels <= kKeptPixels)
+        return;
+    for (auto& [key, e] : _entries)
+        if (_frame - e.lastUsedFrame > kEvictAfterFrames)
+            _stale.emplace_back(e.lastUsedFrame, &key);
+    if (_stale.empty())
         return;
     std::sort(_stale.begin(), _stale.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [frame, key] : _stale) {

@@ -34,9 +34,9 @@ struct TextStyle {
 // Text is rendered once and kept as a texture for as long as it keeps being drawn, keyed by
 // the text and its style (face, pixel size, colour, wrap, outline). Unchanged text costs no
 // new texture, no allocation and no rasterising per frame. Text not drawn for a while stays
-// while the cache is small: a phrase that pops up growing through a dozen sizes after every
-// delivery is rendered once, not at every pop. Past a budget of pixels the longest unused go
-// first, so ticking text does not pile up textures.
+// while the cache is small: a phrase a customer says now and then, minutes apart, is rendered
+// once. Past a budget of pixels the longest unused go first, so ticking text does not pile up
+// textures.
 class TextCache {
   public:
     struct Entry {
@@ -49,8 +49,8 @@ class TextCache {
     };
 
     // Entries not drawn for this many frames are released while the cache holds more than
-    // kKeptPixels of text (about 2 MB as textures); those not drawn for kForgetAfterFrames
-    // (a minute) go in any case.
+    // kKeptPixels of text (about 2 MB as textures). The glyphs of a look not drawn for
+    // kForgetAfterFrames (a minute) go.
     static constexpr int64_t kEvictAfterFrames = 120;
     static constexpr int64_t kForgetAfterFrames = 3600;
     static constexpr int64_t kKeptPixels = 512 * 1024;
