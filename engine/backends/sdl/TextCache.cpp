@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "engine/Log/Log.h"
 
@@ -402,10 +403,12 @@ bool TextCache::Compose(std::string_view text, const TextStyle& style, OutlinedS
     return SDL_BlitSurface(_letters, &from, _composed, &at) == 0;
 }
 
-bool TextCache::CheckComposition(const TextStyle& style, OutlinedSet& set) {
+bool TextCache::CheckComposition(const TextStyle& style, OutlinedSet& set, bool letters) {
     // Every character at the start, the middle and the end of a line, next to every other.
     static constexpr std::string_view kChecks[] = {"+0123456789$-", "-9876543210$+", "$1$1+11-7$", "8$+-0"};
-    for (std::string_view check : kChecks) {
+    static constexpr std::string_view kLetterChecks[] = {"LVL 10", "LVL 9", "V L$LV+ -L7 V1", "1 LL VV"};
+    for (std::string_view check : letters ? std::span<const std::string_view>(kLetterChecks)
+                                          : std::span<const std::string_view>(kChecks)) {
         SDL_Surface* whole = RenderSurface(check, style);
         int w = 0, h = 0;
         bool same = whole && Compose(check, style, set, w, h) && whole->w == w && whole->h == h &&
@@ -438,10 +441,20 @@ const TextCache::Entry* TextCache::GetComposed(std::string_view text, const Text
     set.lastUsedFrame = _frame;
     if (!set.checked) {
         set.checked = true;
-        set.usable = CheckComposition(look, set);
+        set.usable = CheckComposition(look, set, false);
+    }
+    if (!set.usable)
+        return nullptr;
+    if (text.find_first_of(kComposedLetters) != std::string_view::npos) {
+        if (!set.lettersChecked) {
+            set.lettersChecked = true;
+            set.lettersUsable = CheckComposition(look, set, true);
+        }
+        if (!set.lettersUsable)
+            return nullptr;
     }
     int w = 0, h = 0;
-    if (!set.usable || !Compose(text, look, set, w, h))
+    if (!Compose(text, look, set, w, h))
         return nullptr;
     // The picture drawn longest ago takes the text; a new one only while all were drawn in
     // this frame (so many labels on the screen at once).
