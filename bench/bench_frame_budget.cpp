@@ -105,16 +105,18 @@ class MapRig {
         if (!_sim->scene())
             _error = "the map scene went away while playing";
     }
-    // A few drawn frames, so every text, sprite and scaled copy a steady frame needs is made;
-    // the measured simulation frames draw nothing.
+    // Two minutes of drawn frames, so every text, sprite and scaled copy a steady frame needs
+    // is made: each of the customers' phrases has been said, the prices and levels have had
+    // their pictures. The measured simulation frames draw nothing.
     void Warm() {
         if (!_error.empty())
             return;
         _backend->SetDrawing(true);
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < kWarmFrames; ++i)
             StepPresented();
         _backend->SetDrawing(false);
     }
+    static constexpr int kWarmFrames = 120 * 60;
 
     Engine::Sdl::SdlContext _context{{.headless = true}};
     std::unique_ptr<Sim::Simulation> _sim;

@@ -203,7 +203,7 @@ TEST_F(TextCacheTest, ComposedAmountsMatchTheWholePicturePixelForPixel) {
     int compared = 0;
     for (int size : {18, 27, 32, 34, 48, 70})
         for (int outline : {1, 2, 3})
-            for (const char* text : {"+45$", "+486$", "-7$", "+1000000$", "$", "+11$", "LVL 25", "LVL 1"}) {
+            for (const char* text : {"+45$", "+486$", "-7$", "+1000000$", "$", "+11$"}) {
                 const TextStyle style{.face = FontFace::Bold,
                                       .pixelSize = size,
                                       .rgb = 0xF5C542,
@@ -221,7 +221,7 @@ TEST_F(TextCacheTest, ComposedAmountsMatchTheWholePicturePixelForPixel) {
                 ASSERT_EQ(whole->height, h) << text << " " << size;
                 EXPECT_EQ(Drawn(r, *whole), a) << text << " at " << size << " outline " << outline;
             }
-    EXPECT_GT(compared, 110) << "composed at nearly every size";
+    EXPECT_GT(compared, 90) << "composed at nearly every size";
     EXPECT_EQ(cache.GetComposed("+4.5$", TextStyle{.pixelSize = 32, .outlinePixels = 2}), nullptr)
         << "a point";
     EXPECT_EQ(cache.GetComposed("+45$", TextStyle{.pixelSize = 32}), nullptr) << "no outline: a run";

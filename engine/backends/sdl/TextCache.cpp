@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <span>
 
 #include "engine/Log/Log.h"
 
@@ -403,12 +402,10 @@ bool TextCache::Compose(std::string_view text, const TextStyle& style, OutlinedS
     return SDL_BlitSurface(_letters, &from, _composed, &at) == 0;
 }
 
-bool TextCache::CheckComposition(const TextStyle& style, OutlinedSet& set, bool letters) {
+bool TextCache::CheckComposition(const TextStyle& style, OutlinedSet& set) {
     // Every character at the start, the middle and the end of a line, next to every other.
     static constexpr std::string_view kChecks[] = {"+0123456789$-", "-9876543210$+", "$1$1+11-7$", "8$+-0"};
-    static constexpr std::string_view kLetterChecks[] = {"LVL 10", "LVL 9", "V L$LV+ -L7 V1", "1 LL VV"};
-    for (std::string_view check : letters ? std::span<const std::string_view>(kLetterChecks)
-                                          : std::span<const std::string_view>(kChecks)) {
+    for (std::string_view check : kChecks) {
         SDL_Surface* whole = RenderSurface(check, style);
         int w = 0, h = 0;
         bool same = whole && Compose(check, style, set, w, h) && whole->w == w && whole->h == h &&
@@ -441,31 +438,30 @@ const TextCache::Entry* TextCache::GetComposed(std::string_view text, const Text
     set.lastUsedFrame = _frame;
     if (!set.checked) {
         set.checked = true;
-        set.usable = CheckComposition(look, set, false);
+        set.usable = CheckComposition(look, set);
     }
     if (!set.usable)
         return nullptr;
-    if (text.find_first_of(kComposedLetters) != std::string_view::npos) {
-        if (!set.lettersChecked) {
-            set.lettersChecked = true;
-            set.lettersUsable = CheckComposition(look, set, true);
-        }
-        if (!set.lettersUsable)
-            return nullptr;
-    }
     int w = 0, h = 0;
     if (!Compose(text, look, set, w, h))
         return nullptr;
-    // The picture drawn longest ago takes the text; a new one only while all were drawn in
-    // this frame (so many labels on the screen at once).
+    // The picture drawn longest ago that the text fits in takes it; a new one while none is
+    // free in this frame (so many labels on the screen at once), and only when there is no
+    // room for another, the one drawn longest ago grows: a few long prices then do not keep
+    // growing the pictures the short amounts leave.
     if (_slots.capacity() < kComposedSlots)
         _slots.reserve(kComposedSlots);  // entries handed out stay where they are
     ComposedSlot* slot = nullptr;
     for (ComposedSlot& s : _slots)
-        if (!slot || s.entry.lastUsedFrame < slot->entry.lastUsedFrame)
+        if (s.textureWidth >= w + 1 && s.textureHeight >= h + 1 && s.entry.lastUsedFrame < _frame &&
+            (!slot || s.entry.lastUsedFrame < slot->entry.lastUsedFrame))
             slot = &s;
-    if (!slot || (slot->entry.lastUsedFrame == _frame && _slots.size() < kComposedSlots))
+    if (!slot && _slots.size() < kComposedSlots)
         slot = &_slots.emplace_back();
+    if (!slot)
+        for (ComposedSlot& s : _slots)
+            if (!slot || s.entry.lastUsedFrame < slot->entry.lastUsedFrame)
+                slot = &s;
     if (slot->textureWidth < w + 1 || slot->textureHeight < h + 1) {
         if (slot->entry.texture)
             SDL_DestroyTexture(slot->entry.texture);

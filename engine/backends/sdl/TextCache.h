@@ -95,10 +95,7 @@ class TextCache {
     // makes no texture. Null for anything else (Get draws it whole) or while the look's check
     // fails.
     const Entry* GetComposed(std::string_view text, const TextStyle& style);
-    // Amounts and levels ("LVL 12"); the letters are checked apart, as the font may lay them
-    // out in its own way at an outline where it does not for the digits.
-    static constexpr std::string_view kComposedCharacters = "0123456789+-$LV ";
-    static constexpr std::string_view kComposedLetters = "LV ";
+    static constexpr std::string_view kComposedCharacters = "0123456789+-$";
     // Pictures kept for composed texts: more than are on the screen at once in play.
     static constexpr size_t kComposedSlots = 48;
 
@@ -190,8 +187,6 @@ class TextCache {
     struct OutlinedSet {
         bool checked = false;
         bool usable = false;
-        bool lettersChecked = false;
-        bool lettersUsable = false;
         SDL_Surface* fill[kComposedCharacters.size()] = {};
         SDL_Surface* fat[kComposedCharacters.size()] = {};
         int64_t lastUsedFrame = 0;
@@ -205,7 +200,7 @@ class TextCache {
     };
     // Puts the text together into `_composed` (w x h); false when a glyph is missing.
     bool Compose(std::string_view text, const TextStyle& style, OutlinedSet& set, int& w, int& h);
-    bool CheckComposition(const TextStyle& style, OutlinedSet& set, bool letters);
+    bool CheckComposition(const TextStyle& style, OutlinedSet& set);
     void Release(OutlinedSet& set);
     std::unordered_map<TextStyle, OutlinedSet, StyleHash> _outlinedSets;
     std::vector<ComposedSlot> _slots;
