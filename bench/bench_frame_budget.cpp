@@ -18,6 +18,7 @@
 #include "engine/backends/sdl/SdlContext.h"
 #include "engine/backends/sdl/SdlDisplay.h"
 #include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/backends/sdl/TextCache.h"
 #include "game/Map/Agent/AgentsManager.h"
 #include "game/Map/Storages/TaskStorage.h"
 
@@ -81,12 +82,16 @@ class MapRig {
     [[gnu::noinline]] void Draw() {
         auto& display = _backend->display();
         _backend->renderer().Draw(display.pixelWidth(), display.pixelHeight());
+        // As the backend ends a drawn frame: the text cache ages what was not drawn, so the
+        // texts it makes are the ones a player's game makes.
+        _backend->text().EndFrame();
     }
 
     int Vehicles() const { return _map.Vehicles(); }
     int Orders() const { return _map.tasks() ? static_cast<int>(_map.tasks()->availableTasks().size()) : 0; }
     int Districts() const { return _map.DistrictsOpen(); }
     Engine::Sdl::SdlRenderer& renderer() { return _backend->renderer(); }
+    Engine::Sdl::TextCache& text() { return _backend->text(); }
 
   private:
     void Play(double seconds, Sim::AutoPlayer* player) {
@@ -100,16 +105,18 @@ class MapRig {
         if (!_sim->scene())
             _error = "the map scene went away while playing";
     }
-    // A few drawn frames, so every text, sprite and scaled copy a steady frame needs is made;
-    // the measured simulation frames draw nothing.
+    // Two minutes of drawn frames, so every text, sprite and scaled copy a steady frame needs
+    // is made: each of the customers' phrases has been said, the prices and levels have had
+    // their pictures. The measured simulation frames draw nothing.
     void Warm() {
         if (!_error.empty())
             return;
         _backend->SetDrawing(true);
-        for (int i = 0; i < 10; ++i)
+        for (int i = 0; i < kWarmFrames; ++i)
             StepPresented();
         _backend->SetDrawing(false);
     }
+    static constexpr int kWarmFrames = 120 * 60;
 
     Engine::Sdl::SdlContext _context{{.headless = true}};
     std::unique_ptr<Sim::Simulation> _sim;
@@ -155,6 +162,7 @@ void BM_MapDraw(benchmark::State& state) {
         return;
     }
     const uint64_t before = rig.renderer().texturesCreated();
+    const uint64_t textBefore = rig.text().texturesCreated();
     const uint64_t groundBefore = rig.renderer().staticLayerDraws();
     for (auto _ : state) {
         state.PauseTiming();
@@ -164,6 +172,9 @@ void BM_MapDraw(benchmark::State& state) {
     }
     state.counters["textures_per_frame"] =
         benchmark::Counter(static_cast<double>(rig.renderer().texturesCreated() - before) /
+                           static_cast<double>(state.iterations()));
+    state.counters["text_textures_per_frame"] =
+        benchmark::Counter(static_cast<double>(rig.text().texturesCreated() - textBefore) /
                            static_cast<double>(state.iterations()));
     state.counters["ground_redraws_per_frame"] =
         benchmark::Counter(static_cast<double>(rig.renderer().staticLayerDraws() - groundBefore) /

@@ -35,6 +35,22 @@ uint32_t Rgb(const Color& c) {
     return (static_cast<uint32_t>(c.r8()) << 16) | (static_cast<uint32_t>(c.g8()) << 8) | c.b8();
 }
 
+// The even scale of a graphic and its parents below the canvas, or 1: when there is none, it
+// is uneven or mirrored, or so far from 1 that a picture scaled by it would not look right.
+float PopScale(const Transform& graphic, const Canvas& canvas) {
+    const Transform* top = canvas.transform();
+    float scale = 1.0f;
+    for (const Transform* t = &graphic; t && t != top; t = t->parent()) {
+        const Vector3 s = t->localScale();
+        if (s.x != s.y)
+            return 1.0f;
+        scale *= s.x;
+    }
+    if (!(scale >= 0.05f && scale <= 4.0f) || std::fabs(scale - 1.0f) < 0.002f)
+        return 1.0f;
+    return scale;
+}
+
 template <class T>
 bool SameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
@@ -309,10 +325,14 @@ void UIDrawList::AddText(const UIDrawItem& item, const Text& text, Item& out) {
     const float px = static_cast<float>(text.resolvedFontSize()) * scale;
     if (px < 2.0f)
         return;  // too small to read: zoomed far out
+    // The scale of the text and its parents inside the canvas: 1 at rest, on the way there
+    // while something pops in. The font is picked for the size at rest.
+    const float pop = PopScale(*rt, *item.canvas);
     TextDraw d{};
     d.text = text.text();
     d.bold = text.bold() || text.font().find("Bold") != std::string::npos;
-    d.pixelSize = static_cast<int>(std::lround(std::min(px, 512.0f)));
+    d.pixelSize = static_cast<int>(std::lround(std::clamp(px / pop, 2.0f, 512.0f)));
+    d.scale = pop == 1.0f ? 1.0f : px / static_cast<float>(d.pixelSize);
     d.rgb = Rgb(color);
     d.alpha = color.a8();
     d.column = static_cast<uint8_t>(static_cast<int>(text.alignment) % 3);
@@ -320,7 +340,7 @@ void UIDrawList::AddText(const UIDrawItem& item, const Text& text, Item& out) {
     if (text.wrap())
         d.wrapWidth = std::max(1, static_cast<int>(right - left));
     if (text.outline()) {
-        d.outlinePixels = std::max(1, static_cast<int>(std::lround(text.outlineWidth() * scale)));
+        d.outlinePixels = std::max(1, static_cast<int>(std::lround(text.outlineWidth() * scale / pop)));
         d.outlineRgb = Rgb(text.outlineColor());
     }
     d.left = left;

@@ -166,6 +166,10 @@ class UIDrawList {
         int outlinePixels;
         uint32_t outlineRgb;
         float left, top, right, bottom;  // the box, in pixels
+        // The picture at pixelSize drawn this much larger. A text whose own or parents' scale
+        // animates (a pop-in, a popup opening) keeps the size it settles at and its picture
+        // is scaled smoothly, rather than rendered anew at every whole font size it passes.
+        float scale;
     };
 
     void Build(UISystem& ui);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "SdlFixture.h"
 #include "engine/Log/Log.h"
@@ -68,8 +69,8 @@ TEST_F(TextCacheTest, TextNoLongerDrawnIsReleasedPastABudget) {
     }
 }
 
-// A phrase that pops up growing through its sizes after each delivery, a few seconds apart,
-// is rendered once; a minute unseen and it is let go, even in a small cache.
+// A phrase that pops up growing through its sizes after each delivery, a few seconds or
+// minutes apart, is rendered once while the cache is small.
 TEST_F(TextCacheTest, APhraseThatKeepsPoppingUpIsRenderedOnce) {
     TextCache& cache = backend->text();
     auto pop = [&] {
@@ -85,11 +86,10 @@ TEST_F(TextCacheTest, APhraseThatKeepsPoppingUpIsRenderedOnce) {
             cache.EndFrame();
         pop();
     }
-    EXPECT_EQ(cache.texturesCreated(), made);
-    for (int frame = 0; frame < TextCache::kForgetAfterFrames + 30; ++frame)
+    for (int frame = 0; frame < 5 * TextCache::kForgetAfterFrames; ++frame)
         cache.EndFrame();
-    EXPECT_EQ(cache.size(), 0u);
-    EXPECT_EQ(cache.pixels(), 0);
+    pop();
+    EXPECT_EQ(cache.texturesCreated(), made);
 }
 
 TEST_F(TextCacheTest, OddInputDrawsNothingOrSomethingButNeverFails) {
@@ -161,8 +161,8 @@ TEST_F(TextCacheTest, NumbersDrawnGlyphByGlyphMatchTheWholeTextPixelForPixel) {
     EXPECT_FALSE(cache.GetRun(std::string(TextCache::kMaxRun + 1, '1'), TextStyle{.pixelSize = 28}, run));
 }
 
-// A rolling counter, slow or fast, makes no texture once its digits are made; a number that
-// stays put is drawn whole after half a second (one texture), as any other text.
+// A rolling counter, slow or fast or settled, makes no texture once its digits are made; a
+// number whose whole picture is kept is drawn from it.
 TEST_F(TextCacheTest, ARollingNumberMakesNoTexturesOnceItsDigitsAreThere) {
     TextCache& cache = backend->text();
     const TextStyle style{.face = FontFace::Bold, .pixelSize = 28, .rgb = 0x2D3436};
@@ -170,7 +170,7 @@ TEST_F(TextCacheTest, ARollingNumberMakesNoTexturesOnceItsDigitsAreThere) {
     ASSERT_EQ(cache.GetForDrawing("0123456789+-", style, run), nullptr);
     ASSERT_EQ(run.count, 12);
     const uint64_t before = cache.texturesCreated();
-    for (int framesAValue : {1, 5, 20})
+    for (int framesAValue : {1, 5, 20, 400})
         for (int frame = 0; frame < 600; ++frame) {
             const std::string value = std::to_string(100 + frame / framesAValue);
             ASSERT_EQ(cache.GetForDrawing(value, style, run), nullptr) << value;
@@ -178,18 +178,80 @@ TEST_F(TextCacheTest, ARollingNumberMakesNoTexturesOnceItsDigitsAreThere) {
             cache.EndFrame();
         }
     EXPECT_EQ(cache.texturesCreated(), before);
-
-    const TextCache::Entry* whole = nullptr;
-    int frames = 0;
-    for (; frames < 100 && !whole; ++frames) {
-        whole = cache.GetForDrawing("250", style, run);
-        cache.EndFrame();
-    }
-    ASSERT_NE(whole, nullptr);
-    EXPECT_EQ(frames, TextCache::kSteadyFrames + 1);
-    EXPECT_EQ(cache.texturesCreated(), before + 1);
+    const TextCache::Entry* whole = cache.Get("250", style);
     EXPECT_EQ(cache.GetForDrawing("250", style, run), whole);
+    EXPECT_EQ(run.count, 0);
     EXPECT_EQ(cache.GetForDrawing("Level", style, run), cache.Get("Level", style)) << "words go whole";
+}
+
+// What an entry's picture looks like copied onto a cleared screen at the top left.
+std::vector<Uint32> Drawn(SDL_Renderer* r, const TextCache::Entry& e) {
+    SDL_SetRenderDrawColor(r, 40, 120, 200, 255);
+    SDL_RenderClear(r);
+    const SDL_Rect src{0, 0, e.width, e.height};
+    SDL_RenderCopy(r, e.texture, &src, &src);
+    std::vector<Uint32> px(static_cast<size_t>(e.width) * e.height);
+    EXPECT_EQ(SDL_RenderReadPixels(r, &src, SDL_PIXELFORMAT_ARGB8888, px.data(), e.width * 4), 0);
+    return px;
+}
+
+// A reward label put together from its characters' outlines and letters is the picture the
+// font makes of the whole text, at the sizes and outlines labels pop in with.
+TEST_F(TextCacheTest, ComposedAmountsMatchTheWholePicturePixelForPixel) {
+    TextCache& cache = backend->text();
+    SDL_Renderer* r = backend->display().renderer();
+    int compared = 0;
+    for (int size : {18, 27, 32, 34, 48, 70})
+        for (int outline : {1, 2, 3})
+            for (const char* text : {"+45$", "+486$", "-7$", "+1000000$", "$", "+11$"}) {
+                const TextStyle style{.face = FontFace::Bold,
+                                      .pixelSize = size,
+                                      .rgb = 0xF5C542,
+                                      .outlinePixels = outline,
+                                      .outlineRgb = 0x2D3436};
+                const TextCache::Entry* composed = cache.GetComposed(text, style);
+                if (!composed)
+                    continue;  // the font's check said no: drawn whole
+                ++compared;
+                const int w = composed->width, h = composed->height;
+                const std::vector<Uint32> a = Drawn(r, *composed);
+                const TextCache::Entry* whole = cache.Get(text, style);
+                ASSERT_NE(whole, nullptr);
+                ASSERT_EQ(whole->width, w) << text << " " << size;
+                ASSERT_EQ(whole->height, h) << text << " " << size;
+                EXPECT_EQ(Drawn(r, *whole), a) << text << " at " << size << " outline " << outline;
+            }
+    EXPECT_GT(compared, 90) << "composed at nearly every size";
+    EXPECT_EQ(cache.GetComposed("+4.5$", TextStyle{.pixelSize = 32, .outlinePixels = 2}), nullptr)
+        << "a point";
+    EXPECT_EQ(cache.GetComposed("+45$", TextStyle{.pixelSize = 32}), nullptr) << "no outline: a run";
+}
+
+// Amounts changing every frame, a few or very many on the screen at once, make no texture
+// once the kept pictures are there, and each drawn amount is its own picture.
+TEST_F(TextCacheTest, NewAmountsMakeNoTextureOnceThePicturesAreKept) {
+    TextCache& cache = backend->text();
+    const TextStyle style{
+        .face = FontFace::Bold, .pixelSize = 34, .rgb = 0xF5C542, .outlinePixels = 2, .outlineRgb = 0x2D3436};
+    for (int onScreen : {3, 60}) {
+        auto frame = [&](int first) {
+            std::vector<const TextCache::Entry*> drawn;
+            for (int i = 0; i < onScreen; ++i) {
+                const TextCache::Entry* e = cache.GetComposed("+" + std::to_string(first + i) + "$", style);
+                ASSERT_NE(e, nullptr);
+                if (onScreen <= static_cast<int>(TextCache::kComposedSlots)) {
+                    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), e), 0) << "a picture of its own";
+                }
+                drawn.push_back(e);
+            }
+            cache.EndFrame();
+        };
+        frame(900);
+        const uint64_t before = cache.texturesCreated();
+        for (int f = 0; f < 200; ++f)
+            frame(f * 7);
+        EXPECT_EQ(cache.texturesCreated(), before) << onScreen << " at once";
+    }
 }
 
 TEST_F(TextCacheTest, MissingFontFileIsReportedOnceAndDrawsNothing) {

@@ -262,6 +262,48 @@ TEST_F(RenderUIDrawList, ImagesAndTextsAreListedInPixelsWithTheirLook) {
     EXPECT_EQ(Build().texts()[0].wrapWidth, 200);
 }
 
+// A text popping in keeps the font size it settles at and is drawn scaled, whether its own
+// scale or a parent's animates; a scale its picture would not stand is left to the font size.
+TEST_F(RenderUIDrawList, APoppingTextKeepsItsSizeAtRestAndIsScaled) {
+    RectTransform* pop = Element("Pop", {400, 100});
+    GameObject* labelObject = scene.CreateGameObject<RectTransform>("Label", pop);
+    static_cast<RectTransform*>(labelObject->transform())->SetSizeDelta({400, 100});
+    auto* label = labelObject->AddComponent<Text>();
+    label->SetText("+45$");
+    label->SetFontSize(64);
+    label->SetOutline(true, Color::black(), 4.0f);
+    struct Case {
+        Vector3 parent, own;
+        int pixelSize, outline;
+        float scale;
+    };
+    const Case cases[] = {
+        {{1, 1, 1}, {1, 1, 1}, 32, 2, 1.0f},
+        {{0.8f, 0.8f, 1}, {1, 1, 1}, 32, 2, 0.8f},
+        {{1, 1, 1}, {1.05f, 1.05f, 1}, 32, 2, 1.05f},
+        {{0.5f, 0.5f, 1}, {2, 2, 1}, 32, 2, 1.0f},
+        {{0.9f, 0.9f, 1}, {0.9f, 0.9f, 1}, 32, 2, 0.81f},
+        {{0.1f, 0.1f, 1}, {1, 1, 1}, 32, 2, 0.1f},
+        {{1, 0.5f, 1}, {1, 1, 1}, 32, 2, 1.0f},      // uneven: the font size alone, as before
+        {{0.01f, 0.01f, 1}, {1, 1, 1}, 0, 0, 0.0f},  // too small to read: not drawn
+        {{8, 8, 1}, {1, 1, 1}, 256, 16, 1.0f},
+    };
+    for (const Case& c : cases) {
+        pop->SetLocalScale(c.parent);
+        labelObject->transform()->SetLocalScale(c.own);
+        const UIDrawList& d = Build();
+        if (c.pixelSize == 0) {
+            EXPECT_TRUE(d.texts().empty()) << c.parent.x;
+            continue;
+        }
+        ASSERT_EQ(d.texts().size(), 1u) << c.parent.x << " " << c.own.x;
+        const UIDrawList::TextDraw& t = d.texts()[0];
+        EXPECT_EQ(t.pixelSize, c.pixelSize) << c.parent.x << " " << c.own.x;
+        EXPECT_EQ(t.outlinePixels, c.outline) << c.parent.x << " " << c.own.x;
+        EXPECT_NEAR(t.scale, c.scale, 1e-4f) << c.parent.x << " " << c.own.x;
+    }
+}
+
 TEST_F(RenderUIDrawList, WorldCanvasesComeFirstWithTheirSortingOrder) {
     Element("OnScreen", {100, 100})->gameObject()->AddComponent<Image>();
     GameObject* worldObject = scene.CreateGameObject<RectTransform>("WorldCanvas");

@@ -536,28 +536,32 @@ void SdlRenderer::PaintText(const UIDrawList::TextDraw& d) {
     const TextCache::Entry* whole = _text.GetForDrawing(d.text, style, _run);
     if (!whole && _run.count == 0)
         return;
-    const float w = static_cast<float>(whole ? whole->width : _run.width);
-    const float h = static_cast<float>(whole ? whole->height : _run.height);
+    // Popping in, the picture of the size at rest is drawn scaled: no picture per size.
+    const float scale = std::isfinite(d.scale) && d.scale > 0.0f ? d.scale : 1.0f;
+    const float w = static_cast<float>(whole ? whole->width : _run.width) * scale;
+    const float h = static_cast<float>(whole ? whole->height : _run.height) * scale;
     const float x = d.column == 0 ? d.left : d.column == 1 ? (d.left + d.right - w) * 0.5f : d.right - w;
     const float y = d.row == 0 ? d.top : d.row == 1 ? (d.top + d.bottom - h) * 0.5f : d.bottom - h;
     // Whole pixels keep the letters crisp.
     const float px0 = std::round(x), py0 = std::round(y);
     Flush();
     if (whole) {
-        DrawTextPicture(*whole, px0, py0, d.alpha);
+        DrawTextPicture(*whole, px0, py0, d.alpha, scale);
         return;
     }
     for (int i = 0; i < _run.count; ++i)
-        DrawTextPicture(*_run.glyphs[i], px0 + static_cast<float>(_run.x[i]), py0, d.alpha);
+        DrawTextPicture(*_run.glyphs[i], px0 + static_cast<float>(_run.x[i]) * scale, py0, d.alpha, scale);
 }
 
-void SdlRenderer::DrawTextPicture(const TextCache::Entry& e, float x, float y, uint8_t alpha) {
-    if (alpha == 255 && BlitToScreen(e.surface, static_cast<int>(x), static_cast<int>(y)))
+void SdlRenderer::DrawTextPicture(const TextCache::Entry& e, float x, float y, uint8_t alpha, float scale) {
+    if (scale == 1.0f && alpha == 255 && BlitToScreen(e.surface, static_cast<int>(x), static_cast<int>(y)))
         return;
-    SDL_FRect dst{x, y, static_cast<float>(e.width), static_cast<float>(e.height)};
+    // The picture may be the top-left part of a larger texture kept for such texts.
+    const SDL_Rect src{0, 0, e.width, e.height};
+    SDL_FRect dst{x, y, static_cast<float>(e.width) * scale, static_cast<float>(e.height) * scale};
     SDL_SetTextureColorMod(e.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(e.texture, alpha);
-    SDL_RenderCopyF(_sdl, e.texture, nullptr, &dst);
+    SDL_RenderCopyF(_sdl, e.texture, &src, &dst);
 }
 
 // ---- geometry

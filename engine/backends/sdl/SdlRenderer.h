@@ -89,8 +89,9 @@ class SdlRenderer {
     void PaintUI(const UIDrawList::Item& item);
     void PaintImage(const UIDrawList::ImageDraw& image);
     void PaintText(const UIDrawList::TextDraw& text);
-    // One rendered text picture (a whole text or one glyph of a number) at whole pixels.
-    void DrawTextPicture(const TextCache::Entry& e, float x, float y, uint8_t alpha);
+    // One rendered text picture (a whole text or one glyph of a number) at whole pixels,
+    // `scale` times its own size.
+    void DrawTextPicture(const TextCache::Entry& e, float x, float y, uint8_t alpha, float scale);
     // A radial fill over a quad: the pie from `start` degrees sweeping `sweep` degrees.
     void Radial(const SpriteTextures::Texture* texture, const Vector2 corners[4], SDL_FRect uv,
                 SDL_Color color, float start, float sweep);

@@ -100,11 +100,10 @@ const TextCache::Entry* TextCache::Get(std::string_view text, const TextStyle& s
     return it->second.texture ? &it->second : nullptr;
 }
 
-TextCache::Entry TextCache::Render(std::string_view text, const TextStyle& style) {
-    Entry e;
+SDL_Surface* TextCache::RenderSurface(std::string_view text, const TextStyle& style) {
     TTF_Font* font = Font(style.face, style.pixelSize);
     if (!font)
-        return e;
+        return nullptr;
     _scratch.assign(text);
     static constexpr int kAlign[3] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER,
                                       TTF_WRAPPED_ALIGN_RIGHT};
@@ -130,6 +129,12 @@ TextCache::Entry TextCache::Render(std::string_view text, const TextStyle& style
             surface = back;
         }
     }
+    return surface;
+}
+
+TextCache::Entry TextCache::Render(std::string_view text, const TextStyle& style) {
+    Entry e;
+    SDL_Surface* surface = RenderSurface(text, style);
     if (!surface)
         return e;  // e.g. only zero-width characters; not worth a log line per frame
     e.texture = SDL_CreateTextureFromSurface(_renderer, surface);
@@ -300,23 +305,202 @@ const TextCache::Entry* TextCache::GetForDrawing(std::string_view text, const Te
         it->second.lastUsedFrame = _frame;
         return it->second.texture ? &it->second : nullptr;
     }
+    if (style.outlinePixels > 0)
+        if (const Entry* composed = GetComposed(text, style))
+            return composed;
+    // A number stays in glyphs when it settles too: a counter that moves now and then would
+    // otherwise make a picture of every value it rests at.
     if (!GetRun(text, style, run))
         return Get(text, style);
-    // Drawn as glyphs in every frame for a while: it has stopped changing.
-    const size_t hash = KeyHash{}(kv);
-    for (RecentRun& r : _recentRuns) {
-        if (r.hash != hash || r.last < _frame - 1)
-            continue;
-        r.last = _frame;
-        if (_frame - r.since < kSteadyFrames)
-            return nullptr;
-        r = RecentRun{};
-        run.count = 0;
-        return Get(text, style);
-    }
-    _recentRuns[_nextRecent] = {hash, _frame, _frame};
-    _nextRecent = (_nextRecent + 1) % _recentRuns.size();
     return nullptr;
+}
+
+namespace {
+int ComposedIndex(char c) {
+    const size_t i = TextCache::kComposedCharacters.find(c);
+    return i == std::string_view::npos ? -1 : static_cast<int>(i);
+}
+
+// A reused ARGB surface of at least w x h with its top-left w x h clear in colour `rgb`, as
+// the font starts a picture: the colour everywhere, no cover.
+bool ClearedLayer(SDL_Surface*& layer, int w, int h, uint32_t rgb) {
+    if (!layer || layer->w < w || layer->h < h) {
+        const int lw = std::max(w, layer ? layer->w : 0), lh = std::max(h, layer ? layer->h : 0);
+        SDL_FreeSurface(layer);
+        layer = SDL_CreateRGBSurfaceWithFormat(0, lw, lh, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!layer)
+            return false;
+    }
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(layer->pixels) + y * layer->pitch);
+        std::fill(row, row + w, rgb & 0xFFFFFFu);
+    }
+    return true;
+}
+
+// Merges a glyph's picture into a layer at x as the font merges the glyphs of a line: their
+// covers or-ed together (the colour is the same in both).
+bool MergeGlyph(SDL_Surface& layer, const SDL_Surface& glyph, int x, int w, int h) {
+    if (glyph.format->format != SDL_PIXELFORMAT_ARGB8888 || glyph.h != h || x < 0 || x + glyph.w > w)
+        return false;
+    for (int y = 0; y < h; ++y) {
+        auto* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(layer.pixels) + y * layer.pitch) + x;
+        const auto* src =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(glyph.pixels) + y * glyph.pitch);
+        for (int i = 0; i < glyph.w; ++i)
+            dst[i] |= src[i];
+    }
+    return true;
+}
+}  // namespace
+
+bool TextCache::Compose(std::string_view text, const TextStyle& style, OutlinedSet& set, int& w, int& h) {
+    TTF_Font* font = Font(style.face, style.pixelSize);
+    TTF_Font* fat = Font(style.face, style.pixelSize, style.outlinePixels);
+    if (!font || !fat)
+        return false;
+    const int o = style.outlinePixels;
+    auto size = [this](TTF_Font* f, std::string_view line, int& lw, int& lh) {
+        _scratch.assign(line);
+        return TTF_SizeUTF8(f, _scratch.c_str(), &lw, &lh) == 0;
+    };
+    int fw = 0, fh = 0;
+    if (!size(font, text, fw, fh) || !size(fat, text, w, h) || fw <= 0 || fh <= 0 || w != fw + 2 * o ||
+        h != fh + 2 * o)
+        return false;
+    // One column and row more, clear: a picture scaled smoothly samples past its edge.
+    if (!ClearedLayer(_composed, w + 1, h + 1, style.outlineRgb) ||
+        !ClearedLayer(_letters, fw, fh, style.rgb))
+        return false;
+    for (size_t k = 0; k < text.size(); ++k) {
+        const int i = ComposedIndex(text[k]);
+        auto load = [&](SDL_Surface*& glyph, TTF_Font* with, uint32_t rgb) {
+            if (!glyph) {
+                const char one[2] = {text[k], '\0'};
+                glyph = TTF_RenderUTF8_Blended_Wrapped(with, one, ToSdlColor(rgb), 0);
+            }
+            return glyph != nullptr;
+        };
+        if (!load(set.fill[i], font, style.rgb) || !load(set.fat[i], fat, style.outlineRgb))
+            return false;
+        // Each glyph starts where the line before it ends, as the font measures it (its
+        // kerning included); the fatter font's measure counts the outline on both sides.
+        int fillX = 0, fatX = 0, unused = 0;
+        if (k > 0 &&
+            (!size(font, text.substr(0, k), fillX, unused) || !size(fat, text.substr(0, k), fatX, unused)))
+            return false;
+        if (k > 0)
+            fatX -= 2 * o;
+        if (!MergeGlyph(*_letters, *set.fill[i], fillX, fw, fh) ||
+            !MergeGlyph(*_composed, *set.fat[i], fatX, w, h))
+            return false;
+    }
+    // The letters over the outline, as the whole picture is made.
+    SDL_SetSurfaceBlendMode(_letters, SDL_BLENDMODE_BLEND);
+    SDL_Rect from{0, 0, fw, fh}, at{o, o, fw, fh};
+    SDL_SetClipRect(_composed, nullptr);
+    return SDL_BlitSurface(_letters, &from, _composed, &at) == 0;
+}
+
+bool TextCache::CheckComposition(const TextStyle& style, OutlinedSet& set) {
+    // Every character at the start, the middle and the end of a line, next to every other.
+    static constexpr std::string_view kChecks[] = {"+0123456789$-", "-9876543210$+", "$1$1+11-7$", "8$+-0"};
+    for (std::string_view check : kChecks) {
+        SDL_Surface* whole = RenderSurface(check, style);
+        int w = 0, h = 0;
+        bool same = whole && Compose(check, style, set, w, h) && whole->w == w && whole->h == h &&
+                    whole->format->format == SDL_PIXELFORMAT_ARGB8888;
+        for (int y = 0; same && y < h; ++y)
+            same = std::memcmp(static_cast<Uint8*>(whole->pixels) + y * whole->pitch,
+                               static_cast<Uint8*>(_composed->pixels) + y * _composed->pitch,
+                               static_cast<size_t>(w) * 4) == 0;
+        SDL_FreeSurface(whole);
+        if (!same)
+            return false;
+    }
+    return true;
+}
+
+const TextCache::Entry* TextCache::GetComposed(std::string_view text, const TextStyle& style) {
+    if (text.empty() || text.size() > static_cast<size_t>(kMaxRun) || style.outlinePixels <= 0 ||
+        style.wrapWidth > 0)
+        return nullptr;
+    for (char c : text)
+        if (ComposedIndex(c) < 0)
+            return nullptr;
+    const TextStyle look = Normalised(style);
+    for (ComposedSlot& slot : _slots)
+        if (slot.entry.texture && slot.key.style == look && slot.key.text == text) {
+            slot.entry.lastUsedFrame = _frame;
+            return &slot.entry;
+        }
+    OutlinedSet& set = _outlinedSets[look];
+    set.lastUsedFrame = _frame;
+    if (!set.checked) {
+        set.checked = true;
+        set.usable = CheckComposition(look, set);
+    }
+    if (!set.usable)
+        return nullptr;
+    int w = 0, h = 0;
+    if (!Compose(text, look, set, w, h))
+        return nullptr;
+    // The picture drawn longest ago that the text fits in takes it; a new one while none is
+    // free in this frame (so many labels on the screen at once), and only when there is no
+    // room for another, the one drawn longest ago grows: a few long prices then do not keep
+    // growing the pictures the short amounts leave.
+    if (_slots.capacity() < kComposedSlots)
+        _slots.reserve(kComposedSlots);  // entries handed out stay where they are
+    ComposedSlot* slot = nullptr;
+    for (ComposedSlot& s : _slots)
+        if (s.textureWidth >= w + 1 && s.textureHeight >= h + 1 && s.entry.lastUsedFrame < _frame &&
+            (!slot || s.entry.lastUsedFrame < slot->entry.lastUsedFrame))
+            slot = &s;
+    if (!slot && _slots.size() < kComposedSlots)
+        slot = &_slots.emplace_back();
+    if (!slot)
+        for (ComposedSlot& s : _slots)
+            if (!slot || s.entry.lastUsedFrame < slot->entry.lastUsedFrame)
+                slot = &s;
+    if (slot->textureWidth < w + 1 || slot->textureHeight < h + 1) {
+        if (slot->entry.texture)
+            SDL_DestroyTexture(slot->entry.texture);
+        // Room for an amount a couple of digits longer, so the picture seldom has to grow.
+        slot->textureWidth = std::max(slot->textureWidth, (w + 1 + h + 63) / 64 * 64);
+        slot->textureHeight = std::max(slot->textureHeight, h + 1);
+        slot->entry.texture =
+            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                              slot->textureWidth, slot->textureHeight);
+        if (!slot->entry.texture) {
+            slot->textureWidth = slot->textureHeight = 0;
+            return nullptr;
+        }
+        ++_texturesCreated;
+        SDL_SetTextureBlendMode(slot->entry.texture, SDL_BLENDMODE_BLEND);
+    }
+    const SDL_Rect area{0, 0, w + 1, h + 1};
+    if (SDL_UpdateTexture(slot->entry.texture, &area, _composed->pixels, _composed->pitch) != 0)
+        return nullptr;
+    // On a software screen the picture is blitted run-length coded, as a whole one is: the
+    // same pixels on the screen, its clear parts skipped. Coded once per text it shows.
+    SDL_FreeSurface(slot->entry.surface);
+    slot->entry.surface = nullptr;
+    if (_keepSurfaces) {
+        SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Rect whole{0, 0, w, h};
+        SDL_SetSurfaceBlendMode(_composed, SDL_BLENDMODE_NONE);
+        if (copy && SDL_BlitSurface(_composed, &whole, copy, nullptr) == 0 &&
+            SDL_SetSurfaceBlendMode(copy, SDL_BLENDMODE_BLEND) == 0 && SDL_SetSurfaceRLE(copy, 1) == 0)
+            slot->entry.surface = copy;
+        else
+            SDL_FreeSurface(copy);
+    }
+    slot->key.text.assign(text);
+    slot->key.style = look;
+    slot->entry.width = w;
+    slot->entry.height = h;
+    slot->entry.lastUsedFrame = _frame;
+    return &slot->entry;
 }
 
 int TextCache::MeasureWidth(std::string_view text, FontFace face, int pixelSize) {
@@ -360,18 +544,21 @@ void TextCache::EndFrame() {
             ++it;
         }
     }
-    _stale.clear();
-    for (auto it = _entries.begin(); it != _entries.end();) {
-        const int64_t unused = _frame - it->second.lastUsedFrame;
-        if (unused > kForgetAfterFrames) {
-            it = Release(it);
+    for (auto it = _outlinedSets.begin(); it != _outlinedSets.end();) {
+        if (_frame - it->second.lastUsedFrame > kForgetAfterFrames) {
+            Release(it->second);
+            it = _outlinedSets.erase(it);
         } else {
-            if (unused > kEvictAfterFrames)
-                _stale.emplace_back(it->second.lastUsedFrame, &it->first);
             ++it;
         }
     }
+    _stale.clear();
     if (_pixels <= kKeptPixels)
+        return;
+    for (auto& [key, e] : _entries)
+        if (_frame - e.lastUsedFrame > kEvictAfterFrames)
+            _stale.emplace_back(e.lastUsedFrame, &key);
+    if (_stale.empty())
         return;
     std::sort(_stale.begin(), _stale.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [frame, key] : _stale) {
@@ -401,7 +588,27 @@ void TextCache::Release(GlyphSet& set) {
     }
 }
 
+void TextCache::Release(OutlinedSet& set) {
+    for (size_t i = 0; i < kComposedCharacters.size(); ++i) {
+        SDL_FreeSurface(set.fill[i]);
+        SDL_FreeSurface(set.fat[i]);
+        set.fill[i] = set.fat[i] = nullptr;
+    }
+}
+
 void TextCache::Clear() {
+    for (auto& [style, set] : _outlinedSets)
+        Release(set);
+    _outlinedSets.clear();
+    for (ComposedSlot& slot : _slots) {
+        if (slot.entry.texture)
+            SDL_DestroyTexture(slot.entry.texture);
+        SDL_FreeSurface(slot.entry.surface);
+    }
+    _slots.clear();
+    SDL_FreeSurface(_composed);
+    SDL_FreeSurface(_letters);
+    _composed = _letters = nullptr;
     for (auto& [style, set] : _glyphSets)
         Release(set);
     _glyphSets.clear();

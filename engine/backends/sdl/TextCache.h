@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -35,9 +34,9 @@ struct TextStyle {
 // Text is rendered once and kept as a texture for as long as it keeps being drawn, keyed by
 // the text and its style (face, pixel size, colour, wrap, outline). Unchanged text costs no
 // new texture, no allocation and no rasterising per frame. Text not drawn for a while stays
-// while the cache is small: a phrase that pops up growing through a dozen sizes after every
-// delivery is rendered once, not at every pop. Past a budget of pixels the longest unused go
-// first, so ticking text does not pile up textures.
+// while the cache is small: a phrase a customer says now and then, minutes apart, is rendered
+// once. Past a budget of pixels the longest unused go first, so ticking text does not pile up
+// textures.
 class TextCache {
   public:
     struct Entry {
@@ -50,8 +49,8 @@ class TextCache {
     };
 
     // Entries not drawn for this many frames are released while the cache holds more than
-    // kKeptPixels of text (about 2 MB as textures); those not drawn for kForgetAfterFrames
-    // (a minute) go in any case.
+    // kKeptPixels of text (about 2 MB as textures). The glyphs of a look not drawn for
+    // kForgetAfterFrames (a minute) go.
     static constexpr int64_t kEvictAfterFrames = 120;
     static constexpr int64_t kForgetAfterFrames = 3600;
     static constexpr int64_t kKeptPixels = 512 * 1024;
@@ -82,16 +81,26 @@ class TextCache {
     // layout of them has no kerning, as checked against the font itself; false for anything
     // else, which Get draws whole.
     bool GetRun(std::string_view text, const TextStyle& style, GlyphRun& run);
-    // What to draw for a text: its whole picture, or (null with `run` filled) a number's
-    // glyphs; null with an empty run for nothing. A number is drawn whole once it has stayed
-    // the same for kSteadyFrames (one picture costs less to put on the screen than its
-    // glyphs), and glyph by glyph while it changes, as a rolling counter does.
+    // What to draw for a text: its whole picture (kept whole, or an outlined amount composed,
+    // see GetComposed), or (null with `run` filled) a number's glyphs; null with an empty run
+    // for nothing. A number goes glyph by glyph, rolling or not, unless its whole picture is
+    // already kept.
     const Entry* GetForDrawing(std::string_view text, const TextStyle& style, GlyphRun& run);
+
+    // An outlined amount ("+45$", the reward labels) put together from the outline and the
+    // letter of each character, laid out as the font lays out the whole text and composed as
+    // it composes it (each layer's glyphs merged, the letters over the outline): the same
+    // pixels as its whole picture, checked against the font once per look. It goes into one
+    // of a few pictures kept for such texts and used again for the next one, so a new amount
+    // makes no texture. Null for anything else (Get draws it whole) or while the look's check
+    // fails.
+    const Entry* GetComposed(std::string_view text, const TextStyle& style);
+    static constexpr std::string_view kComposedCharacters = "0123456789+-$";
+    // Pictures kept for composed texts: more than are on the screen at once in play.
+    static constexpr size_t kComposedSlots = 48;
 
     // The characters a run may hold.
     static constexpr std::string_view kRunCharacters = "0123456789+-";
-    // Half a second: longer than a rolling counter holds a value.
-    static constexpr int64_t kSteadyFrames = 30;
 
     // Measuring never makes a texture. Widths of several lines answer the widest.
     int MeasureWidth(std::string_view text, FontFace face, int pixelSize);
@@ -150,6 +159,8 @@ class TextCache {
     };
 
     Entry Render(std::string_view text, const TextStyle& style);
+    // The whole text's picture as the font makes it (null when it cannot); the caller frees it.
+    SDL_Surface* RenderSurface(std::string_view text, const TextStyle& style);
 
     // How a face at a size lays out the run characters, measured once.
     struct RunLayout {
@@ -172,6 +183,30 @@ class TextCache {
     // Glyph places (x may be null) and the width of a line of run characters.
     static void Placement(const RunLayout& layout, std::string_view line, int* x, int& width);
 
+    // The letters and outlines of one outlined look, as pictures (never textures).
+    struct OutlinedSet {
+        bool checked = false;
+        bool usable = false;
+        SDL_Surface* fill[kComposedCharacters.size()] = {};
+        SDL_Surface* fat[kComposedCharacters.size()] = {};
+        int64_t lastUsedFrame = 0;
+    };
+    // One kept picture of a composed text: its texture is used again for the next text.
+    struct ComposedSlot {
+        Key key;
+        Entry entry;
+        int textureWidth = 0;
+        int textureHeight = 0;
+    };
+    // Puts the text together into `_composed` (w x h); false when a glyph is missing.
+    bool Compose(std::string_view text, const TextStyle& style, OutlinedSet& set, int& w, int& h);
+    bool CheckComposition(const TextStyle& style, OutlinedSet& set);
+    void Release(OutlinedSet& set);
+    std::unordered_map<TextStyle, OutlinedSet, StyleHash> _outlinedSets;
+    std::vector<ComposedSlot> _slots;
+    SDL_Surface* _composed = nullptr;  // reused: the outline layer, the whole text in the end
+    SDL_Surface* _letters = nullptr;   // reused: the letter layer
+
     SDL_Renderer* _renderer;
     std::string _paths[2];
     bool _reportedMissing[2] = {false, false};
@@ -181,14 +216,6 @@ class TextCache {
     EntryMap _entries;
     std::unordered_map<int, RunLayout> _layouts;  // face * 1024 + size
     std::unordered_map<TextStyle, GlyphSet, StyleHash> _glyphSets;
-    // Numbers lately drawn as glyphs, by key hash, and the frame they were.
-    struct RecentRun {
-        size_t hash = 0;
-        int64_t since = -10;
-        int64_t last = -10;
-    };
-    std::array<RecentRun, 32> _recentRuns{};
-    size_t _nextRecent = 0;
     std::string _scratch;  // null-terminated copy for SDL_ttf, reused
     int64_t _frame = 1;
     uint64_t _texturesCreated = 0;
