@@ -11,7 +11,12 @@
 namespace Engine {
 
 UISystem::UISystem(Runtime& runtime) : _runtime(runtime) {
-    _canvases.reserve(16);
+    _canvases.reserve(64);
+    _keys.reserve(64);
+    _waiting.reserve(16);
+    _waitingKeys.reserve(16);
+    _tail.reserve(64);
+    _tailKeys.reserve(64);
     _drawList.reserve(256);
     _hook = runtime.loop().AddHook(FramePhase::Input, [this] { UpdateLayouts(); });
 }
@@ -20,42 +25,105 @@ UISystem::~UISystem() {
     _runtime.loop().RemoveHook(_hook);
 }
 
-namespace {
-// Draw order of root canvases; creation order makes it total, so no two canvases tie.
-bool CanvasDrawsBefore(const Canvas* a, const Canvas* b) {
-    bool aWorld = a->renderMode() == CanvasRenderMode::WorldSpace;
-    bool bWorld = b->renderMode() == CanvasRenderMode::WorldSpace;
-    if (aWorld != bWorld)
-        return aWorld;  // the world's UI sits under the screen's
-    if (a->sortingOrder() != b->sortingOrder())
-        return a->sortingOrder() < b->sortingOrder();
-    return a->creationOrder() < b->creationOrder();
+UISystem::CanvasKey UISystem::KeyOf(const Canvas& canvas) {
+    // The world's UI sits under the screen's.
+    return {canvas.renderMode() != CanvasRenderMode::WorldSpace, canvas.sortingOrder(),
+            canvas.creationOrder()};
 }
-}  // namespace
 
-void UISystem::SortCanvases() {
-    if (_sorted)
+void UISystem::Settle() {
+    if (!_sorted) {
+        // A key changed under the list: everything is placed afresh.
+        std::erase(_canvases, nullptr);
+        _canvases.insert(_canvases.end(), _waiting.begin(), _waiting.end());
+        std::sort(_canvases.begin(), _canvases.end(),
+                  [](const Canvas* a, const Canvas* b) { return KeyOf(*a) < KeyOf(*b); });
+        _keys.clear();
+        for (const Canvas* c : _canvases)
+            _keys.push_back(KeyOf(*c));
+        _waiting.clear();
+        _waitingKeys.clear();
+        _holes = 0;
+        _sorted = true;
         return;
-    std::sort(_canvases.begin(), _canvases.end(), CanvasDrawsBefore);
-    _sorted = true;
+    }
+    if (_holes == 0 && _waiting.empty())
+        return;
+    // Everything before the first hole and before where the first newcomer goes stays put.
+    size_t start = _holes > 0 ? _firstHole : _canvases.size();
+    if (!_waiting.empty())
+        start =
+            static_cast<size_t>(std::upper_bound(_keys.begin(), _keys.begin() + static_cast<ptrdiff_t>(start),
+                                                 _waitingKeys.front()) -
+                                _keys.begin());
+    _tail.clear();
+    _tailKeys.clear();
+    for (size_t i = start; i < _canvases.size(); ++i)
+        if (_canvases[i]) {
+            _tail.push_back(_canvases[i]);
+            _tailKeys.push_back(_keys[i]);
+        }
+    _canvases.resize(start);
+    _keys.resize(start);
+    size_t a = 0, b = 0;
+    while (a < _tail.size() || b < _waiting.size()) {
+        if (b == _waiting.size() || (a < _tail.size() && _tailKeys[a] < _waitingKeys[b])) {
+            _canvases.push_back(_tail[a]);
+            _keys.push_back(_tailKeys[a]);
+            ++a;
+        } else {
+            _canvases.push_back(_waiting[b]);
+            _keys.push_back(_waitingKeys[b]);
+            ++b;
+        }
+    }
+    _waiting.clear();
+    _waitingKeys.clear();
+    _holes = 0;
 }
 
 void UISystem::AddCanvas(Canvas* canvas) {
-    // Pooled markers bring world canvases in and out all the time: the list stays sorted, so
-    // a canvas goes straight to its place and is found there again.
-    SortCanvases();
-    auto at = std::lower_bound(_canvases.begin(), _canvases.end(), canvas, CanvasDrawsBefore);
-    if (at != _canvases.end() && *at == canvas)
+    if (!_sorted)
+        Settle();
+    const CanvasKey key = KeyOf(*canvas);
+    const auto at = std::lower_bound(_keys.begin(), _keys.end(), key);
+    if (at != _keys.end() && *at == key) {
+        Canvas*& slot = _canvases[static_cast<size_t>(at - _keys.begin())];
+        if (slot == canvas)
+            return;
+        if (!slot) {
+            // A pooled canvas back under the key it left with: its hole is its place.
+            slot = canvas;
+            --_holes;
+            return;
+        }
+    }
+    const auto wait = std::lower_bound(_waitingKeys.begin(), _waitingKeys.end(), key);
+    const auto wi = wait - _waitingKeys.begin();
+    if (wait != _waitingKeys.end() && *wait == key)
         return;
-    _canvases.insert(at, canvas);
+    _waiting.insert(_waiting.begin() + wi, canvas);
+    _waitingKeys.insert(wait, key);
 }
 
 bool UISystem::Unlist(Canvas* canvas) {
-    SortCanvases();
-    auto at = std::lower_bound(_canvases.begin(), _canvases.end(), canvas, CanvasDrawsBefore);
-    if (at == _canvases.end() || *at != canvas)
+    if (!_sorted)
+        Settle();
+    const CanvasKey key = KeyOf(*canvas);
+    const auto i = static_cast<size_t>(std::lower_bound(_keys.begin(), _keys.end(), key) - _keys.begin());
+    if (i < _canvases.size() && _canvases[i] == canvas) {
+        _canvases[i] = nullptr;
+        _firstHole = _holes == 0 ? i : std::min(_firstHole, i);
+        ++_holes;
+        return true;
+    }
+    // Newcomers since the last walk: a frame's worth at most.
+    const auto wait = std::lower_bound(_waitingKeys.begin(), _waitingKeys.end(), key);
+    const auto wi = wait - _waitingKeys.begin();
+    if (wait == _waitingKeys.end() || _waiting[static_cast<size_t>(wi)] != canvas)
         return false;
-    _canvases.erase(at);
+    _waiting.erase(_waiting.begin() + wi);
+    _waitingKeys.erase(wait);
     return true;
 }
 
@@ -66,13 +134,17 @@ void UISystem::RemoveCanvas(Canvas* canvas) {
 }
 
 const std::vector<Canvas*>& UISystem::canvases() {
-    SortCanvases();
+    Settle();
     return _canvases;
 }
 
 void UISystem::UpdateLayouts(bool force) {
-    for (Canvas* c : _canvases)
-        c->UpdateLayout(force);
+    // The walk at the start of every frame is where the list settles. By index and with a
+    // null check: a canvas that goes while the layouts run only leaves a hole.
+    const std::vector<Canvas*>& list = canvases();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (Canvas* c = list[i])
+            c->UpdateLayout(force);
 }
 
 UISystem::GroupState UISystem::GroupStateOf(const GameObject* go) {
@@ -136,7 +208,7 @@ void UISystem::Collect(GameObject* go, Canvas* canvas, float alpha, bool interac
 const std::vector<UIDrawItem>& UISystem::BuildDrawList() {
     _drawList.clear();
     for (Canvas* canvas : canvases()) {
-        if (!canvas->isActiveAndEnabled() || !canvas->rectTransform())
+        if (!canvas || !canvas->isActiveAndEnabled() || !canvas->rectTransform())
             continue;
         GameObject* go = canvas->gameObject();
         GroupState above = GroupStateOf(go->parentObject());
