@@ -15,8 +15,6 @@ UISystem::UISystem(Runtime& runtime) : _runtime(runtime) {
     _keys.reserve(64);
     _waiting.reserve(16);
     _waitingKeys.reserve(16);
-    _tail.reserve(64);
-    _tailKeys.reserve(64);
     _drawList.reserve(256);
     _hook = runtime.loop().AddHook(FramePhase::Input, [this] { UpdateLayouts(); });
 }
@@ -49,37 +47,39 @@ void UISystem::Settle() {
     }
     if (_holes == 0 && _waiting.empty())
         return;
-    // Everything before the first hole and before where the first newcomer goes stays put.
-    size_t start = _holes > 0 ? _firstHole : _canvases.size();
-    if (!_waiting.empty())
-        start =
-            static_cast<size_t>(std::upper_bound(_keys.begin(), _keys.begin() + static_cast<ptrdiff_t>(start),
-                                                 _waitingKeys.front()) -
-                                _keys.begin());
-    _tail.clear();
-    _tailKeys.clear();
-    for (size_t i = start; i < _canvases.size(); ++i)
-        if (_canvases[i]) {
-            _tail.push_back(_canvases[i]);
-            _tailKeys.push_back(_keys[i]);
-        }
-    _canvases.resize(start);
-    _keys.resize(start);
-    size_t a = 0, b = 0;
-    while (a < _tail.size() || b < _waiting.size()) {
-        if (b == _waiting.size() || (a < _tail.size() && _tailKeys[a] < _waitingKeys[b])) {
-            _canvases.push_back(_tail[a]);
-            _keys.push_back(_tailKeys[a]);
-            ++a;
+    // In place, each part once: the holes close from the first one on, then the newcomers go
+    // in from the back, so only what sorts after the first of them moves again.
+    if (_holes > 0) {
+        size_t w = _firstHole;
+        for (size_t r = _firstHole; r < _canvases.size(); ++r)
+            if (Canvas* c = _canvases[r]) {
+                _canvases[w] = c;
+                _keys[w] = _keys[r];
+                ++w;
+            }
+        _canvases.resize(w);
+        _keys.resize(w);
+        _holes = 0;
+    }
+    if (_waiting.empty())
+        return;
+    size_t listed = _canvases.size(), waiting = _waiting.size(), out = listed + waiting;
+    _canvases.resize(out);
+    _keys.resize(out);
+    while (waiting > 0) {
+        --out;
+        if (listed > 0 && _waitingKeys[waiting - 1] < _keys[listed - 1]) {
+            --listed;
+            _canvases[out] = _canvases[listed];
+            _keys[out] = _keys[listed];
         } else {
-            _canvases.push_back(_waiting[b]);
-            _keys.push_back(_waitingKeys[b]);
-            ++b;
+            --waiting;
+            _canvases[out] = _waiting[waiting];
+            _keys[out] = _waitingKeys[waiting];
         }
     }
     _waiting.clear();
     _waitingKeys.clear();
-    _holes = 0;
 }
 
 void UISystem::AddCanvas(Canvas* canvas) {
@@ -139,11 +139,14 @@ const std::vector<Canvas*>& UISystem::canvases() {
 }
 
 void UISystem::UpdateLayouts(bool force) {
-    // The walk at the start of every frame is where the list settles. By index and with a
-    // null check: a canvas that goes while the layouts run only leaves a hole.
-    const std::vector<Canvas*>& list = canvases();
-    for (size_t i = 0; i < list.size(); ++i)
-        if (Canvas* c = list[i])
+    // The walk at the start of every frame settles the list, so newcomers never wait long;
+    // holes alone it steps over until they are a fair share (a frame that is drawn settles
+    // them anyway). By index and with a null check: a canvas that goes while the layouts run
+    // only leaves a hole.
+    if (!_sorted || !_waiting.empty() || _holes * 8 >= _canvases.size())
+        Settle();
+    for (size_t i = 0; i < _canvases.size(); ++i)
+        if (Canvas* c = _canvases[i])
             c->UpdateLayout(force);
 }
 

@@ -33,7 +33,7 @@ struct UIDrawItem {
 // (its key stays, so binary search still works), one that comes back under the same key takes
 // its hole again, and any other newcomer waits, sorted, beside the list. The next walk (the
 // layout pass at the start of every frame, or canvases()) merges the newcomers in and closes
-// the holes in one pass over the part of the list after the first change.
+// the holes, in place, moving only the part of the list after the first change.
 class UISystem : public RuntimeSystem {
   public:
     explicit UISystem(Runtime& runtime);
@@ -89,9 +89,6 @@ class UISystem : public RuntimeSystem {
     // Listed since the last Settle with no hole of their own to go back to, sorted.
     std::vector<Canvas*> _waiting;
     std::vector<CanvasKey> _waitingKeys;
-    // Scratch for the merge.
-    std::vector<Canvas*> _tail;
-    std::vector<CanvasKey> _tailKeys;
     size_t _holes = 0;
     size_t _firstHole = 0;
     std::vector<UIDrawItem> _drawList;
