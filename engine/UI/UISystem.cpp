@@ -29,7 +29,7 @@ UISystem::CanvasKey UISystem::KeyOf(const Canvas& canvas) {
             canvas.creationOrder()};
 }
 
-void UISystem::Settle() {
+void UISystem::Settle(bool allHoles) {
     if (!_sorted) {
         // A key changed under the list: everything is placed afresh.
         std::erase(_canvases, nullptr);
@@ -45,11 +45,9 @@ void UISystem::Settle() {
         _sorted = true;
         return;
     }
-    if (_holes == 0 && _waiting.empty())
-        return;
-    // In place, each part once: the holes close from the first one on, then the newcomers go
-    // in from the back, so only what sorts after the first of them moves again.
-    if (_holes > 0) {
+    // Closing the holes moves everything after the first one; done once they are an eighth of
+    // the list, it costs each removal a few moves however long the list.
+    if (_holes > 0 && (allHoles || _holes * 8 >= _canvases.size())) {
         size_t w = _firstHole;
         for (size_t r = _firstHole; r < _canvases.size(); ++r)
             if (Canvas* c = _canvases[r]) {
@@ -63,6 +61,8 @@ void UISystem::Settle() {
     }
     if (_waiting.empty())
         return;
+    // The newcomers go in from the back, in place: only what sorts after the first of them
+    // moves (holes with their keys, so they stay where binary search finds them).
     size_t listed = _canvases.size(), waiting = _waiting.size(), out = listed + waiting;
     _canvases.resize(out);
     _keys.resize(out);
@@ -78,13 +78,14 @@ void UISystem::Settle() {
             _keys[out] = _waitingKeys[waiting];
         }
     }
+    // Holes only ever move up, so the first one is still at or after _firstHole.
     _waiting.clear();
     _waitingKeys.clear();
 }
 
 void UISystem::AddCanvas(Canvas* canvas) {
     if (!_sorted)
-        Settle();
+        Settle(false);
     const CanvasKey key = KeyOf(*canvas);
     const auto at = std::lower_bound(_keys.begin(), _keys.end(), key);
     if (at != _keys.end() && *at == key) {
@@ -108,7 +109,7 @@ void UISystem::AddCanvas(Canvas* canvas) {
 
 bool UISystem::Unlist(Canvas* canvas) {
     if (!_sorted)
-        Settle();
+        Settle(false);
     const CanvasKey key = KeyOf(*canvas);
     const auto i = static_cast<size_t>(std::lower_bound(_keys.begin(), _keys.end(), key) - _keys.begin());
     if (i < _canvases.size() && _canvases[i] == canvas) {
@@ -134,17 +135,15 @@ void UISystem::RemoveCanvas(Canvas* canvas) {
 }
 
 const std::vector<Canvas*>& UISystem::canvases() {
-    Settle();
+    Settle(true);
     return _canvases;
 }
 
 void UISystem::UpdateLayouts(bool force) {
-    // The walk at the start of every frame settles the list, so newcomers never wait long;
-    // holes alone it steps over until they are a fair share (a frame that is drawn settles
-    // them anyway). By index and with a null check: a canvas that goes while the layouts run
-    // only leaves a hole.
-    if (!_sorted || !_waiting.empty() || _holes * 8 >= _canvases.size())
-        Settle();
+    // The walk at the start of every frame merges the newcomers in, so they never wait long,
+    // and steps over holes. By index and with a null check: a canvas that goes while the
+    // layouts run only leaves a hole.
+    Settle(false);
     for (size_t i = 0; i < _canvases.size(); ++i)
         if (Canvas* c = _canvases[i])
             c->UpdateLayout(force);
@@ -210,7 +209,8 @@ void UISystem::Collect(GameObject* go, Canvas* canvas, float alpha, bool interac
 
 const std::vector<UIDrawItem>& UISystem::BuildDrawList() {
     _drawList.clear();
-    for (Canvas* canvas : canvases()) {
+    Settle(false);
+    for (Canvas* canvas : _canvases) {
         if (!canvas || !canvas->isActiveAndEnabled() || !canvas->rectTransform())
             continue;
         GameObject* go = canvas->gameObject();

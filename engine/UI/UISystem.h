@@ -32,8 +32,9 @@ struct UIDrawItem {
 // fleet, so the canvas list never closes a gap on the spot: a canvas that leaves leaves a hole
 // (its key stays, so binary search still works), one that comes back under the same key takes
 // its hole again, and any other newcomer waits, sorted, beside the list. The next walk (the
-// layout pass at the start of every frame, or canvases()) merges the newcomers in and closes
-// the holes, in place, moving only the part of the list after the first change.
+// layout pass at the start of every frame, the draw list, canvases()) merges the newcomers in,
+// in place, moving only the part of the list after the first of them; holes are closed once
+// they are a fair share of the list (and always for canvases()).
 class UISystem : public RuntimeSystem {
   public:
     explicit UISystem(Runtime& runtime);
@@ -78,15 +79,17 @@ class UISystem : public RuntimeSystem {
         auto operator<=>(const CanvasKey&) const = default;
     };
     static CanvasKey KeyOf(const Canvas& canvas);
-    // Merges the newcomers in and closes the holes; sorts everything afresh after MarkUnsorted.
-    void Settle();
+    // Ready for a walk: the newcomers merged in, and the holes closed when `allHoles` or once
+    // they are a fair share (walks step over the rest); everything sorted afresh after
+    // MarkUnsorted.
+    void Settle(bool allHoles);
     void Collect(GameObject* go, Canvas* canvas, float alpha, bool interactable, bool blocks);
 
     Runtime& _runtime;
-    // Sorted by _keys; null where a canvas left since the last Settle.
+    // Sorted by _keys; null where a canvas left (its key kept).
     std::vector<Canvas*> _canvases;
     std::vector<CanvasKey> _keys;
-    // Listed since the last Settle with no hole of their own to go back to, sorted.
+    // Listed since the last walk with no hole of their own to go back to, sorted.
     std::vector<Canvas*> _waiting;
     std::vector<CanvasKey> _waitingKeys;
     size_t _holes = 0;
