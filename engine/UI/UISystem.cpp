@@ -1,6 +1,7 @@
 #include "engine/UI/UISystem.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "engine/Core/GameObject.h"
 #include "engine/UI/Canvas.h"
@@ -140,12 +141,15 @@ const std::vector<Canvas*>& UISystem::canvases() {
 }
 
 void UISystem::UpdateLayouts(bool force) {
-    // The walk at the start of every frame merges the newcomers in, so they never wait long,
-    // and steps over holes. By index and with a null check: a canvas that goes while the
-    // layouts run only leaves a hole.
+    // The walk at the start of every frame merges the newcomers in, so they never wait long.
     Settle(false);
-    for (size_t i = 0; i < _canvases.size(); ++i)
-        if (Canvas* c = _canvases[i])
+    // Only screen canvases have a layout of their own, and they sort after every world canvas:
+    // the map's thousand markers are not visited. A canvas that goes while the layouts run only
+    // leaves a hole and one that comes waits beside the list, so the walk may hold on to it.
+    const auto screens = std::lower_bound(_keys.begin(), _keys.end(), CanvasKey{true, INT_MIN, 0});
+    const auto end = _canvases.end();
+    for (auto it = _canvases.begin() + (screens - _keys.begin()); it != end; ++it)
+        if (Canvas* c = *it)
             c->UpdateLayout(force);
 }
 

@@ -340,8 +340,16 @@ TEST_F(UICanvas, RootCanvasesKeepDrawOrderThroughChurn) {
                         break;
                 }
             }
-            if (round % 7 == 0)
+            if (round % 7 == 0) {
+                // The frame's layout pass reaches every screen canvas, wherever it sorts.
+                Screen::SetSize(round % 2 ? 1080 : 540, round % 2 ? 1920 : 960);
                 runtime.loop().Step(0.016f);
+                for (Canvas* c : all)
+                    if (c->isActiveAndEnabled() && c->renderMode() == CanvasRenderMode::ScreenSpaceOverlay) {
+                        ASSERT_FLOAT_EQ(c->transform()->localScale().x, round % 2 ? 1.0f : 0.5f)
+                            << "round " << round;
+                    }
+            }
             if (round % readEvery == readEvery - 1) {
                 ASSERT_EQ(ui.canvases(), expected()) << "round " << round;
             }
