@@ -59,11 +59,9 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     Routine::Handle h = routine.Release();
     if (!h)
         return {};
-    // Outside the pass, a sweep hands back the slots of routines that ended since, but only
-    // once they are a quarter of the list: every sweep is then paid for by as many ends, and a
-    // start costs the same however long the list. Until then a new routine takes a new slot
-    // (a quarter more at most: the pass's own sweep comes sooner).
-    if (!_inPass && _free.empty() && _stale > 0 && _stale * 4 >= _order.size())
+    // Outside the pass, a sweep hands back the slots of routines that ended since, once they
+    // are a fair share; until then a new routine takes a new slot.
+    if (!_inPass && _free.empty() && StaleAreAFairShare())
         CompactOrder();
     const uint32_t slot = NewSlot();
     Cold& c = _cold[slot];
@@ -226,9 +224,8 @@ void RoutineScheduler::Tick() {
         Run(e.slot, t, frame);
     }
     _inPass = false;
-    // Ended entries cost the pass a look each; sweep them once they are a fair share (once a
-    // frame at most, so a long list's sweep costs each of its routines the same).
-    if (_stale >= 64 || _stale * 4 >= _order.size())
+    // Ended entries cost the pass a look each; sweep them once they are a fair share.
+    if (StaleAreAFairShare())
         CompactOrder();
 }
 
