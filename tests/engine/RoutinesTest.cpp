@@ -365,7 +365,7 @@ TEST_F(Routines, ManyStopsAndStartsKeepStartOrder) {
 
 // Between passes routines end and start in every mix: sometimes few enough that the ended
 // ones wait in the order list for the pass's sweep (newcomers take fresh storage), sometimes a
-// quarter of the list or more, so a start sweeps first and takes theirs. Either way every pass
+// third of the list, so a start sweeps first and takes theirs. Either way every pass
 // runs the live routines in start order, and an ended routine's handle never comes back to life.
 TEST_F(Routines, StartsAndEndsBetweenPassesKeepStartOrder) {
     std::vector<int> seen, live;
