@@ -30,7 +30,7 @@ void RenderList::Add(Renderer* renderer) {
     if (renderer->_listed)
         return;
     renderer->_listed = true;
-    renderer->_waiting = true;
+    renderer->_waitingAt = static_cast<uint32_t>(_added.size());
     _added.push_back(renderer);
 }
 
@@ -38,14 +38,15 @@ void RenderList::Remove(Renderer* renderer) {
     if (!renderer->_listed)
         return;
     renderer->_listed = false;
-    if (renderer->_waiting) {
-        renderer->_waiting = false;
-        // A handful at most: added this frame and gone again before the draw.
-        auto it = std::find(_added.begin(), _added.end(), renderer);
-        if (it != _added.end()) {
-            *it = _added.back();
-            _added.pop_back();
-        }
+    if (const uint32_t at = renderer->_waitingAt; at != Renderer::kNotWaiting) {
+        // Added since the last draw. Without a draw (headless runs) every renderer that ever
+        // came waits here, thousands of them, so it leaves by its own index: the last one
+        // takes its place, and their order is the merge's to decide.
+        renderer->_waitingAt = Renderer::kNotWaiting;
+        Renderer* last = _added.back();
+        _added[at] = last;
+        last->_waitingAt = at;
+        _added.pop_back();
         return;
     }
     // The key it was listed under: a renderer leaves the list before its sorting order changes.
@@ -89,7 +90,7 @@ void RenderList::Settle() {
             _keys.push_back(_tailKeys[a]);
             ++a;
         } else {
-            _added[b]->_waiting = false;
+            _added[b]->_waitingAt = Renderer::kNotWaiting;
             _renderers.push_back(_added[b]);
             _keys.push_back(KeyOf(*_added[b]));
             ++b;

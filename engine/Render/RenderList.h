@@ -13,8 +13,10 @@ class Renderer;
 // The world renderers and cameras of a runtime, kept ready for the backend: renderers() is
 // in sorting order, then creation order. The list stays sorted: a renderer switched off leaves
 // a hole found by binary search, one switched on (or given a new sorting order) waits beside
-// the list, and the next renderers() merges those few in and closes the holes in one pass
-// over the part of the list after the first change. Nothing here allocates in a steady frame.
+// the list (and leaves from there by its own index, however many wait), and the next
+// renderers() merges those in and closes the holes in one pass over the part of the list after
+// the first change. So switching a renderer on or off costs the same however long the list is.
+// Nothing here allocates in a steady frame.
 class RenderList : public RuntimeSystem {
   public:
     explicit RenderList(Runtime& runtime);

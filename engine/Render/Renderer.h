@@ -50,9 +50,10 @@ class Renderer : public Component {
     RendererKind _kind;
     int _sortingOrder = 0;
     uint64_t _creationOrder;
+    static constexpr uint32_t kNotWaiting = 0xffffffffu;
     bool _listed = false;
-    // Listed, but not merged into the sorted list yet.
-    bool _waiting = false;
+    // Listed, but not merged into the sorted list yet: its place among the newcomers.
+    uint32_t _waitingAt = kNotWaiting;
 };
 
 }  // namespace Engine

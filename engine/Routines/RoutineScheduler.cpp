@@ -59,8 +59,10 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     Routine::Handle h = routine.Release();
     if (!h)
         return {};
-    if (!_inPass && _stale > 0 && _free.empty())
-        CompactOrder();  // hands back the slots of routines that ended since
+    // Outside the pass, a sweep hands back the slots of routines that ended since, once they
+    // are a fair share; until then a new routine takes a new slot.
+    if (!_inPass && _free.empty() && StaleAreAFairShare())
+        CompactOrder();
     const uint32_t slot = NewSlot();
     Cold& c = _cold[slot];
     Task& t = HotOf(slot);
@@ -223,7 +225,7 @@ void RoutineScheduler::Tick() {
     }
     _inPass = false;
     // Ended entries cost the pass a look each; sweep them once they are a fair share.
-    if (_stale >= 64 || _stale * 4 >= _order.size())
+    if (StaleAreAFairShare())
         CompactOrder();
 }
 

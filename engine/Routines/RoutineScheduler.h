@@ -80,6 +80,11 @@ class RoutineScheduler final : public RuntimeSystem {
     void LinkOwner(uint32_t slot);
     void UnlinkOwner(uint32_t slot);
     void CompactOrder();
+    // An eighth of the order list or more has ended. A sweep moves the whole list, so it waits
+    // for that many ends to pay for it: each end then costs a few moves however long the list
+    // (a fixed count instead would sweep a fleet's long list every frame), and meanwhile the
+    // pass looks at a seventh more entries than are alive at most.
+    bool StaleAreAFairShare() const { return _stale > 0 && _stale * 8 >= _order.size(); }
 
     Runtime& _runtime;
     int _hook = 0;

@@ -50,39 +50,49 @@ TEST_F(RenderRenderers, ListIsSortedByOrderThenCreationAndHoldsOnlyVisibleOnes) 
 }
 
 // Renderers coming and going and changing order in every mix, between and across reads of
-// the list: it must always be the visible ones sorted by order, then creation.
+// the list: it must always be the visible ones sorted by order, then creation. Read every
+// round, or seldom, as a headless run never reads it: then most renderers wait to be merged
+// and leave from the middle of the waiting ones.
 TEST_F(RenderRenderers, ListStaysSortedThroughChurn) {
-    std::vector<SpriteRenderer*> all;
-    for (int i = 0; i < 60; ++i)
-        all.push_back(Sprite("R", i % 5));
-    std::mt19937 random(7);
-    auto expected = [&] {
-        std::vector<Renderer*> out;
-        for (SpriteRenderer* r : all)
-            if (r->isVisible())
-                out.push_back(r);
-        std::stable_sort(out.begin(), out.end(), [](const Renderer* a, const Renderer* b) {
-            return a->sortingOrder() < b->sortingOrder();
-        });
-        return out;
-    };
-    for (int round = 0; round < 300; ++round) {
-        const int changes = static_cast<int>(random() % 6);
-        for (int c = 0; c < changes; ++c) {
-            SpriteRenderer* r = all[random() % all.size()];
-            switch (random() % 4) {
-                case 0:
-                    r->SetEnabled(!r->enabled());
-                    break;
-                case 1:
-                    r->gameObject()->SetActive(!r->gameObject()->activeSelf());
-                    break;
-                default:
-                    r->SetSortingOrder(static_cast<int>(random() % 7) - 1);
-                    break;
+    for (const int readEvery : {1, 40}) {
+        SCOPED_TRACE(readEvery);
+        std::vector<SpriteRenderer*> all;
+        for (int i = 0; i < 60; ++i)
+            all.push_back(Sprite("R", i % 5));
+        std::mt19937 random(7);
+        auto expected = [&] {
+            std::vector<Renderer*> out;
+            for (SpriteRenderer* r : all)
+                if (r->isVisible())
+                    out.push_back(r);
+            std::stable_sort(out.begin(), out.end(), [](const Renderer* a, const Renderer* b) {
+                return a->sortingOrder() < b->sortingOrder();
+            });
+            return out;
+        };
+        for (int round = 0; round < 300; ++round) {
+            const int changes = static_cast<int>(random() % 6);
+            for (int c = 0; c < changes; ++c) {
+                SpriteRenderer* r = all[random() % all.size()];
+                switch (random() % 4) {
+                    case 0:
+                        r->SetEnabled(!r->enabled());
+                        break;
+                    case 1:
+                        r->gameObject()->SetActive(!r->gameObject()->activeSelf());
+                        break;
+                    default:
+                        r->SetSortingOrder(static_cast<int>(random() % 7) - 1);
+                        break;
+                }
+            }
+            if (round % readEvery == readEvery - 1) {
+                ASSERT_EQ(Listed(), expected()) << "round " << round;
             }
         }
-        ASSERT_EQ(Listed(), expected()) << "round " << round;
+        for (SpriteRenderer* r : all)
+            Object::DestroyImmediate(r->gameObject());
+        EXPECT_TRUE(Listed().empty());
     }
 }
 

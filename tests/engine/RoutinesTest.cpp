@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -360,6 +361,44 @@ TEST_F(Routines, ManyStopsAndStartsKeepStartOrder) {
     seen.clear();
     Step(1);
     EXPECT_EQ(seen, expected) << "the routine started in the pass runs from the next one, last";
+}
+
+// Between passes routines end and start in every mix: sometimes few enough that the ended
+// ones wait in the order list for the pass's sweep (newcomers take fresh storage), sometimes a
+// third of the list, so a start sweeps first and takes theirs. Either way every pass
+// runs the live routines in start order, and an ended routine's handle never comes back to life.
+TEST_F(Routines, StartsAndEndsBetweenPassesKeepStartOrder) {
+    std::vector<int> seen, live;
+    std::vector<RoutineHandle> handles;
+    std::vector<RoutineHandle> ended;
+    std::mt19937 random(5);
+    int next = 0;
+    auto start = [&] {
+        handles.push_back(host->StartRoutine(Tag(&seen, next)));
+        live.push_back(next++);
+    };
+    for (int i = 0; i < 200; ++i)
+        start();
+    for (int frame = 0; frame < 80; ++frame) {
+        // Mostly a handful, now and then a third of the list.
+        const size_t stops = frame % 9 == 4 ? live.size() / 3 : random() % 6;
+        for (size_t k = 0; k < stops && !live.empty(); ++k) {
+            const size_t at = random() % live.size();
+            RoutineHandle& h = handles[static_cast<size_t>(live[at])];
+            h.Stop();
+            ended.push_back(h);
+            live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+        const int starts = static_cast<int>(random() % 6) + (frame % 9 == 4 ? 60 : 0);
+        for (int k = 0; k < starts; ++k)
+            start();
+        seen.clear();
+        Step(1);
+        ASSERT_EQ(seen, live) << "frame " << frame;
+        ASSERT_EQ(runtime.Get<RoutineScheduler>().count(), live.size());
+    }
+    for (const RoutineHandle& h : ended)
+        ASSERT_FALSE(h.IsRunning()) << "an ended routine's handle stays inert";
 }
 
 TEST_F(Routines, AwaitingAChildEveryFrameReusesPooledFrames) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Scene.h"
 #include "engine/Render/Camera.h"
@@ -285,6 +289,72 @@ TEST_F(UICanvas, RootCanvasesKeepDrawOrderAsTheyComeAndGo) {
     d->gameObject()->SetActive(true);
     canvas->gameObject()->SetActive(false);
     EXPECT_EQ(ui.canvases(), (List{w, a, c, d, b}));
+}
+
+// Many pooled canvases with tied sorting orders, leaving from the middle, coming back, changing
+// keys and arriving anew, with the list walked every round or seldom (a frame's layout pass
+// settles it too): the list is always exactly the listed canvases in draw order.
+TEST_F(UICanvas, RootCanvasesKeepDrawOrderThroughChurn) {
+    UISystem& ui = runtime.Get<UISystem>();
+    std::vector<Canvas*> all{canvas};
+    for (int i = 0; i < 40; ++i) {
+        const auto mode = i % 3 == 0 ? CanvasRenderMode::ScreenSpaceOverlay : CanvasRenderMode::WorldSpace;
+        all.push_back(scene.CreateGameObject<RectTransform>("C")->AddComponent<Canvas>(mode));
+        all.back()->SetSortingOrder(i % 4);
+    }
+    auto expected = [&] {
+        std::vector<Canvas*> out;
+        for (Canvas* c : all)
+            if (c->isActiveAndEnabled())
+                out.push_back(c);
+        // `all` is in creation order, so a stable sort leaves ties in it.
+        std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+            const bool aWorld = a->renderMode() == CanvasRenderMode::WorldSpace;
+            const bool bWorld = b->renderMode() == CanvasRenderMode::WorldSpace;
+            return aWorld != bWorld ? aWorld : a->sortingOrder() < b->sortingOrder();
+        });
+        return out;
+    };
+    std::mt19937 random(11);
+    for (const int readEvery : {1, 30}) {
+        SCOPED_TRACE(readEvery);
+        for (int round = 0; round < 300; ++round) {
+            const int changes = static_cast<int>(random() % 8);
+            for (int c = 0; c < changes; ++c) {
+                Canvas* target = all[1 + random() % (all.size() - 1)];
+                switch (random() % 5) {
+                    case 0:
+                    case 1:
+                        target->gameObject()->SetActive(!target->gameObject()->activeSelf());
+                        break;
+                    case 2:
+                        target->SetEnabled(!target->enabled());
+                        break;
+                    case 3:
+                        target->SetSortingOrder(static_cast<int>(random() % 5) - 1);
+                        break;
+                    default:
+                        target->SetRenderMode(target->renderMode() == CanvasRenderMode::WorldSpace
+                                                  ? CanvasRenderMode::ScreenSpaceOverlay
+                                                  : CanvasRenderMode::WorldSpace);
+                        break;
+                }
+            }
+            if (round % 7 == 0) {
+                // The frame's layout pass reaches every screen canvas, wherever it sorts.
+                Screen::SetSize(round % 2 ? 1080 : 540, round % 2 ? 1920 : 960);
+                runtime.loop().Step(0.016f);
+                for (Canvas* c : all)
+                    if (c->isActiveAndEnabled() && c->renderMode() == CanvasRenderMode::ScreenSpaceOverlay) {
+                        ASSERT_FLOAT_EQ(c->transform()->localScale().x, round % 2 ? 1.0f : 0.5f)
+                            << "round " << round;
+                    }
+            }
+            if (round % readEvery == readEvery - 1) {
+                ASSERT_EQ(ui.canvases(), expected()) << "round " << round;
+            }
+        }
+    }
 }
 
 TEST_F(UICanvas, WorldCanvasMovesAndZoomsWithTheCamera) {
