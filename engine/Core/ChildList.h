@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <iterator>
 #include <memory>
 #include <vector>
+
+#include "engine/Core/SlotIterator.h"
 
 namespace Engine {
 
@@ -20,43 +21,7 @@ class GameObject;
 class ChildList {
   public:
     // Walks the slots that were there when its range began, skipping empty ones.
-    class iterator {
-      public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = std::unique_ptr<GameObject>;
-        using difference_type = std::ptrdiff_t;
-        using pointer = const std::unique_ptr<GameObject>*;
-        using reference = const std::unique_ptr<GameObject>&;
-
-        iterator() = default;
-        reference operator*() const { return (*_slots)[_at]; }
-        pointer operator->() const { return &(*_slots)[_at]; }
-        iterator& operator++() {
-            ++_at;
-            SkipEmpty();
-            return *this;
-        }
-        iterator operator++(int) {
-            iterator was = *this;
-            ++*this;
-            return was;
-        }
-        bool operator==(const iterator& other) const { return _at == other._at; }
-
-      private:
-        friend class ChildList;
-        iterator(const std::vector<std::unique_ptr<GameObject>>* slots, size_t at, size_t bound)
-            : _slots(slots), _at(at), _bound(bound) {
-            SkipEmpty();
-        }
-        void SkipEmpty() {
-            while (_at < _bound && !(*_slots)[_at])
-                ++_at;
-        }
-        const std::vector<std::unique_ptr<GameObject>>* _slots = nullptr;
-        size_t _at = 0;
-        size_t _bound = 0;
-    };
+    using iterator = SlotIterator<std::unique_ptr<GameObject>>;
 
     // A walk over the children: while it lives the list keeps its slots where they are, so a
     // callback on the way may add or remove children without the walk skipping or repeating

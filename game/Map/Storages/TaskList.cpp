@@ -16,13 +16,11 @@ TaskList::TaskList(std::initializer_list<TaskVOPtr> tasks) {
 }
 
 TaskList::const_iterator TaskList::begin() const {
-    const TaskVOPtr* end = _slots.data() + _slots.size();
-    return const_iterator(_slots.data() + std::min(_head, _slots.size()), end);
+    return const_iterator(&_slots, std::min(_head, _slots.size()), _slots.size());
 }
 
 TaskList::const_iterator TaskList::end() const {
-    const TaskVOPtr* end = _slots.data() + _slots.size();
-    return const_iterator(end, end);
+    return const_iterator(&_slots, _slots.size(), _slots.size());
 }
 
 const TaskVOPtr& TaskList::front() const {

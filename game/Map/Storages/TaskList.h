@@ -3,12 +3,12 @@
 #include <cstddef>
 #include <functional>
 #include <initializer_list>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/Core/SlotIterator.h"
 #include "game/Map/Storages/vo/TaskVO.h"
 
 namespace Olvan::Map::Task {
@@ -21,39 +21,7 @@ namespace Olvan::Map::Task {
 // Reads as a sequence of the orders still in it, oldest first; null orders are never kept.
 class TaskList {
   public:
-    class const_iterator {
-      public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = TaskVOPtr;
-        using difference_type = std::ptrdiff_t;
-        using pointer = const TaskVOPtr*;
-        using reference = const TaskVOPtr&;
-
-        const_iterator() = default;
-        reference operator*() const { return *_at; }
-        pointer operator->() const { return _at; }
-        const_iterator& operator++() {
-            ++_at;
-            Skip();
-            return *this;
-        }
-        const_iterator operator++(int) {
-            const_iterator was = *this;
-            ++*this;
-            return was;
-        }
-        bool operator==(const const_iterator& other) const { return _at == other._at; }
-
-      private:
-        friend class TaskList;
-        const_iterator(pointer at, pointer end) : _at(at), _end(end) { Skip(); }
-        void Skip() {
-            while (_at != _end && !*_at)
-                ++_at;
-        }
-        pointer _at = nullptr;
-        pointer _end = nullptr;
-    };
+    using const_iterator = Engine::SlotIterator<TaskVOPtr>;
     using iterator = const_iterator;
     using value_type = TaskVOPtr;
     using size_type = size_t;
