@@ -256,17 +256,21 @@ void UIDrawList::Build(UISystem& ui) {
     }
 }
 
+void UIDrawList::ScreenCorners(const UIDrawItem& item, Vector2 screen[4]) {
+    Vector3 world[4];
+    item.rect->GetLocalCorners(world);
+    WorldDrawList::ToWorld(*item.rect, world, world);
+    for (int i = 0; i < 4; ++i)
+        screen[i] = item.canvas->WorldToScreenPoint(world[i]);
+}
+
 void UIDrawList::AddImage(const UIDrawItem& item, const Image& image, Item& out) {
     const Color color = image.DrawColor(item.alpha);
     if (color.a <= 0.0f)
         return;
-    RectTransform* rt = item.rect;
-    Vector3 world[4];
-    rt->GetLocalCorners(world);
-    WorldDrawList::ToWorld(*rt, world, world);
     ImageDraw d{image.sprite.get(), {}, {}, color, Fill::Whole, 0.0f, 0.0f};
-    for (int i = 0; i < 4; ++i)
-        d.rect[i] = d.corners[i] = item.canvas->WorldToScreenPoint(world[i]);
+    ScreenCorners(item, d.rect);
+    std::copy(d.rect, d.rect + 4, d.corners);
     if (image.sprite && image.preserveAspect && image.sprite->textureRect.height > 0.0f) {
         // Shrink the quad about its centre to the sprite's shape.
         Vector2* c = d.corners;
@@ -303,13 +307,8 @@ void UIDrawList::AddText(const UIDrawItem& item, const Text& text, Item& out) {
     const Color color = text.DrawColor(item.alpha);
     if (color.a <= 0.0f)
         return;
-    RectTransform* rt = item.rect;
-    Vector3 world[4];
-    rt->GetLocalCorners(world);
-    WorldDrawList::ToWorld(*rt, world, world);
     Vector2 c[4];
-    for (int i = 0; i < 4; ++i)
-        c[i] = item.canvas->WorldToScreenPoint(world[i]);
+    ScreenCorners(item, c);
     const float left = std::min({c[0].x, c[1].x, c[2].x, c[3].x}),
                 right = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
     const float top = std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
@@ -317,7 +316,8 @@ void UIDrawList::AddText(const UIDrawItem& item, const Text& text, Item& out) {
     if (!OnSaneScreen({left, top}) || !OnSaneScreen({right, bottom}))
         return;
     // Canvas units to pixels, read off the rectangle itself so world canvases zoom too.
-    const float localWidth = rt->rect().width;
+    const RectTransform& rt = *item.rect;
+    const float localWidth = rt.rect().width;
     const float scale =
         localWidth > 0.0f ? Vector2::Distance(c[1], c[2]) / localWidth : item.canvas->scaleFactor();
     if (!(scale > 0.0f) || !std::isfinite(scale))
@@ -327,7 +327,7 @@ void UIDrawList::AddText(const UIDrawItem& item, const Text& text, Item& out) {
         return;  // too small to read: zoomed far out
     // The scale of the text and its parents inside the canvas: 1 at rest, on the way there
     // while something pops in. The font is picked for the size at rest.
-    const float pop = PopScale(*rt, *item.canvas);
+    const float pop = PopScale(rt, *item.canvas);
     TextDraw d{};
     d.text = text.text();
     d.bold = text.bold() || text.font().find("Bold") != std::string::npos;

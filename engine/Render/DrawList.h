@@ -179,6 +179,8 @@ class UIDrawList {
     const std::vector<TextDraw>& texts() const { return _texts; }
 
   private:
+    // The item's rectangle on the screen, corners in the rect transform's order.
+    static void ScreenCorners(const UIDrawItem& item, Vector2 screen[4]);
     void AddImage(const UIDrawItem& item, const Image& image, Item& out);
     void AddText(const UIDrawItem& item, const Text& text, Item& out);
 
