@@ -134,6 +134,16 @@ TEST_F(ReplayProgram, BrokenOrForeignRecordingsAreRefusedBeforeAnythingPlays) {
             << c.name << ": " << r.err;
         EXPECT_NE(r.err.find(c.says), std::string::npos) << c.name << ": " << r.err;
         EXPECT_EQ(r.out, "") << c.name;
+
+        // The window refuses the same file in the same words, before it opens.
+        std::string error;
+        auto window = App::AppOptions::Parse({"--replay", file.string(), "--speed", "100"}, error);
+        ASSERT_TRUE(window) << error;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(App::GameProgram::Run(*window), 2) << c.name;
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("parcel-city: " + file.string()), std::string::npos) << c.name << ": " << said;
+        EXPECT_NE(said.find(c.says), std::string::npos) << c.name << ": " << said;
     }
     const Ran missing = Sim({"--replay", (dir / "nothing-here").string()});
     EXPECT_EQ(missing.status, 2);
