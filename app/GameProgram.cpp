@@ -341,7 +341,9 @@ int RunReplay(const AppOptions& options) {
     // A screenshot plays as fast as it can, drawing only the last frames before its moment, and
     // keeps the last one in the back buffer for the picture.
     const bool shooting = options.screenshot();
-    // Paced against the wall clock: each frame is shown when its recorded time, sped up, has come.
+    // Paced against the wall clock: each frame is shown when its game time, sped up, has come.
+    // The time is the step the game took, capped as the recorded game capped it: a file's step
+    // of an hour is a third of a second of play, not an hour of a window that cannot be closed.
     const auto start = std::chrono::steady_clock::now();
     double gameSeconds = 0.0;
     Engine::Replay::SessionPlayer player(runtime, std::move(*reader),
@@ -350,7 +352,7 @@ int RunReplay(const AppOptions& options) {
                                                   runtime.loop().Step(step);
                                                   if (!shooting)
                                                       backend->display().Present();
-                                                  gameSeconds += step;
+                                                  gameSeconds += Engine::Time::unscaledDeltaTime();
                                               },
                                           .background = {}});
     std::printf("Replaying %s (%lld frames, %.1f s, recorded on %s) at %gx\n", options.replayPath.c_str(),

@@ -15,6 +15,8 @@
 #include "app/GameProgram.h"
 #include "app/sim/SimOptions.h"
 #include "app/sim/SimProgram.h"
+#include "engine/Replay/SessionReader.h"
+#include "engine/Replay/SessionWriter.h"
 
 namespace {
 
@@ -154,6 +156,38 @@ TEST_F(ReplayProgram, BrokenOrForeignRecordingsAreRefusedBeforeAnythingPlays) {
     const Ran forced = Sim({"--replay", (dir / "foreign.pcsession").string(), "--force"});
     EXPECT_EQ(forced.status, 0) << forced.err;
     EXPECT_NE(forced.err.find("replaying anyway (--force)"), std::string::npos) << forced.err;
+}
+
+// The game caps a frame at a third of a second, so a file's step of an hour is a third of a
+// second of play: the window's moments follow the game's clock, not the file's numbers.
+TEST_F(ReplayProgram, TheWindowsMomentsFollowTheStepsTheGameTook) {
+    std::string error;
+    auto recorded = Engine::Replay::SessionReader::Open(recording.string(), error);
+    ASSERT_TRUE(recorded) << error;
+    Engine::Replay::SessionWriter writer(recorded->header());
+    writer.Screen(540, 960, 160.0f);
+    for (int i = 0; i < 60; ++i)
+        writer.Frame(1.0f / 60.0f);
+    for (int i = 0; i < 3; ++i)
+        writer.Frame(3600.0f);  // 1.33, 1.67 and 2.00 s of game time
+    const fs::path file = dir / "long-steps.pcsession";
+    Spill(file, std::string(writer.bytes().begin(), writer.bytes().end()));
+
+    auto shot = App::AppOptions::Parse(
+        {"--replay", file.string(), "--screenshot", (dir / "long-steps.png").string(), "--at", "1.5"}, error);
+    ASSERT_TRUE(shot) << error;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(App::GameProgram::Run(*shot), 0);
+    const std::string wrote = testing::internal::GetCapturedStdout();
+    EXPECT_NE(wrote.find("(frame 62 of the recording, 1.67 s of game time)"), std::string::npos) << wrote;
+
+    auto late = App::AppOptions::Parse(
+        {"--replay", file.string(), "--screenshot", (dir / "late.png").string(), "--at", "2.5"}, error);
+    ASSERT_TRUE(late) << error;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(App::GameProgram::Run(*late), 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("the recording ends at 2.00 s, before --at 2.50"), std::string::npos) << said;
 }
 
 TEST_F(ReplayProgram, ARecordingThatCannotBeWrittenStopsTheGameBeforeItStarts) {
