@@ -25,31 +25,34 @@ using Engine::Replay::SessionRecorder;
 // A player's input as a phone delivers it, one frame at a time: the display's steps (60 a
 // second, whole microseconds, with the jitter of a busy phone), a finger dragging across the
 // city now and then (a move every frame while it is down) and taps in between. Normal play:
-// a drag of half a second every ten seconds, a tap every three.
+// a drag of half a second every ten seconds, a tap every three. A phone with a 120 Hz display
+// gives the browser twice the frames, and a dragging finger moves in each of them.
 class NormalPlay {
   public:
-    explicit NormalPlay(uint32_t seed) : _random(seed) {}
+    explicit NormalPlay(uint32_t seed, int framesPerSecond = 60)
+        : _random(seed), _rate(framesPerSecond), _period(1e6 / framesPerSecond) {}
 
     float NextStep() {
-        const double micros = std::round(16667.0 + _jitter(_random));
+        const double micros = std::round(_period + _jitter(_random));
         return static_cast<float>(std::max(micros, 1000.0) * 1e-6);
     }
 
     // Pushes this frame's events.
     void Touch(Engine::InputSystem& input) {
         ++_frame;
+        const float perFrame = 60.0f / static_cast<float>(_rate);
         if (_dragLeft > 0) {
-            _at = {_at.x + 9.3f, _at.y - 4.1f};
+            _at = {_at.x + 9.3f * perFrame, _at.y - 4.1f * perFrame};
             input.PushTouch(1, _at, --_dragLeft > 0);
             return;
         }
-        if (_frame % 600 == 0) {
-            _dragLeft = 30;
+        if (_frame % (10 * _rate) == 0) {
+            _dragLeft = _rate / 2;
             _at = {300.0f, 900.0f};
             input.PushTouch(1, _at, true);
-        } else if (_frame % 180 == 0) {
+        } else if (_frame % (3 * _rate) == 0) {
             input.PushTouch(2, {512.5f, 1400.0f}, true);
-            _tapUp = _frame + 5;
+            _tapUp = _frame + _rate / 12;
         } else if (_frame == _tapUp) {
             input.PushTouch(2, {512.5f, 1400.0f}, false);
         }
@@ -57,6 +60,8 @@ class NormalPlay {
 
   private:
     std::mt19937 _random;
+    int _rate;
+    double _period;
     std::normal_distribution<double> _jitter{0.0, 250.0};
     int64_t _frame = 0, _tapUp = -1;
     int _dragLeft = 0;
@@ -71,9 +76,11 @@ SessionRecorder::Sink Discard(int64_t& bytes) {
 }
 
 // The frame loop with nothing in it but the input model, stepped with a normal player's
-// input, with and without the recorder: the difference is the recorder's cost per frame.
+// input, with and without the recorder: the difference is the recorder's cost per frame. The
+// second argument is the display's frames a second.
 void BM_InputFrame(benchmark::State& state) {
     const bool recording = state.range(0) != 0;
+    const int framesPerSecond = static_cast<int>(state.range(1));
     Engine::Runtime runtime;
     Engine::Screen::SetSize(1080, 1920);  // as the backend does before the first frame
     auto& input = runtime.Get<Engine::InputSystem>();
@@ -82,7 +89,7 @@ void BM_InputFrame(benchmark::State& state) {
     if (recording)
         recorder = std::make_unique<SessionRecorder>(runtime, Engine::Replay::SessionHeader{}, Discard(bytes),
                                                      SessionRecorder::Options{});
-    NormalPlay player(1);
+    NormalPlay player(1, framesPerSecond);
     int64_t frames = 0;
     for (auto _ : state) {
         player.Touch(input);
@@ -93,12 +100,11 @@ void BM_InputFrame(benchmark::State& state) {
         recorder->Flush();
     if (recording) {
         state.counters["bytes_per_frame"] = static_cast<double>(bytes) / static_cast<double>(frames);
-        // An hour at 60 frames a second.
         state.counters["MB_per_hour"] =
-            static_cast<double>(bytes) / static_cast<double>(frames) * 216000.0 / 1e6;
+            static_cast<double>(bytes) / static_cast<double>(frames) * 3600.0 * framesPerSecond / 1e6;
     }
 }
-BENCHMARK(BM_InputFrame)->Arg(0)->Arg(1)->ArgNames({"recording"});
+BENCHMARK(BM_InputFrame)->Args({0, 60})->Args({1, 60})->Args({1, 120})->ArgNames({"recording", "fps"});
 
 // A frame of the real map scene in a busy city (ten minutes of autoplay), headless, with the
 // recorder attached or not and the same player's fingers on the screen.
