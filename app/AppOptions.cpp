@@ -142,7 +142,7 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
             return std::nullopt;
         }
     }
-    if (o.replaying() && o.replayPath == o.eventsPath) {
+    if (o.replaying() && Engine::CommandLine::SameFile(o.replayPath, o.eventsPath)) {
         error = "--events would write over the session --replay plays: give it another file";
         return std::nullopt;
     }
@@ -170,7 +170,7 @@ std::optional<AppOptions> AppOptions::Parse(const std::vector<std::string>& args
         error = "--record and --events go with the game, not the --gallery";
         return std::nullopt;
     }
-    if (!o.recordPath.empty() && o.recordPath == o.eventsPath) {
+    if (!o.recordPath.empty() && Engine::CommandLine::SameFile(o.recordPath, o.eventsPath)) {
         error = "--record and --events need two different files";
         return std::nullopt;
     }

@@ -213,7 +213,7 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
     }
     if (o.help)
         return o;
-    if (!o.replayPath.empty() && o.replayPath == o.eventsPath) {
+    if (!o.replayPath.empty() && Engine::CommandLine::SameFile(o.replayPath, o.eventsPath)) {
         error = "--events would write over the session --replay plays: give it another file";
         return std::nullopt;
     }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace Engine {
@@ -16,6 +17,9 @@ class CommandLine {
     static std::optional<double> Number(std::string_view text);
     // Digits only, 0 to 4294967295; none otherwise.
     static std::optional<uint32_t> WholeNumber(std::string_view text);
+    // Whether two file names name one file: the same text, or two ways to an existing file
+    // ("./a" and "a", a link), so a program never writes over the file it was told to read.
+    static bool SameFile(const std::string& a, const std::string& b);
 };
 
 }  // namespace Engine

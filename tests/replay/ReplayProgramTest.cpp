@@ -245,7 +245,23 @@ TEST(ReplayOptions, ReplaysTakeOnlyWhatTheRecordingDoesNotHold) {
         EXPECT_FALSE(Sim::SimOptions::Parse(c.args, error)) << c.says;
         EXPECT_NE(error.find(c.says), std::string::npos) << error;
     }
+    // Another name of the same file is the same file: the log would still write over it.
+    const fs::path real = fs::path(::testing::TempDir()) / ("parcel-same-file-" + std::to_string(::getpid()));
+    Spill(real, "a player's session");
+    const std::string alias = (real.parent_path() / "." / real.filename()).string();
+    for (const auto& args :
+         std::vector<std::vector<std::string>>{{"--replay", real.string(), "--events", alias},
+                                               {"--record", real.string(), "--events", alias}}) {
+        std::string error;
+        EXPECT_FALSE(App::AppOptions::Parse(args, error)) << args[0];
+        EXPECT_NE(error.find("--events"), std::string::npos) << error;
+    }
     std::string error;
+    EXPECT_FALSE(Sim::SimOptions::Parse({"--replay", real.string(), "--events", alias}, error));
+    EXPECT_NE(error.find("--events would write over the session --replay plays"), std::string::npos) << error;
+    EXPECT_EQ(Slurp(real), "a player's session");
+    fs::remove(real);
+
     auto ok = App::AppOptions::Parse({"--replay", "a", "--speed", "4", "--force", "--events", "b"}, error);
     ASSERT_TRUE(ok) << error;
     EXPECT_EQ(ok->speed, 4.0);
