@@ -26,14 +26,15 @@ using Engine::Replay::SessionRecorder;
 // second, whole microseconds, with the jitter of a busy phone), a finger dragging across the
 // city now and then (a move every frame while it is down) and taps in between. Normal play:
 // a drag of half a second every ten seconds, a tap every three. A phone with a 120 Hz display
-// gives the browser twice the frames, and a dragging finger moves in each of them.
+// gives the browser twice the frames, and a dragging finger moves in each of them; a browser's
+// clock ticks in hundreds of microseconds (a thousand in some), the desktop's in one.
 class NormalPlay {
   public:
-    explicit NormalPlay(uint32_t seed, int framesPerSecond = 60)
-        : _random(seed), _rate(framesPerSecond), _period(1e6 / framesPerSecond) {}
+    explicit NormalPlay(uint32_t seed, int framesPerSecond = 60, int clockMicros = 1)
+        : _random(seed), _rate(framesPerSecond), _period(1e6 / framesPerSecond), _tick(clockMicros) {}
 
     float NextStep() {
-        const double micros = std::round(_period + _jitter(_random));
+        const double micros = std::round((_period + _jitter(_random)) / _tick) * _tick;
         return static_cast<float>(std::max(micros, 1000.0) * 1e-6);
     }
 
@@ -62,6 +63,7 @@ class NormalPlay {
     std::mt19937 _random;
     int _rate;
     double _period;
+    double _tick;
     std::normal_distribution<double> _jitter{0.0, 250.0};
     int64_t _frame = 0, _tapUp = -1;
     int _dragLeft = 0;
@@ -77,10 +79,11 @@ SessionRecorder::Sink Discard(int64_t& bytes) {
 
 // The frame loop with nothing in it but the input model, stepped with a normal player's
 // input, with and without the recorder: the difference is the recorder's cost per frame. The
-// second argument is the display's frames a second.
+// other arguments are the display's frames a second and the microseconds of a tick of the clock.
 void BM_InputFrame(benchmark::State& state) {
     const bool recording = state.range(0) != 0;
     const int framesPerSecond = static_cast<int>(state.range(1));
+    const int clockMicros = static_cast<int>(state.range(2));
     Engine::Runtime runtime;
     Engine::Screen::SetSize(1080, 1920);  // as the backend does before the first frame
     auto& input = runtime.Get<Engine::InputSystem>();
@@ -89,7 +92,7 @@ void BM_InputFrame(benchmark::State& state) {
     if (recording)
         recorder = std::make_unique<SessionRecorder>(runtime, Engine::Replay::SessionHeader{}, Discard(bytes),
                                                      SessionRecorder::Options{});
-    NormalPlay player(1, framesPerSecond);
+    NormalPlay player(1, framesPerSecond, clockMicros);
     int64_t frames = 0;
     for (auto _ : state) {
         player.Touch(input);
@@ -104,7 +107,14 @@ void BM_InputFrame(benchmark::State& state) {
             static_cast<double>(bytes) / static_cast<double>(frames) * 3600.0 * framesPerSecond / 1e6;
     }
 }
-BENCHMARK(BM_InputFrame)->Args({0, 60})->Args({1, 60})->Args({1, 120})->ArgNames({"recording", "fps"});
+BENCHMARK(BM_InputFrame)
+    ->Args({0, 60, 1})
+    ->Args({1, 60, 1})
+    ->Args({1, 60, 100})
+    ->Args({1, 120, 100})
+    ->Args({1, 120, 1000})
+    ->Args({1, 120, 1})
+    ->ArgNames({"recording", "fps", "clock_us"});
 
 // A frame of the real map scene in a busy city (ten minutes of autoplay), headless, with the
 // recorder attached or not and the same player's fingers on the screen.

@@ -20,7 +20,9 @@ namespace Engine::Replay {
 // size and value below before the game sees it.
 namespace Format {
 inline constexpr char kMagic[8] = {'P', 'C', 'S', 'E', 'S', 'S', '\r', '\n'};
-inline constexpr uint16_t kVersion = 1;
+// 2: one-byte frames in hundreds of microseconds (a browser's clock ticks in them, and a 120 Hz
+// display's hour of two-byte frames alone came near a megabyte). Files of version 1 still read.
+inline constexpr uint16_t kVersion = 2;
 
 // Limits a reader holds a file to (a writer never goes past them).
 inline constexpr size_t kMaxFileBytes = 256u * 1024u * 1024u;
@@ -38,8 +40,8 @@ inline constexpr float kMaxCoordinate = 1.0e7f;
 inline constexpr float kMaxStepSeconds = 3600.0f;
 
 // Record tags. Frames are most of a file, so a frame whose step differs from the one before
-// by less than 32 microseconds is one byte (kFrameNear + 32 + difference), and by less than
-// 16 ms two bytes.
+// by less than 32 microseconds, or by a whole number of hundreds of microseconds up to 1.6 ms,
+// is one byte, and by less than 16 ms two bytes.
 enum Tag : uint8_t {
     kFrameSame = 0x01,    // the step of the frame before
     kFrameMicros = 0x02,  // zigzag varint: this step minus the previous one, whole microseconds
@@ -48,16 +50,18 @@ enum Tag : uint8_t {
     kTouchDown = 0x11,    // the same, for a finger going down or moving
     kMouseUp = 0x12,      // position
     kMouseDown = 0x13,
-    kWheel = 0x14,       // 4 bytes: float
-    kKeyUp = 0x15,       // varint key code
-    kKeyDown = 0x16,     //
-    kReleaseAll = 0x17,  // focus lost: every finger and key lets go
-    kForeground = 0x18,  // the game came back on screen
-    kBackground = 0x19,  // the game left the screen (nothing is stepped until it returns)
-    kScreen = 0x1A,      // varint width, varint height (pixels), 4 bytes float dpi
-    kTapObject = 0x1B,   // varint length, the object's path: a scripted tap (--tap), not a finger
-    kEnd = 0x1F,         // varint frames, varint events, 8 bytes event digest; last record
-    kFrameNear = 0x40,   // 0x40..0x7F: step = previous + (tag - 0x60) microseconds
+    kWheel = 0x14,          // 4 bytes: float
+    kKeyUp = 0x15,          // varint key code
+    kKeyDown = 0x16,        //
+    kReleaseAll = 0x17,     // focus lost: every finger and key lets go
+    kForeground = 0x18,     // the game came back on screen
+    kBackground = 0x19,     // the game left the screen (nothing is stepped until it returns)
+    kScreen = 0x1A,         // varint width, varint height (pixels), 4 bytes float dpi
+    kTapObject = 0x1B,      // varint length, the object's path: a scripted tap (--tap), not a finger
+    kEnd = 0x1F,            // varint frames, varint events, 8 bytes event digest; last record
+    kFrameHundreds = 0x20,  // 0x20..0x3F (version 2): step = previous + (tag - 0x30) * 100 microseconds
+    kFrameHundredsLast = 0x3F,
+    kFrameNear = 0x40,  // 0x40..0x7F: step = previous + (tag - 0x60) microseconds
     kFrameNearLast = 0x7F,
     kFrameWide = 0x80,  // 0x80..0xFF and one more byte b: previous + ((tag & 0x7F) << 8 | b) - 16384
 };

@@ -262,6 +262,10 @@ bool SessionReader::Next(SessionRecord& r) {
         _lastMicros += static_cast<int64_t>(tag) - kFrameNear - 32;
         return step(SessionWriter::StepFromMicros(_lastMicros));
     }
+    if (tag >= kFrameHundreds && tag <= kFrameHundredsLast && _header.version >= 2) {
+        _lastMicros += (static_cast<int64_t>(tag) - kFrameHundreds - 16) * 100;
+        return step(SessionWriter::StepFromMicros(_lastMicros));
+    }
     switch (tag) {
         case kFrameSame:
             if (_lastStep < 0.0f)

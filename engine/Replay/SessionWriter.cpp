@@ -111,6 +111,8 @@ void SessionWriter::Frame(float step) {
         _lastMicros = whole;
         if (difference >= -32 && difference < 32) {
             Byte(static_cast<uint8_t>(Format::kFrameNear + 32 + difference));
+        } else if (difference % 100 == 0 && difference >= -1600 && difference < 1600) {
+            Byte(static_cast<uint8_t>(Format::kFrameHundreds + 16 + difference / 100));
         } else if (difference >= -16384 && difference < 16384) {
             const auto wide = static_cast<uint16_t>(difference + 16384);
             Byte(static_cast<uint8_t>(Format::kFrameWide | (wide >> 8)));

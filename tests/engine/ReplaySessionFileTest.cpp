@@ -126,6 +126,31 @@ TEST(ReplaySessionFile, EverythingWrittenReadsBackExactly) {
     EXPECT_EQ(r[19].digest, 0xfeedfacecafebeefull);
 }
 
+// A frame is one byte within 32 microseconds of the last step, or a whole number of hundreds of
+// microseconds (a browser's clock) up to 1.6 ms from it; two bytes within 16 ms.
+TEST(ReplaySessionFile, FramesNearTheLastStepAreOneByte) {
+    struct Step {
+        int64_t micros;  // the last step starts at 16667
+        size_t bytes;
+    };
+    const std::vector<Step> steps = {{16690, 1}, {18190, 1}, {16590, 1}, {18190, 2},
+                                     {18290, 1}, {18341, 2}, {18341, 1}};
+    SessionWriter w{SessionHeader{}};
+    for (const Step& s : steps) {
+        const size_t before = w.bytes().size();
+        w.Frame(SessionWriter::StepFromMicros(s.micros));
+        EXPECT_EQ(w.bytes().size() - before, s.bytes) << s.micros;
+    }
+    SessionReader reader(w.bytes());
+    const std::vector<SessionRecord> r = ReadAll(reader);
+    ASSERT_TRUE(reader.ok()) << reader.problem();
+    ASSERT_EQ(r.size(), steps.size());
+    for (size_t i = 0; i < steps.size(); ++i)
+        EXPECT_EQ(std::bit_cast<uint32_t>(r[i].step),
+                  std::bit_cast<uint32_t>(SessionWriter::StepFromMicros(steps[i].micros)))
+            << steps[i].micros;
+}
+
 // A file cut anywhere reads up to the cut: a clean stop between records (a game that was
 // killed), or "the file ends in the middle of ..." at the cut inside one. Never more.
 TEST(ReplaySessionFile, AFileCutAnywhereReadsUpToTheCut) {
@@ -162,7 +187,10 @@ TEST(ReplaySessionFile, BrokenFilesAreRefusedWithTheOffsetOfTheirProblem) {
     const std::vector<uint8_t> header = HeaderOnly();
     const int h = static_cast<int>(header.size());
     std::vector<uint8_t> newer = header;
-    newer[8] = 2;
+    newer[8] = Format::kVersion + 1;
+    // The first version had no frames in hundreds of microseconds.
+    std::vector<uint8_t> first = With(header, {Format::kFrameHundreds});
+    first[8] = 1;
     std::vector<uint8_t> manyValues(header.begin(), header.end() - 1);
     manyValues.push_back(65);
     struct Case {
@@ -176,11 +204,12 @@ TEST(ReplaySessionFile, BrokenFilesAreRefusedWithTheOffsetOfTheirProblem) {
          {'{', '"', 'a', '"', ':', '1', '}', '\n', 0, 0},
          "0: not a recorded session of this game"},
         {"a newer version", newer,
-         "8: recorded by a newer version of the game (format version 2; this build reads up to version 1)"},
+         "8: recorded by a newer version of the game (format version 3; this build reads up to version 2)"},
         {"cut in the header", std::vector<uint8_t>(header.begin(), header.begin() + 12),
          "11: the file ends in the middle of the content fingerprint"},
         {"too many saved values", manyValues, std::to_string(h - 1) + ": 65 saved values, more than 64"},
-        {"an unknown record", With(header, {0x20}), std::to_string(h) + ": a record of unknown kind 0x20"},
+        {"an unknown record", With(header, {0x1C}), std::to_string(h) + ": a record of unknown kind 0x1C"},
+        {"a record newer than its version", first, std::to_string(h) + ": a record of unknown kind 0x20"},
         {"a repeat before any step", With(header, {Format::kFrameSame}),
          std::to_string(h) + ": a frame repeats a step before any was given"},
         {"a step that is not a number", With(header, {Format::kFrameExact, 0, 0, 0xC0, 0x7F}),

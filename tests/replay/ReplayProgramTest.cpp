@@ -114,7 +114,7 @@ TEST_F(ReplayProgram, BrokenOrForeignRecordingsAreRefusedBeforeAnythingPlays) {
     std::string otherContent = bytes;
     otherContent[11] ^= 0x5A;  // the fingerprint's first byte (after the magic, version and seed 9)
     std::string badTag = bytes;
-    badTag[bytes.size() / 2] = 0x2E;
+    badTag[bytes.size() / 2] = 0x1C;
     struct Case {
         const char* name;
         std::string bytes;
@@ -124,7 +124,7 @@ TEST_F(ReplayProgram, BrokenOrForeignRecordingsAreRefusedBeforeAnythingPlays) {
         {"cut", bytes.substr(0, bytes.size() - 5), ": the file ends in the middle of the end"},
         {"newer", newer, ": 8: recorded by a newer version of the game (format version 7;"},
         {"other content", otherContent, " was recorded with other content (fingerprint "},
-        {"corrupt", badTag, ": a record of unknown kind 0x2E"},
+        {"corrupt", badTag, ": a record of unknown kind 0x1C"},
         {"not a recording", "{\"FirstLogin\": 1}\n", ": 0: not a recorded session of this game"},
     };
     for (const Case& c : cases) {
