@@ -11,9 +11,11 @@ namespace Engine::Replay {
 
 namespace {
 // A coordinate in whole sixteenths of a pixel when it is one exactly (and not too far out);
-// otherwise the float goes as it is.
+// otherwise the float goes as it is. Minus zero (a finger a hair left of the edge, rounded to
+// the grid) is no sixteenth: as one it would come back as plus zero, and a replay gets the
+// very bits the game got.
 bool SixteenthsOf(float v, int64_t& out) {
-    if (!std::isfinite(v) || std::fabs(v) > Format::kMaxCoordinate)
+    if (!std::isfinite(v) || std::fabs(v) > Format::kMaxCoordinate || (v == 0.0f && std::signbit(v)))
         return false;
     const double scaled = static_cast<double>(v) * Format::kPositionSteps;
     const double whole = std::nearbyint(scaled);
