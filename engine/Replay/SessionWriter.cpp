@@ -106,7 +106,8 @@ void SessionWriter::Frame(float step) {
     }
     _lastStep = step;
     const double micros = std::nearbyint(static_cast<double>(step) * 1e6);
-    if (std::isfinite(step) && step >= 0.0f && step <= Format::kMaxStepSeconds &&
+    // Minus zero goes as its float too: as microseconds it would come back as plus zero.
+    if (std::isfinite(step) && step >= 0.0f && !std::signbit(step) && step <= Format::kMaxStepSeconds &&
         StepFromMicros(static_cast<int64_t>(micros)) == step) {
         const auto whole = static_cast<int64_t>(micros);
         const int64_t difference = whole - _lastMicros;
