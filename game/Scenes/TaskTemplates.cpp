@@ -21,8 +21,6 @@
 #include "game/Core/AvatarLoader.h"
 #include "game/Core/ColorDestinationRadialProgressBar.h"
 #include "game/Core/Multisprite.h"
-#include "game/DI/ContentJson.h"
-#include "game/DI/TemplateValues.h"
 #include "game/Map/TaskFXs/Implementations/TaskProgressAnimatorControllerFX.h"
 #include "game/Map/TaskFXs/Implementations/TaskProgressEmojiFX.h"
 #include "game/Map/TaskFXs/Implementations/TaskProgressParticleControllerFX.h"
@@ -33,25 +31,20 @@
 #include "game/Map/Tasks/View/TaskController.h"
 #include "game/Map/Tasks/View/TaskViewController.h"
 #include "game/Scenes/AnimatorGraphs.h"
+#include "game/Scenes/ContentJson.h"
 #include "game/Scenes/Layout.h"
+#include "game/Scenes/TemplateValues.h"
 
 namespace Scenes {
 
 namespace {
 
 using namespace Olvan::Map::Task;
-using DI::LoadContentJson;
-using DI::TemplateValues;
 using Olvan::Map::Configs::ProgressActionTypeFX;
 
 TemplateValues Values(const char* name) {
     const std::string file = std::string("Templates/") + name + ".json";
-    nlohmann::json doc = LoadContentJson(file).value_or(nlohmann::json::object());
-    if (!doc.is_object()) {
-        Engine::Log::Error(file + ": top level: must be an object");
-        doc = nlohmann::json::object();
-    }
-    return TemplateValues(doc, file);
+    return TemplateValues(LoadContentObject(file), file);
 }
 
 // A custom animator curve that shows or hides a part of the marker.

@@ -73,7 +73,7 @@ const std::vector<Loader>& Loaders() {
          [](const fs::path&) {
              Runtime runtime;
              Engine::Scene scene(runtime, "Map");
-             (void)DI::TaskInstaller::Build(scene);
+             (void)Scenes::TaskScene::Build(scene);
          }},
         {"Animators/Tip.json", [](const fs::path&) { (void)Scenes::AnimatorGraphs::Load("Tip"); }},
         {"Animators/Test.json",
@@ -193,7 +193,7 @@ TEST_F(ContentBadFiles, ValuesThatCannotBePlayedAreRefusedWithTheirRange) {
          [] {
              Runtime runtime;
              Engine::Scene scene(runtime, "Map");
-             (void)DI::TaskInstaller::Build(scene);
+             (void)Scenes::TaskScene::Build(scene);
          }},
         {"Scenes/MapCore.json",
          [] {
