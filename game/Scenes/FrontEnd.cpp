@@ -158,9 +158,9 @@ Engine::GameObject* BuildGlobalMap(Engine::Scene& scene, Engine::Transform* wind
                             colors.Color("completed", palette.Get("gold"))};
     Engine::GameObject* regions = ui.Object("GlobalMapWindow/Regions");
     // On a short canvas (a wide window) the islands shrink to stay between the banner and
-    // the play button; their names keep a readable size.
+    // the play button (the canvas height they keep clear); their names keep a readable size.
     auto* fit = regions->AddComponent<Engine::ShrinkToFit>();
-    fit->reserved = {0.0f, 600.0f};
+    fit->reserved = v.Vec2("regionsReserved", {0.0f, 600.0f});
     fit->keepTextSize = true;
     auto* manager = regions->AddComponent<Olvan::Windows::RegionManager>();
     const nlohmann::json& list = v.json().contains("regions") ? v.json()["regions"] : nlohmann::json::array();
