@@ -226,6 +226,18 @@ TEST_F(PacingFixture, AFailingChildIsAClearErrorAndNothingIsWritten) {
         EXPECT_TRUE(entry.is_directory()) << entry.path() << " was left behind";
 }
 
+// A report its tool cannot put in place (a file of /proc looks writable to root, but its folder
+// takes no temp file) fails the run before the curves and data are written.
+TEST_F(PacingFixture, AReportThatCannotBePutInPlaceLeavesNoOtherFile) {
+    const Sim::Sweep::Child run = Sim(
+        {"--seeds", "1..2", "--minutes", "0.5", "--content", content.string(), "--report", "/proc/version",
+         "--curves", (root / "curves.csv").string(), "--data", (root / "data.json").string()});
+    EXPECT_TRUE(run.Exited(2)) << run.HowItEnded() << run.err;
+    EXPECT_NE(run.err.find("/proc/version"), std::string::npos) << run.err;
+    for (const auto& entry : fs::directory_iterator(root))
+        EXPECT_TRUE(entry.is_directory()) << entry.path() << " was written";
+}
+
 TEST(PacingSweep, ChildrenEndTheirOwnWayAndTheirOutputComesBack) {
     std::vector<Sim::Sweep::Child> children(4);
     children[0].args = {"-c", "printf 'out %s' \"$0\"; printf err >&2; exit 3", "arg with spaces"};

@@ -217,6 +217,11 @@ TEST(SimulatorArguments, BadArgumentsExitWithTwoAndSayWhy) {
         {{"--seed", "1", "--minutes", "1", "--data", "/proc/self/status/d.json"},
          "/proc/self/status is not a folder"},
         {{"--seed", "1", "--minutes", "1", "--compare", "/nonexistent-folder"}, "is not a folder"},
+        {{"--seed", "1", "--minutes", "1", "--report", "/dev/null"}, "/dev/null is not a plain file"},
+        {{"--seeds", "1..2", "--minutes", "1", "--data", "out.json", "--report", "./out.json"},
+         "--report and --data name the same file"},
+        {{"--seed", "1", "--minutes", "1", "--events", "run.txt", "--curves", "run.txt"},
+         "--events and --curves name the same file"},
     };
     for (const auto& c : cases) {
         std::string joined;
