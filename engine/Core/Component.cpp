@@ -10,10 +10,6 @@ Component::~Component() {
         _gameObject->scene()->runtime().Unregister(this);
 }
 
-Transform* Component::transform() const {
-    return _gameObject ? _gameObject->transform() : nullptr;
-}
-
 void Component::Inject(DI::Container&) {}
 
 bool Component::isActiveAndEnabled() const {

@@ -24,7 +24,7 @@ class Component : public Object {
     ~Component() override;
 
     GameObject* gameObject() const { return _gameObject; }
-    Transform* transform() const;
+    Transform* transform() const { return _transform; }
 
     bool enabled() const { return _enabled; }
     void SetEnabled(bool value);
@@ -66,6 +66,11 @@ class Component : public Object {
     friend class GameObject;
     friend class Runtime;
     GameObject* _gameObject = nullptr;
+    // The object's transform and its active-in-hierarchy flag, copied here by the object: the
+    // frame's passes and most updates ask for them every frame, and reading them off the
+    // component spares a thousand-strong fleet a visit to each object.
+    Transform* _transform = nullptr;
+    bool _objectActive = true;
     bool _enabled = true;
     bool _injected = false;
     bool _awoken = false;

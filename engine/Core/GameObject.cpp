@@ -21,14 +21,17 @@ GameObject::~GameObject() {
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->_gameObject = this;
+    c->_objectActive = _activeInHierarchy;
     ++_componentChanges;
     if (!_transform) {
         // The first component is always the transform; it takes no callbacks.
         _transform = static_cast<Transform*>(c);
+        c->_transform = _transform;
         c->_injected = c->_awoken = c->_started = true;
         _components.push_back(std::move(component));
         return;
     }
+    c->_transform = _transform;
     _components.push_back(std::move(component));
     _scene->runtime().Register(c);
 }
@@ -56,7 +59,7 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
     bool now = parentActive && _activeSelf;
     if (now == _activeInHierarchy)
         return;
-    _activeInHierarchy = now;
+    SetActiveInHierarchyFlag(now);
     Runtime& rt = _scene->runtime();
     rt.ActivationChanged();
     // Index loops: a callback may add components or children.
@@ -83,6 +86,12 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
     for (size_t i = 0; i < _children.slotCount(); ++i)
         if (GameObject* child = _children.slot(i))
             child->RefreshActiveInHierarchy(_activeInHierarchy);
+}
+
+void GameObject::SetActiveInHierarchyFlag(bool value) {
+    _activeInHierarchy = value;
+    for (const auto& c : _components)
+        c->_objectActive = value;
 }
 
 std::unique_ptr<GameObject> GameObject::DetachFromParent() {

@@ -194,7 +194,7 @@ void Runtime::RunStarts() {
             Unlist(_toStart, c, c->_startIndex, _phaseHoles);
             continue;
         }
-        if (!c->_awoken || !c->_enabled || !c->_gameObject->_activeInHierarchy)
+        if (!c->_awoken || !c->_enabled || !c->_objectActive)
             continue;
         c->_started = true;
         Unlist(_toStart, c, c->_startIndex, _phaseHoles);
@@ -206,7 +206,7 @@ void Runtime::RunUpdates() {
     // Components made during this pass have not started and wait for the next frame.
     for (size_t i = 0; i < _updaters.size(); ++i) {
         Component* c = _updaters[i];
-        if (!c || !c->_started || !c->_enabled || !c->_gameObject->_activeInHierarchy)
+        if (!c || !c->_started || !c->_enabled || !c->_objectActive)
             continue;
         c->Update();
     }
@@ -215,7 +215,7 @@ void Runtime::RunUpdates() {
 void Runtime::RunLateUpdates() {
     for (size_t i = 0; i < _lateUpdaters.size(); ++i) {
         Component* c = _lateUpdaters[i];
-        if (!c || !c->_started || !c->_enabled || !c->_gameObject->_activeInHierarchy)
+        if (!c || !c->_started || !c->_enabled || !c->_objectActive)
             continue;
         c->LateUpdate();
     }

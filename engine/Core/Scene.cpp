@@ -34,7 +34,7 @@ GameObject* Scene::NewObject(std::string objectName, Transform* parent) {
     if (parent) {
         GameObject* p = parent->gameObject();
         go->_parent = p;
-        go->_activeInHierarchy = p->activeInHierarchy();
+        go->SetActiveInHierarchyFlag(p->activeInHierarchy());
         p->_children.Append(std::move(owned));
     } else {
         owner->_roots.Append(std::move(owned));

@@ -57,6 +57,9 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
 
 void Transform::ForgetWorld() {
     _worldKnown = false;
+    if (!_childWorldKnown)
+        return;
+    _childWorldKnown = false;
     // The hottest walk of all (every move of anything with children), and nothing on the way
     // changes the children.
     gameObject()->childList().EachQuietly([](GameObject* child) {
@@ -72,6 +75,7 @@ void Transform::LearnWorld() const {
     if (Transform* p = parent()) {
         _worldRotation = (p->rotation() * _localRotation).normalized();
         _worldPosition = p->TransformPoint(_localPosition);
+        p->_childWorldKnown = true;
     } else {
         _worldRotation = _localRotation;
         _worldPosition = _localPosition;

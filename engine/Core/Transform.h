@@ -132,6 +132,10 @@ class Transform : public Component {
     mutable Vector3 _worldPosition;
     mutable Quaternion _worldRotation;
     mutable bool _worldKnown = false;
+    // Set when a child has remembered its world pose since this one last forgot its own: a
+    // moving vehicle's children (its body, its parcel) are rarely read in world space, and
+    // without this every move would still visit each of them to find nothing to forget.
+    mutable bool _childWorldKnown = false;
     uint32_t _localChanges = 0;
     void (*_notice)(void*) = nullptr;
     void* _noticeArg = nullptr;
