@@ -27,6 +27,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
         // The first component is always the transform; it takes no callbacks.
         _transform = static_cast<Transform*>(c);
         c->_transform = _transform;
+        _transform->_parentTransform = _parent ? _parent->_transform : nullptr;
         c->_injected = c->_awoken = c->_started = true;
         _components.push_back(std::move(component));
         return;
@@ -94,10 +95,16 @@ void GameObject::SetActiveInHierarchyFlag(bool value) {
         c->_objectActive = value;
 }
 
+void GameObject::SetParentObject(GameObject* parent) {
+    _parent = parent;
+    if (_transform)
+        _transform->_parentTransform = parent ? parent->_transform : nullptr;
+}
+
 std::unique_ptr<GameObject> GameObject::DetachFromParent() {
     std::unique_ptr<GameObject> owned = siblings().Remove(this);
     if (owned)
-        _parent = nullptr;
+        SetParentObject(nullptr);
     return owned;
 }
 

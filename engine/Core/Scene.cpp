@@ -33,7 +33,7 @@ GameObject* Scene::NewObject(std::string objectName, Transform* parent) {
     GameObject* go = owned.get();
     if (parent) {
         GameObject* p = parent->gameObject();
-        go->_parent = p;
+        go->SetParentObject(p);
         go->SetActiveInHierarchyFlag(p->activeInHierarchy());
         p->_children.Append(std::move(owned));
     } else {

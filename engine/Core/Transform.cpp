@@ -22,11 +22,6 @@ Transform::~Transform() {
         _notice(_noticeArg);
 }
 
-Transform* Transform::parent() const {
-    GameObject* p = gameObject()->parentObject();
-    return p ? p->transform() : nullptr;
-}
-
 Vector3 Transform::TransformPoint(const Vector3& local) const {
     // Containers (the city, its vehicle layer) sit at the origin unturned and unscaled. For
     // them the general sum gives each finite coordinate back unchanged, except that a zero
@@ -145,7 +140,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         GameObject* p = newParent->gameObject();
         if (p->scene() != go->scene())
             go->ReassignScene(p->scene());
-        go->_parent = p;
+        go->SetParentObject(p);
         p->_children.Append(std::move(owned));
     } else {
         go->_scene->_roots.Append(std::move(owned));
