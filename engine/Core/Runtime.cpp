@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Core/GameObject.h"
+#include "engine/Core/Prefetch.h"
 #include "engine/Core/Scene.h"
 #include "engine/Core/Time.h"
 #include "engine/DI/Container.h"
@@ -205,6 +206,9 @@ void Runtime::RunStarts() {
 void Runtime::RunUpdates() {
     // Components made during this pass have not started and wait for the next frame.
     for (size_t i = 0; i < _updaters.size(); ++i) {
+        if (i + kPrefetchAhead < _updaters.size())
+            if (const Component* next = _updaters[i + kPrefetchAhead])
+                PrefetchLines(next, 2);
         Component* c = _updaters[i];
         if (!c || !c->_started || !c->_enabled || !c->_objectActive)
             continue;
@@ -214,6 +218,9 @@ void Runtime::RunUpdates() {
 
 void Runtime::RunLateUpdates() {
     for (size_t i = 0; i < _lateUpdaters.size(); ++i) {
+        if (i + kPrefetchAhead < _lateUpdaters.size())
+            if (const Component* next = _lateUpdaters[i + kPrefetchAhead])
+                PrefetchLines(next, 2);
         Component* c = _lateUpdaters[i];
         if (!c || !c->_started || !c->_enabled || !c->_objectActive)
             continue;
