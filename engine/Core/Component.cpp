@@ -12,6 +12,11 @@ Component::~Component() {
 
 void Component::Inject(DI::Container&) {}
 
+void Component::SetUpdateAsleep(bool asleep) {
+    if (_gameObject)
+        _gameObject->scene()->runtime().SetUpdateAsleep(this, asleep);
+}
+
 bool Component::isActiveAndEnabled() const {
     return _enabled && _gameObject && _gameObject->activeInHierarchy() && !IsDestroyed();
 }

@@ -62,6 +62,12 @@ class Component : public Object {
   protected:
     Component() = default;
 
+    // While asleep, the frame's Update pass goes past this component without calling it, so
+    // thousands of components waiting on something cost the frame nothing. For an Update that
+    // has nothing to do until a callback of the component's own wakes it again; a component
+    // that is not listed for Update (it declares none) ignores this.
+    void SetUpdateAsleep(bool asleep);
+
   private:
     friend class GameObject;
     friend class Runtime;

@@ -38,6 +38,11 @@ void AgentNavigator::Awake() {
 
 void AgentNavigator::OnDestroy() {
     DestroyLine();
+    if (_onDestroyed) {
+        auto call = std::move(_onDestroyed);
+        _onDestroyed = nullptr;
+        call();
+    }
 }
 
 std::optional<std::vector<PathPoint>> AgentNavigator::CreatePath(const PathPoint& point) {
