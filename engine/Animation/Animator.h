@@ -137,9 +137,6 @@ class Animator : public Component {
     static void WakeOnChange(void* self) { static_cast<Animator*>(self)->Wake(); }
 
     std::shared_ptr<const AnimatorController> _controller;
-    std::vector<Param> _params;
-    std::vector<Handler> _handlers;
-    std::vector<Binding> _bindings;
     // Per curve of the playing clip.
     struct CurveSlot {
         int binding = -1;       // index into _bindings, -1 none, -2 none and said so
@@ -148,7 +145,6 @@ class Animator : public Component {
         uint32_t lastBits = 0;  // ... and this was it
     };
     std::vector<CurveSlot> _curveSlots;
-    mutable std::vector<int32_t> _warned;
 
     int _state = -1;
     // The playing state's clip length, read once as the state starts: the clip is part of a
@@ -179,6 +175,13 @@ class Animator : public Component {
     double _lastEventTime = 0.0;
     bool _asleep = false;
     double _sleptAt = 0.0;  // the system's elapsed time as this one fell asleep
+
+    // Looked at when something changes, not in a frame that only plays the clip on: after what
+    // every frame reads, so a fleet's animators each touch fewer lines a frame.
+    std::vector<Param> _params;
+    std::vector<Handler> _handlers;
+    std::vector<Binding> _bindings;
+    mutable std::vector<int32_t> _warned;
 
     // The colour and sprite targets found on the object, and its component count then.
     bool _targetsFound = false;

@@ -30,7 +30,6 @@ class TrailRenderer : public Renderer {
     float startWidth = 0.2f;
     float endWidth = 0.0f;
     float widthMultiplier = 1.0f;
-    Gradient colorGradient;
 
     // Oldest first; the last point follows the object.
     const std::vector<Point>& points() const {
@@ -71,8 +70,14 @@ class TrailRenderer : public Renderer {
         _points.push_back(p);
     }
 
+    // Beside the settings the frame's update reads: a fleet's trails are each visited once a
+    // frame, and the fewer lines that visit touches the better.
     mutable std::vector<Point> _points;  // from _first on: the live points
     mutable size_t _first = 0;
+
+  public:
+    // Read when drawn; kept after what every frame reads.
+    Gradient colorGradient;
 };
 
 }  // namespace Engine
