@@ -144,7 +144,28 @@ class Animator : public Component {
         bool sent = false;      // the binding has had a value since the state began
         uint32_t lastBits = 0;  // ... and this was it
     };
-    std::vector<CurveSlot> _curveSlots;
+    // Most clips animate one or two properties: their slots sit in the animator itself, so a
+    // frame of a fleet's animators does not visit another block per animator; more go beyond.
+    static constexpr size_t kInlineCurveSlots = 2;
+    CurveSlot _inlineCurveSlots[kInlineCurveSlots];
+    size_t _curveSlotCount = 0;
+    std::vector<CurveSlot> _moreCurveSlots;
+    CurveSlot* CurveSlotAt(size_t i) {
+        if (i >= _curveSlotCount)
+            return nullptr;
+        return i < kInlineCurveSlots ? &_inlineCurveSlots[i] : &_moreCurveSlots[i - kInlineCurveSlots];
+    }
+    void ClearCurveSlots() {
+        _curveSlotCount = 0;
+        _moreCurveSlots.clear();
+    }
+    void AddCurveSlot(const CurveSlot& slot) {
+        if (_curveSlotCount < kInlineCurveSlots)
+            _inlineCurveSlots[_curveSlotCount] = slot;
+        else
+            _moreCurveSlots.push_back(slot);
+        ++_curveSlotCount;
+    }
 
     int _state = -1;
     // The playing state's clip length, read once as the state starts: the clip is part of a
