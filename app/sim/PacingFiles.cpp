@@ -21,7 +21,12 @@ std::string PacingFiles::WhyNotWritable(const std::string& path) {
                                       : "the folder " + folder.string() + " does not exist";
     if (::access(folder.c_str(), W_OK | X_OK) != 0)
         return "the folder " + folder.string() + " takes no new files";
-    if (fs::exists(target, ec) && ::access(target.c_str(), W_OK) != 0)
+    // Files are put in place by a rename, which would take the place of a device or a pipe:
+    // the writer refuses those, so they are refused here before anything is played.
+    const fs::file_status status = fs::status(target, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status))
+        return path + " is not a plain file";
+    if (fs::exists(status) && ::access(target.c_str(), W_OK) != 0)
         return path + " may not be written";
     return {};
 }

@@ -12,7 +12,7 @@ namespace Sim {
 class PacingFiles {
   public:
     // Empty when a file can be written at `path` (its folder exists and takes new files, and
-    // the path is no folder); otherwise why not. Asked before a run, so a long sweep never
+    // the path is no folder, device or pipe); otherwise why not. Asked before a run, so a long sweep never
     // ends in an error it could have given at the start.
     static std::string WhyNotWritable(const std::string& path);
     // Empty when `data` is now the whole of `path` (a temp file renamed over it).

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <iterator>
+#include <utility>
 
 #include "engine/Platform/CommandLine.h"
 
@@ -13,6 +16,21 @@ std::string CommandLineNumber(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", value);
     return text;
+}
+
+// Whether two paths name one file, spelled alike or not ("r.html" and "./out/../r.html"). From
+// the absolute path: a relative one of no existing part would be left as it was.
+bool SameOutputFile(const std::string& a, const std::string& b) {
+    namespace fs = std::filesystem;
+    auto resolved = [](const std::string& path) {
+        std::error_code ec;
+        fs::path whole = fs::absolute(path, ec);
+        if (ec)
+            return fs::path(path).lexically_normal();
+        fs::path real = fs::weakly_canonical(whole, ec);
+        return ec ? whole.lexically_normal() : real;
+    };
+    return resolved(a) == resolved(b);
 }
 
 }  // namespace
@@ -213,6 +231,19 @@ std::optional<SimOptions> SimOptions::Parse(const std::vector<std::string>& args
     }
     if (o.help)
         return o;
+    // One file for two outputs: the later would quietly take the place of the earlier.
+    const std::pair<const char*, const std::string*> outputs[] = {{"--events", &o.eventsPath},
+                                                                  {"--curves", &o.curvesPath},
+                                                                  {"--report", &o.reportPath},
+                                                                  {"--data", &o.dataPath}};
+    for (size_t i = 0; i < std::size(outputs); ++i)
+        for (size_t j = i + 1; j < std::size(outputs); ++j)
+            if (!outputs[i].second->empty() && !outputs[j].second->empty() &&
+                SameOutputFile(*outputs[i].second, *outputs[j].second)) {
+                error = std::string(outputs[i].first) + " and " + outputs[j].first + " name the same file " +
+                        *outputs[j].second + ": give each its own";
+                return std::nullopt;
+            }
     if (!o.replayPath.empty() && o.replayPath == o.eventsPath) {
         error = "--events would write over the session --replay plays: give it another file";
         return std::nullopt;

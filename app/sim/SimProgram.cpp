@@ -141,11 +141,13 @@ int SimProgram::Run(const std::vector<std::string>& args, std::FILE* out, std::F
             return false;
         }
         checker.Check(map, sim.runtime(), sim.frames(), sim.gameSeconds());
-        curves.AfterFrame(sim.gameSeconds(), map);
         if (autoPlayer)
             autoPlayer->AfterFrame();
         if (tapper)
             tapper->AfterFrame();
+        // After the player's taps, which the log numbers with this frame: a row holds all its
+        // frames did, and a run that ends on a sample time ends on the report's own totals.
+        curves.AfterFrame(sim.gameSeconds(), map);
         return true;
     });
     playing = false;

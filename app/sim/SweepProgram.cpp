@@ -225,6 +225,23 @@ int SweepProgram::Run(const SimOptions& options, const std::vector<std::string>&
         std::fprintf(err, "parcel-city-sim: %s\n", why.c_str());
         return kSweepBadInput;
     };
+    const std::string data = doc.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    // The report before the other files: its tool may fail on its own (no matplotlib, a page it
+    // cannot put in place), and then nothing at all is written.
+    if (!options.reportPath.empty()) {
+        TempData temp;
+        if (std::string why = temp.Create(data); !why.empty())
+            return fail(why);
+        std::vector<Sweep::Child> drawing(1);
+        drawing[0].args = {tool, "--data", temp.path(), "--out", options.reportPath};
+        // Debian's own Python, where apt puts matplotlib, before whatever else PATH offers.
+        const std::string python =
+            std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+        drawing = Sweep::Run(python, std::move(drawing), 1);
+        if (!drawing[0].Exited(0))
+            return fail("the report's tool " + drawing[0].HowItEnded() + ":\n" + Tail(drawing[0].err, 8) +
+                        "(" + options.reportPath + " was not written)");
+    }
     if (!options.curvesPath.empty()) {
         // One seed: its own values; a sweep: their spread.
         const std::string csv = options.sweep ? PacingSummary::CurvesCsv(doc["runs"][0]) : std::string();
@@ -244,24 +261,9 @@ int SweepProgram::Run(const SimOptions& options, const std::vector<std::string>&
         if (std::string why = PacingFiles::Write(options.curvesPath, options.sweep ? csv : raw); !why.empty())
             return fail(why);
     }
-    const std::string data = doc.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
     if (!options.dataPath.empty())
         if (std::string why = PacingFiles::Write(options.dataPath, data); !why.empty())
             return fail(why);
-    if (!options.reportPath.empty()) {
-        TempData temp;
-        if (std::string why = temp.Create(data); !why.empty())
-            return fail(why);
-        std::vector<Sweep::Child> drawing(1);
-        drawing[0].args = {tool, "--data", temp.path(), "--out", options.reportPath};
-        // Debian's own Python, where apt puts matplotlib, before whatever else PATH offers.
-        const std::string python =
-            std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
-        drawing = Sweep::Run(python, std::move(drawing), 1);
-        if (!drawing[0].Exited(0))
-            return fail("the report's tool " + drawing[0].HowItEnded() + ":\n" + Tail(drawing[0].err, 8) +
-                        "(" + options.reportPath + " was not written)");
-    }
 
     if (options.json) {
         doc["wall_seconds"] = wall;

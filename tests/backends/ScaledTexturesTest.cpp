@@ -94,26 +94,56 @@ TEST_F(ScaledTexturesTest, OnlySteadyDrawsGetACopy) {
     SDL_Texture* copy = nullptr;
     int frames = 0;
     while (!copy && frames < 10) {
-        copy = cache.Get(src, all, 20, 20, {255, 255, 255, 255});
+        copy = cache.Get(src, all, 20, 20, {255, 255, 255, 255}).texture;
         cache.EndFrame();
         ++frames;
     }
     EXPECT_EQ(frames, ScaledTextures::kStableFrames);
     for (int i = 0; i < 50; ++i) {
-        EXPECT_EQ(cache.Get(src, all, 20, 20, {255, 255, 255, 255}), copy);
+        EXPECT_EQ(cache.Get(src, all, 20, 20, {255, 255, 255, 255}).texture, copy);
         cache.EndFrame();
     }
     EXPECT_EQ(cache.texturesCreated(), 1u);
     // A fade changes alpha every frame: it never gets copies of its own.
     for (int i = 0; i < 100; ++i) {
-        EXPECT_EQ(cache.Get(src, all, 20, 20, {255, 255, 255, static_cast<Uint8>(i)}), nullptr);
+        EXPECT_FALSE(cache.Get(src, all, 20, 20, {255, 255, 255, static_cast<Uint8>(i)}));
         cache.EndFrame();
     }
     EXPECT_EQ(cache.texturesCreated(), 1u);
-    // Old entries, the fade's and the copy no longer drawn, are released.
+    // Long unseen: the fade's bookkeeping goes; the copy stays while the copies are few, and
+    // is found again.
     for (int i = 0; i < 200; ++i)
         cache.EndFrame();
-    EXPECT_EQ(cache.size(), 0u);
+    EXPECT_EQ(cache.size(), 1u);
+    EXPECT_EQ(cache.Get(src, all, 20, 20, {255, 255, 255, 255}).texture, copy);
+    EXPECT_EQ(cache.texturesCreated(), 1u);
+    SDL_FreeSurface(src);
+}
+
+TEST_F(ScaledTexturesTest, CopiesLongUnseenGoOldestFirstOnceTheyHoldMostOfTheBudget) {
+    ScaledTextures cache(backend->display().renderer());
+    int w = 0, h = 0;
+    ASSERT_EQ(SDL_GetRendererOutputSize(backend->display().renderer(), &w, &h), 0);
+    SDL_Surface* src = Solid(64, 64, 0xFF2E86DEu);
+    SDL_Rect all{0, 0, 64, 64};
+    // Four copies of about a screen each, made one after another and then no longer drawn.
+    auto draw = [&](int i) {
+        return cache.Get(src, all, w, h - i, {255, 255, 255, 255}, ScaledTextures::Form::Coded);
+    };
+    for (int i = 0; i < 4; ++i) {
+        for (int f = 0; f < ScaledTextures::kStableFrames; ++f) {
+            EXPECT_EQ(static_cast<bool>(draw(i)), f == ScaledTextures::kStableFrames - 1) << i;
+            cache.EndFrame();
+        }
+    }
+    ASSERT_EQ(cache.texturesCreated(), 4u);
+    for (int i = 0; i < ScaledTextures::kEvictAfterFrames + 60; ++i)
+        cache.EndFrame();
+    // Four screens are more than the copies may keep unseen: the oldest made room.
+    EXPECT_LE(cache.bytes(), cache.budget() / 4 * ScaledTextures::kKeepQuarters);
+    EXPECT_FALSE(draw(0));
+    EXPECT_TRUE(draw(3).surface);
+    EXPECT_EQ(cache.texturesCreated(), 4u);
     SDL_FreeSurface(src);
 }
 
@@ -129,7 +159,7 @@ TEST_F(ScaledTexturesTest, CopiesKeepToTheirBudgetAndMakeRoomFromCopiesNoLongerD
     auto drawAll = [&](int count, int first = 0) {
         int made = 0;
         for (int i = first; i < first + count; ++i)
-            made += cache.Get(src, all, w, h - i, {255, 255, 255, 255}) != nullptr;
+            made += static_cast<bool>(cache.Get(src, all, w, h - i, {255, 255, 255, 255}));
         cache.EndFrame();
         return made;
     };

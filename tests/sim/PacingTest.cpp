@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -124,6 +125,44 @@ TEST_F(PacingFixture, MilestonesAndCurvesMatchTheValuesWorkedOutByHand) {
     EXPECT_EQ(report["balance"]["STANDART_CURRENCY"], 20 + 10 * static_cast<int>(deliveries.size()));
 }
 
+// A row is taken after the player has tapped in its frame, so every delivery, expiry and tip
+// is in exactly one row and the last row is where the report ends. Seed 1 taps a tip in the
+// very frame its ten minutes end.
+TEST_F(PacingFixture, EveryEventIsInOneRowAndTheLastRowIsTheReportsEnd) {
+    const fs::path curves = root / "curves.csv";
+    const Sim::Sweep::Child run =
+        Sim({"--seed", "1", "--minutes", "10", "--json", "--curves", curves.string()});
+    ASSERT_TRUE(run.Exited(0)) << run.HowItEnded() << run.err;
+    const auto report = nlohmann::json::parse(run.out);
+
+    std::istringstream csv(ReadFile(curves));
+    std::string line;
+    std::getline(csv, line);
+    std::vector<std::string> columns;
+    std::stringstream names(line);
+    for (std::string name; std::getline(names, name, ',');)
+        columns.push_back(name);
+    std::map<std::string, double> sums, last;
+    for (; std::getline(csv, line);) {
+        std::stringstream cells(line);
+        std::string cell;
+        for (size_t i = 0; i < columns.size() && std::getline(cells, cell, ','); ++i) {
+            last[columns[i]] = cell.empty() ? std::nan("") : std::stod(cell);
+            sums[columns[i]] += last[columns[i]];
+        }
+    }
+    ASSERT_EQ(last["seconds"], 600.0);
+    EXPECT_EQ(sums["deliveries"], report["delivered"].get<double>());
+    EXPECT_EQ(sums["expiries"], report["expired"].get<double>());
+    EXPECT_EQ(sums["tips_tapped"], report["tips_tapped"].get<double>());
+    for (const auto& [currency, balance] : report["balance"].items())
+        EXPECT_EQ(last["balance_" + currency], balance.get<double>()) << currency;
+    for (const auto& [kind, level] : report["levels"].items())
+        EXPECT_EQ(last["level_" + kind], level.get<double>()) << kind;
+    EXPECT_EQ(last["vehicles"], report["vehicles"].get<double>());
+    EXPECT_EQ(last["districts_open"], report["districts_open"].get<double>());
+}
+
 // A sweep gives the same bytes every time (whatever the order the children finish in), the
 // report draws it, and a second content is played beside the first.
 TEST_F(PacingFixture, SweepAndReportAreTheSameBytesEveryTime) {
@@ -185,6 +224,18 @@ TEST_F(PacingFixture, AFailingChildIsAClearErrorAndNothingIsWritten) {
     EXPECT_NE(run.err.find("2 of 4 runs failed; nothing was written"), std::string::npos) << run.err;
     for (const auto& entry : fs::directory_iterator(root))
         EXPECT_TRUE(entry.is_directory()) << entry.path() << " was left behind";
+}
+
+// A report its tool cannot put in place (a file of /proc looks writable to root, but its folder
+// takes no temp file) fails the run before the curves and data are written.
+TEST_F(PacingFixture, AReportThatCannotBePutInPlaceLeavesNoOtherFile) {
+    const Sim::Sweep::Child run = Sim(
+        {"--seeds", "1..2", "--minutes", "0.5", "--content", content.string(), "--report", "/proc/version",
+         "--curves", (root / "curves.csv").string(), "--data", (root / "data.json").string()});
+    EXPECT_TRUE(run.Exited(2)) << run.HowItEnded() << run.err;
+    EXPECT_NE(run.err.find("/proc/version"), std::string::npos) << run.err;
+    for (const auto& entry : fs::directory_iterator(root))
+        EXPECT_TRUE(entry.is_directory()) << entry.path() << " was written";
 }
 
 TEST(PacingSweep, ChildrenEndTheirOwnWayAndTheirOutputComesBack) {

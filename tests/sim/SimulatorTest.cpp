@@ -12,8 +12,10 @@
 #include "app/sim/EventLog.h"
 #include "app/sim/InvariantChecker.h"
 #include "app/sim/MapProbe.h"
+#include "app/sim/SimOptions.h"
 #include "app/sim/SimProgram.h"
 #include "app/sim/Simulation.h"
+#include "app/sim/Sweep.h"
 #include "engine/DI/Container.h"
 #include "engine/Resources/Resources.h"
 #include "game/Core/Events/CustomEventArgs.h"
@@ -43,6 +45,16 @@ std::string ReadAll(std::FILE* f) {
 }
 
 RunResult RunSim(const std::vector<std::string>& args) {
+    // Seeds played in child processes are played by this process's own program, which here is
+    // the test program: each would run every test again, sweeps among them. Those runs go
+    // through the simulator's program instead.
+    std::string error;
+    if (const auto options = Sim::SimOptions::Parse(args, error); options && options->UsesChildren()) {
+        std::vector<Sim::Sweep::Child> run(1);
+        run[0].args = args;
+        run = Sim::Sweep::Run(PARCEL_SIM_PROGRAM, std::move(run), 1);
+        return {run[0].started && run[0].signal == 0 ? run[0].exitStatus : -1, run[0].out, run[0].err};
+    }
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
     RunResult r;
@@ -205,6 +217,11 @@ TEST(SimulatorArguments, BadArgumentsExitWithTwoAndSayWhy) {
         {{"--seed", "1", "--minutes", "1", "--data", "/proc/self/status/d.json"},
          "/proc/self/status is not a folder"},
         {{"--seed", "1", "--minutes", "1", "--compare", "/nonexistent-folder"}, "is not a folder"},
+        {{"--seed", "1", "--minutes", "1", "--report", "/dev/null"}, "/dev/null is not a plain file"},
+        {{"--seeds", "1..2", "--minutes", "1", "--data", "out.json", "--report", "./out.json"},
+         "--report and --data name the same file"},
+        {{"--seed", "1", "--minutes", "1", "--events", "run.txt", "--curves", "run.txt"},
+         "--events and --curves name the same file"},
     };
     for (const auto& c : cases) {
         std::string joined;

@@ -35,25 +35,44 @@ bool ScaledTextures::Steady(Entry& e) {
     return e.streak >= kStableFrames;
 }
 
-bool ScaledTextures::Adopt(Entry& e, SDL_Surface* made) {
+namespace {
+// What a coded copy holds once coded: its pixels that are not clear, a word each, and a few
+// words of run lengths a row.
+size_t CodedBytes(const SDL_Surface* s) {
+    size_t kept = 0;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x)
+            kept += (row[x] >> 24) != 0;
+    }
+    return kept * 4u + static_cast<size_t>(s->h) * 16u;
+}
+}  // namespace
+
+bool ScaledTextures::Adopt(Entry& e, SDL_Surface* made, Form form) {
     if (!made)
         return false;
-    e.texture = SDL_CreateTextureFromSurface(_renderer, made);
+    const size_t bytes = form == Form::Coded && made->format->format == SDL_PIXELFORMAT_ARGB8888
+                             ? CodedBytes(made)
+                             : static_cast<size_t>(made->w) * static_cast<size_t>(made->h) * 4u;
     e.width = made->w;
     e.height = made->h;
-    if (!e.texture) {
-        SDL_FreeSurface(made);
-        return false;
-    }
-    SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
-    if (_keepSurfaces && SDL_SetSurfaceBlendMode(made, SDL_BLENDMODE_BLEND) == 0 &&
-        SDL_SetSurfaceRLE(made, 1) == 0) {
+    if (form == Form::Coded) {
+        if (SDL_SetSurfaceBlendMode(made, SDL_BLENDMODE_BLEND) != 0 || SDL_SetSurfaceRLE(made, 1) != 0) {
+            SDL_FreeSurface(made);
+            return false;
+        }
         e.surface = made;  // coded on its first blit, for the screen's format
     } else {
+        e.texture = SDL_CreateTextureFromSurface(_renderer, made);
         SDL_FreeSurface(made);
+        if (!e.texture)
+            return false;
+        SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
     }
-    e.bytes = static_cast<size_t>(e.width) * static_cast<size_t>(e.height) * 4u * (e.surface ? 2u : 1u);
-    _bytes += e.bytes;
+    e.bytes += bytes;
+    _bytes += bytes;
     ++_texturesCreated;
     return true;
 }
@@ -77,8 +96,12 @@ size_t ScaledTextures::budget() const {
 }
 
 bool ScaledTextures::Fits(int w, int h) {
-    const size_t need = static_cast<size_t>(w) * static_cast<size_t>(h) * 4u * (_keepSurfaces ? 2u : 1u);
+    const size_t need = static_cast<size_t>(w) * static_cast<size_t>(h) * 4u;
     const size_t limit = budget();
+    // A copy bigger than a screen (a picture zoomed far past the screen's edges) would push
+    // out every other copy for pixels mostly never shown.
+    if (need > limit / kBudgetScreens)
+        return false;
     if (_bytes + need <= limit)
         return true;
     if (_sweptFrame == _frame)
@@ -106,29 +129,23 @@ bool ScaledTextures::MayMake(Entry& e) {
     return true;
 }
 
-SDL_Texture* ScaledTextures::Get(SDL_Surface* source, const SDL_Rect& src, int width, int height,
-                                 SDL_Color tint, SDL_Surface** surface) {
-    if (surface)
-        *surface = nullptr;
+ScaledTextures::Copy ScaledTextures::Get(SDL_Surface* source, const SDL_Rect& src, int width, int height,
+                                         SDL_Color tint, Form form) {
     if (!source || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide)
-        return nullptr;
+        return {};
     Key key{source, src.x, src.y, src.w, src.h, width, height, Rgba(tint)};
     Entry& e = _entries[key];
-    if (e.texture) {
+    if (e.Has(form)) {
         e.lastFrame = _frame;
-        if (surface)
-            *surface = e.surface;
-        return e.texture;
+        return e.copy();
     }
     if (!MayMake(e) || !Fits(width, height))
-        return nullptr;
-    if (!Adopt(e, Make(source, src, width, height, tint))) {
+        return {};
+    if (!Adopt(e, Make(source, src, width, height, tint), form)) {
         e.failed = true;  // drawn directly from now on; trying again every frame would stall
-        return nullptr;
+        return {};
     }
-    if (surface)
-        *surface = e.surface;
-    return e.texture;
+    return e.copy();
 }
 
 SDL_Surface* ScaledTextures::GetPixels(SDL_Surface* source, const SDL_Rect& src, int width, int height,
@@ -162,16 +179,16 @@ int ScaledTextures::TurnOf(double degrees) {
     return static_cast<int>(std::fmod(steps + kTurnSteps, static_cast<double>(kTurnSteps)));
 }
 
-ScaledTextures::Turned ScaledTextures::GetTurned(SDL_Surface* source, const SDL_Rect& src, int width,
-                                                 int height, SDL_Color tint, int turn) {
+ScaledTextures::Copy ScaledTextures::GetTurned(SDL_Surface* source, const SDL_Rect& src, int width,
+                                               int height, SDL_Color tint, int turn, Form form) {
     if (!source || width <= 0 || height <= 0 || width > kMaxTurnedSide || height > kMaxTurnedSide ||
         turn <= 0 || turn >= kTurnSteps)
         return {};
     Key key{source, src.x, src.y, src.w, src.h, width, height, Rgba(tint), turn};
     auto it = _entries.find(key);
-    if (it != _entries.end() && it->second.texture) {
+    if (it != _entries.end() && it->second.Has(form)) {
         it->second.lastFrame = _frame;
-        return {it->second.texture, it->second.width, it->second.height, it->second.surface};
+        return it->second.copy();
     }
     Key steadyKey = key;
     steadyKey.turn = -1;
@@ -189,11 +206,11 @@ ScaledTextures::Turned ScaledTextures::GetTurned(SDL_Surface* source, const SDL_
         turned = Turn(upright, turn);
         SDL_FreeSurface(upright);
     }
-    if (!Adopt(e, turned)) {
+    if (!Adopt(e, turned, form)) {
         e.failed = true;
         return {};
     }
-    return {e.texture, e.width, e.height, e.surface};
+    return e.copy();
 }
 
 SDL_Surface* ScaledTextures::Turn(SDL_Surface* upright, int turn) {
@@ -316,13 +333,28 @@ void ScaledTextures::EndFrame() {
     _turnedThisFrame = 0;
     if (_frame % 30 != 0)
         return;
+    // What holds no pixels (a streak being counted, a copy that failed) goes once unseen.
+    _unseen.clear();
     for (auto it = _entries.begin(); it != _entries.end();) {
-        if (_frame - it->second.lastFrame > kEvictAfterFrames) {
-            Release(it->second);
-            it = _entries.erase(it);
-        } else {
+        if (_frame - it->second.lastFrame <= kEvictAfterFrames) {
             ++it;
+        } else if (it->second.bytes > 0) {
+            _unseen.emplace_back(it->second.lastFrame, it->first);
+            ++it;
+        } else {
+            it = _entries.erase(it);
         }
+    }
+    const size_t keep = budget() / 4u * kKeepQuarters;
+    if (_bytes <= keep)
+        return;
+    std::sort(_unseen.begin(), _unseen.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [lastFrame, key] : _unseen) {
+        if (_bytes <= keep)
+            break;
+        auto unseen = _entries.find(key);
+        Release(unseen->second);
+        _entries.erase(unseen);
     }
 }
 

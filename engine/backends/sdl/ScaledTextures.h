@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include <SDL.h>
 
@@ -12,7 +14,15 @@ namespace Engine::Sdl {
 // it scales or tints one on the fly, and most of the screen (panels, buttons, counters) is
 // drawn the same way frame after frame. A copy is made only once the same draw has come in
 // for a few frames in a row, so an animation (a fade, a pop-in) keeps drawing directly and
-// does not make a texture per frame; copies not drawn for a while are released.
+// does not make a texture per frame. Copies not drawn for a while stay while the copies are
+// few, so a van that turns a corner now and then, or a marker popping in, finds its copies
+// again instead of making them anew each time; once the copies hold more than a share of
+// their budget, the ones unseen longest are released first.
+//
+// A copy comes in the form its draw uses: a run-length coded surface for a blit straight onto
+// a software renderer's screen (it copies its opaque runs, blends only its edge and skips its
+// clear corners, where a blended texture copy blends every pixel of its box), or a texture
+// otherwise. Only the form drawn is made, so a copy's pixels are held once.
 //
 // Turned copies serve sprites drawn at an angle (vans driving and turning): the software
 // renderer textures triangles pixel by pixel through a slow generic path, where a copy turned
@@ -32,15 +42,20 @@ class ScaledTextures {
     // All copies together hold at most this many screens' worth of pixels. Past it, copies
     // not drawn in the last frames make room; when every copy is in use, a new draw goes
     // without one (drawn directly, as while it settles) rather than growing without bound.
+    // No one copy is bigger than a screen. A coded copy counts the pixels it keeps.
     static constexpr int kBudgetScreens = 4;
+    // Copies unseen for kEvictAfterFrames are released only while all the copies hold more
+    // than this many quarters of the budget, so a new draw finds room without a sweep.
+    static constexpr int kKeepQuarters = 3;
 
-    struct Turned {
-        SDL_Texture* texture = nullptr;  // null: draw it some other way this frame
-        int width = 0;                   // the box the turned picture sits in, centred
+    enum class Form { Texture, Coded };
+
+    struct Copy {
+        SDL_Texture* texture = nullptr;  // the Texture form
+        SDL_Surface* surface = nullptr;  // the Coded form
+        int width = 0;                   // a turned copy's box, its picture centred
         int height = 0;
-        // The same picture as a run-length coded surface, when surfaces are kept (see
-        // KeepSurfaces); null otherwise.
-        SDL_Surface* surface = nullptr;
+        explicit operator bool() const { return texture || surface; }
     };
 
     explicit ScaledTextures(SDL_Renderer* renderer) : _renderer(renderer) {}
@@ -49,16 +64,15 @@ class ScaledTextures {
     ScaledTextures& operator=(const ScaledTextures&) = delete;
 
     // The part `src` of `source` (ARGB8888) scaled to `width` x `height` and multiplied by
-    // `tint`, or null while the draw is not yet steady (or the copy cannot be made).
-    // `surface`, when given, receives the copy's run-length coded surface (null when none is kept).
-    SDL_Texture* Get(SDL_Surface* source, const SDL_Rect& src, int width, int height, SDL_Color tint,
-                     SDL_Surface** surface = nullptr);
+    // `tint`, in `form`; empty while the draw is not yet steady (or the copy cannot be made).
+    Copy Get(SDL_Surface* source, const SDL_Rect& src, int width, int height, SDL_Color tint,
+             Form form = Form::Texture);
 
     // The same copy turned by `turn` steps of 360 / kTurnSteps degrees (clockwise on screen).
     // Once the sprite has been drawn at this size and tint for a few frames, every angle it
     // turns through gets its copy at once, so a van keeps its copies through a turn.
-    Turned GetTurned(SDL_Surface* source, const SDL_Rect& src, int width, int height, SDL_Color tint,
-                     int turn);
+    Copy GetTurned(SDL_Surface* source, const SDL_Rect& src, int width, int height, SDL_Color tint, int turn,
+                   Form form = Form::Texture);
 
     // The same copy as plain pixels (ARGB8888, never run-length coded) for drawing part of it
     // pixel by pixel, or null while the draw is not yet steady (or it cannot be made).
@@ -66,12 +80,6 @@ class ScaledTextures {
 
     // The step nearest to an angle in degrees (any value; not a number answers 0).
     static int TurnOf(double degrees);
-
-    // Whether copies made from now on also keep their pixels as a run-length coded surface.
-    // Blitted straight onto a software renderer's screen, such a surface copies its opaque
-    // runs, blends only its edge, and skips its clear corners, where a blended texture copy
-    // blends every pixel of its box.
-    void KeepSurfaces(bool keep) { _keepSurfaces = keep; }
 
     void EndFrame();
     // Releases every copy (the sources are about to go).
@@ -115,16 +123,18 @@ class ScaledTextures {
         bool failed = false;
         int width = 0;
         int height = 0;
-        SDL_Surface* surface = nullptr;
+        SDL_Surface* surface = nullptr;  // the Coded form, or the plain pixels of GetPixels
         size_t bytes = 0;
+        bool Has(Form form) const { return form == Form::Coded ? surface != nullptr : texture != nullptr; }
+        Copy copy() const { return {texture, surface, width, height}; }
     };
     // Counts a draw of `e` in this frame; answers whether it has come in steadily.
     bool Steady(Entry& e);
     // Whether a copy missing from `e` may be made now: not one that failed, nor one whose
     // size is still settling (counted as pending).
     bool MayMake(Entry& e);
-    // Makes `e`'s texture (and surface, when kept) from `made`, which it takes.
-    bool Adopt(Entry& e, SDL_Surface* made);
+    // Makes `e`'s copy in `form` from `made`, which it takes.
+    bool Adopt(Entry& e, SDL_Surface* made, Form form);
     void Release(Entry& e);
     // Whether a copy of about `w` x `h` pixels fits the budget, after releasing copies not
     // drawn lately (at most one such sweep a frame).
@@ -136,9 +146,10 @@ class ScaledTextures {
     uint64_t _texturesCreated = 0;
     uint64_t _pending = 0;
     int _turnedThisFrame = 0;
-    bool _keepSurfaces = false;
     size_t _bytes = 0;
     int64_t _sweptFrame = 0;
+    // Reused by EndFrame to release the copies unseen longest first.
+    std::vector<std::pair<int64_t, Key>> _unseen;
 };
 
 }  // namespace Engine::Sdl

@@ -117,7 +117,6 @@ void SdlRenderer::Draw(int pixelWidth, int pixelHeight) {
     _pixelWidth = pixelWidth;
     _pixelHeight = pixelHeight;
     _triangles = 0;
-    _scaled.KeepSurfaces(_screen != nullptr);
     _text.KeepSurfaces(_screen != nullptr);
     _ui.Build(_runtime.Get<UISystem>());
     _uiDrawn = 0;
@@ -622,15 +621,8 @@ void SdlRenderer::Quad(const SpriteTextures::Texture* tex, const Vector2 c[4], S
         // straight onto the screen: that skips its clear pixels and copies its opaque ones.
         bool plain = !_screen && w == src.w && h == src.h && col.r == 255 && col.g == 255 && col.b == 255 &&
                      col.a == 255;
-        if (!plain) {
-            SDL_Surface* coded = nullptr;
-            if (SDL_Texture* copy = _scaled.Get(tex->surface, src, w, h, col, &coded)) {
-                SDL_FRect at{left, top, static_cast<float>(w), static_cast<float>(h)};
-                if (!BlitToScreen(coded, static_cast<int>(at.x), static_cast<int>(at.y)))
-                    SDL_RenderCopyF(_sdl, copy, nullptr, &at);
-                return;
-            }
-        }
+        if (!plain && PaintCopy(_scaled.Get(tex->surface, src, w, h, col, CopyForm()), left, top))
+            return;
         if ((w != src.w || h != src.h) && !ClipScaledCopy(src, dst, _pixelWidth, _pixelHeight))
             return;
         // SDL's software copy cuts the position and the size down to whole pixels apart.
@@ -705,27 +697,28 @@ bool SdlRenderer::TurnedCopy(const SpriteTextures::Texture* tex, const Vector2 c
                  static_cast<int>(std::lround(uv.y * static_cast<float>(tex->height))),
                  static_cast<int>(std::lround(uv.w * static_cast<float>(tex->width))),
                  static_cast<int>(std::lround(uv.h * static_cast<float>(tex->height)))};
-    SDL_Texture* copy = nullptr;
-    SDL_Surface* coded = nullptr;
-    int boxW = pw, boxH = ph;
-    if (turn == 0) {
-        copy = _scaled.Get(tex->surface, src, pw, ph, col, &coded);
-    } else {
-        ScaledTextures::Turned t = _scaled.GetTurned(tex->surface, src, pw, ph, col, turn);
-        copy = t.texture;
-        coded = t.surface;
-        boxW = t.width;
-        boxH = t.height;
-    }
+    const ScaledTextures::Copy copy =
+        turn == 0 ? _scaled.Get(tex->surface, src, pw, ph, col, CopyForm())
+                  : _scaled.GetTurned(tex->surface, src, pw, ph, col, turn, CopyForm());
     if (!copy)
         return false;
     Flush();
     Vector2 centre = (c[0] + c[2]) * 0.5f;
-    SDL_FRect at{std::round(centre.x - static_cast<float>(boxW) * 0.5f),
-                 std::round(centre.y - static_cast<float>(boxH) * 0.5f), static_cast<float>(boxW),
-                 static_cast<float>(boxH)};
-    if (!BlitToScreen(coded, static_cast<int>(at.x), static_cast<int>(at.y)))
-        SDL_RenderCopyF(_sdl, copy, nullptr, &at);
+    return PaintCopy(copy, std::round(centre.x - static_cast<float>(copy.width) * 0.5f),
+                     std::round(centre.y - static_cast<float>(copy.height) * 0.5f));
+}
+
+ScaledTextures::Form SdlRenderer::CopyForm() const {
+    return _screen && !_drawingLayer ? ScaledTextures::Form::Coded : ScaledTextures::Form::Texture;
+}
+
+bool SdlRenderer::PaintCopy(const ScaledTextures::Copy& copy, float left, float top) {
+    if (copy.surface && CopyForm() == ScaledTextures::Form::Coded)
+        return BlitToScreen(copy.surface, static_cast<int>(left), static_cast<int>(top));
+    if (!copy.texture)
+        return false;
+    const SDL_FRect at{left, top, static_cast<float>(copy.width), static_cast<float>(copy.height)};
+    SDL_RenderCopyF(_sdl, copy.texture, nullptr, &at);
     return true;
 }
 

@@ -120,6 +120,11 @@ class SdlRenderer {
     // before it; false when there is no screen surface to blit onto here (then the copy's
     // texture is drawn instead).
     bool BlitToScreen(SDL_Surface* copy, int x, int y);
+    // The form of a sprite copy that this draw can paint: coded for a blit onto the software
+    // screen, a texture while drawing the ground's layer or through a GPU renderer.
+    ScaledTextures::Form CopyForm() const;
+    // Paints `copy` with its top left at (left, top); false when it could not be.
+    bool PaintCopy(const ScaledTextures::Copy& copy, float left, float top);
     void UseTexture(SDL_Texture* texture);
     void Flush();
 
