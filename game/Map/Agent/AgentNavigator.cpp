@@ -107,6 +107,14 @@ uint64_t AgentNavigator::PathRevision() const {
     return mc ? mc->routeRevision() : 0;
 }
 
+AgentNavigator::Feed AgentNavigator::PathFeed() {
+    // The movement is looked up once, as this wakes, so its answers are the ones asked for.
+    const MovementController* mc = _movementController.Get();
+    if (!mc)
+        return {};
+    return Feed{mc->routeRevisionPlace(), mc->body(), MovementController::kRouteOffset, mc->liveness()};
+}
+
 Engine::Vector3 AgentNavigator::PathStart() {
     MovementController* mc = _movementController.Get();
     return mc ? mc->RouteStart() : Engine::Vector3{};

@@ -48,6 +48,7 @@ class AgentNavigator : public Engine::Component, public Path::IPathProvider {
     std::span<const Engine::Vector3> GetPath() override;
     uint64_t PathRevision() const override;
     Engine::Vector3 PathStart() override;
+    Feed PathFeed() override;
     std::optional<PathPoint> GetBasePoint() const;
     void SetSpawnPoint(const PathPoint& point);
 
