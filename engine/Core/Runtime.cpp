@@ -107,7 +107,7 @@ void Runtime::Register(Component* c) {
     if (!c->_noUpdate)
         List(_updaters, _updatersAsleep, c, c->_updateIndex);
     if (!c->_noLateUpdate)
-        List(_lateUpdaters, _lateUpdatersAsleep, c, c->_lateUpdateIndex);
+        List(_lateUpdaters, c, c->_lateUpdateIndex);
     if (IsHeld(c)) {
         _heldComponents.emplace_back(c);
         return;
@@ -240,11 +240,9 @@ void Runtime::RunUpdates() {
 
 void Runtime::RunLateUpdates() {
     for (size_t i = 0; i < _lateUpdaters.size(); ++i) {
-        if (i + kPrefetchAhead < _lateUpdaters.size() && !_lateUpdatersAsleep[i + kPrefetchAhead])
+        if (i + kPrefetchAhead < _lateUpdaters.size())
             if (const Component* next = _lateUpdaters[i + kPrefetchAhead])
                 PrefetchLines(next, 2);
-        if (_lateUpdatersAsleep[i])
-            continue;
         Component* c = _lateUpdaters[i];
         if (!c || !c->_started || !c->_enabled || !c->_objectActive)
             continue;
@@ -254,10 +252,6 @@ void Runtime::RunLateUpdates() {
 
 void Runtime::SetUpdateAsleep(const Component* c, bool asleep) {
     SetAsleepAt(_updaters, _updatersAsleep, c, c->_updateIndex, asleep);
-}
-
-void Runtime::SetLateUpdateAsleep(const Component* c, bool asleep) {
-    SetAsleepAt(_lateUpdaters, _lateUpdatersAsleep, c, c->_lateUpdateIndex, asleep);
 }
 
 void Runtime::QueueDestroy(Object* obj, float delay) {
@@ -298,7 +292,7 @@ void Runtime::Compact() {
     if (_phaseHoles > 0 && _phaseHoles * 4 >= _toStart.size() + _updaters.size() + _lateUpdaters.size()) {
         CompactList(_toStart, &Component::_startIndex);
         CompactList(_updaters, _updatersAsleep, &Component::_updateIndex);
-        CompactList(_lateUpdaters, _lateUpdatersAsleep, &Component::_lateUpdateIndex);
+        CompactList(_lateUpdaters, &Component::_lateUpdateIndex);
         _phaseHoles = 0;
     }
     if (_registryHoles == 0 || _registryHoles * 4 < _registry.size())
