@@ -2,14 +2,11 @@
 
 #include <cfloat>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/Animation/Animator.h"
 #include "engine/Log/Log.h"
-#include "engine/Resources/JsonDepth.h"
 
 namespace Engine {
 
@@ -98,7 +95,7 @@ const AnimatorController::Compiled& AnimatorController::Compile() const {
 namespace {
 
 std::shared_ptr<AnimatorController> FailController(std::string* error, const std::string& field,
-                                         const std::string& problem) {
+                                                   const std::string& problem) {
     if (error)
         *error = field + ": " + problem;
     return nullptr;
@@ -215,7 +212,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
             if (t.contains("exitTime")) {
                 if (!t["exitTime"].is_number() || !std::isfinite(t["exitTime"].get<double>()) ||
                     t["exitTime"].get<double>() < 0.0 || t["exitTime"].get<double>() > FLT_MAX)
-                    return FailController(error, at + ".exitTime", "expected a number of clip lengths from 0 up");
+                    return FailController(error, at + ".exitTime",
+                                          "expected a number of clip lengths from 0 up");
                 out.hasExitTime = true;
                 out.exitTime = t["exitTime"].get<float>();
             }
@@ -240,7 +238,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
                         if (p.name == oc.parameter)
                             param = &p;
                     if (!param)
-                        return FailController(error, cat + ".parameter", "no parameter '" + oc.parameter + "'");
+                        return FailController(error, cat + ".parameter",
+                                              "no parameter '" + oc.parameter + "'");
                     if (cond.contains("mode")) {
                         const std::string mode =
                             cond["mode"].is_string() ? cond["mode"].get<std::string>() : "";
@@ -251,47 +250,20 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
                             oc.mode = AnimatorConditionMode::IfNot;
                         else
                             return FailController(error, cat + ".mode",
-                                        param->type == AnimatorParameterType::Bool
-                                            ? "expected \"if\" or \"ifNot\""
-                                            : "a trigger only takes \"if\"");
+                                                  param->type == AnimatorParameterType::Bool
+                                                      ? "expected \"if\" or \"ifNot\""
+                                                      : "a trigger only takes \"if\"");
                     }
                     out.conditions.push_back(std::move(oc));
                 }
             }
             if (!out.hasExitTime && out.conditions.empty())
-                return FailController(error, at, "needs conditions or \"atEnd\", or it would fire every frame");
+                return FailController(error, at,
+                                      "needs conditions or \"atEnd\", or it would fire every frame");
             c->AddTransition(std::move(out));
         }
     }
     return c;
-}
-
-std::shared_ptr<AnimatorController> AnimatorController::Load(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) {
-        Log::Error(file.string() + ": cannot be read");
-        return nullptr;
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!JsonNestingWithin(text)) {
-        Log::Error(file.string() + ": (root): nested deeper than " + std::to_string(kMaxJsonNesting) +
-                   " levels");
-        return nullptr;
-    }
-    nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded()) {
-        Log::Error(file.string() + ": (root): not valid JSON");
-        return nullptr;
-    }
-    std::string error;
-    auto controller = FromJson(json, &error);
-    if (!controller) {
-        Log::Error(file.string() + ": " + error);
-        return nullptr;
-    }
-    if (controller->name.empty())
-        controller->name = file.stem().string();
-    return controller;
 }
 
 }  // namespace Engine

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,8 +67,6 @@ class AnimatorController {
     // Reads the JSON form of content. On a problem answers null and sets `error` to
     // "field: problem".
     static std::shared_ptr<AnimatorController> FromJson(const nlohmann::json& json, std::string* error);
-    // A file under content; on a problem logs "file: field: problem" and answers null.
-    static std::shared_ptr<AnimatorController> Load(const std::filesystem::path& file);
 
     // The graph with names resolved to indices and hashes; made on first use. Transitions or
     // conditions naming something that does not exist are logged once and left out.

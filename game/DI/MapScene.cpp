@@ -23,7 +23,7 @@ void InstallMapScene(DI::Container& container, Engine::Scene& scene) {
     CoreMapScene::Install(container, scene, MapGameInstaller::PopupContents());
     MapGameInstaller::Install(container, scene);
     AgentInstaller::Install(container, scene);
-    TaskInstaller::Install(container, TaskInstaller::Find(scene));
+    TaskInstaller::Install(container, Scenes::TaskScene::Find(scene));
     InstallFrontEnd(container, scene);
 }
 

@@ -5,6 +5,7 @@
 #include "game/Core/Fx/MoneyExplosionFXPool.h"
 #include "game/Core/Fx/MoneySpreadFXPool.h"
 #include "game/Core/SFX/PooledAudioComponent.h"
+#include "game/Scenes/CoreMapScene.h"
 #include "game/Scenes/CoreTemplates.h"
 
 namespace DI {
@@ -18,7 +19,7 @@ void PoolInstallers::Install(Container& container, const Templates& t) {
     if (t.pooledAudioComponent.valid())
         container
             .BindPool<Olvan::Core::SFX::PooledAudioComponent::Pool>(t.pooledAudioComponent, kAudioPoolSize)
-            .Under(kAudioPoolParent);
+            .Under(Scenes::CoreMapScene::kAudioPoolParent);
     else
         Engine::Log::Error("PoolInstallers: no template for the audio player");
 }

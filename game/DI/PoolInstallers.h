@@ -14,7 +14,6 @@ class PoolInstallers {
   public:
     static constexpr int kEffectPoolSize = 2;
     static constexpr int kAudioPoolSize = 10;
-    static constexpr const char* kAudioPoolParent = "AudioPool";
 
     struct Templates {
         Engine::Template floatingMessageFX;
@@ -24,7 +23,8 @@ class PoolInstallers {
         Engine::Template pooledAudioComponent;
     };
 
-    // Pools of 2 for each effect, and 10 audio players under the root object "AudioPool".
+    // Pools of 2 for each effect, and 10 audio players under the root object "AudioPool"
+    // (Scenes::CoreMapScene::kAudioPoolParent).
     static void Install(Container& container, const Templates& templates);
     // The four effect templates and the audio player read from content.
     static Templates ContentTemplates();

@@ -1,17 +1,10 @@
 #include "game/DI/TaskInstaller.h"
 
-#include <nlohmann/json.hpp>
-
-#include "engine/Core/GameObject.h"
-#include "engine/Core/Scene.h"
 #include "engine/DI/Container.h"
 #include "engine/Log/Log.h"
-#include "engine/Resources/ContentProblems.h"
 #include "game/Configs/ProgressActionFX/ProgressActionList.h"
 #include "game/Configs/ProgressActionFX/ProgressMessageDictionary.h"
 #include "game/Configs/Task/TaskListConfig.h"
-#include "game/DI/ContentJson.h"
-#include "game/DI/TemplateValues.h"
 #include "game/Map/Storages/TaskActionFactory.h"
 #include "game/Map/Storages/TaskFactory.h"
 #include "game/Map/Storages/TaskStorage.h"
@@ -23,58 +16,6 @@
 #include "game/Scenes/TaskTemplates.h"
 
 namespace DI {
-
-namespace {
-constexpr float kMaxGenerationWait = 600.0f;
-}  // namespace
-
-TaskInstaller::Parts TaskInstaller::Build(Engine::Scene& scene, Engine::Transform* parent) {
-    using namespace Olvan::Map;
-    using namespace Olvan::Map::Task;
-    nlohmann::json doc = LoadContentJson(kGeneratorFile).value_or(nlohmann::json::object());
-    if (!doc.is_object()) {
-        // Read as it is, every value would silently fall back to its default.
-        Engine::ContentProblems problems(kGeneratorFile);
-        problems.Error("top level", "must be an object");
-        problems.Log();
-        doc = nlohmann::json::object();
-    }
-    const TemplateValues v(doc, kGeneratorFile);
-    Parts parts;
-    Engine::GameObject* generator = scene.CreateGameObject("TaskGenerator", parent);
-    parts.generator = generator->AddComponent<TaskGenerator>();
-    Engine::Vector2 range = v.Vec2("taskGenerationRange", parts.generator->_taskGenerationRange);
-    // Orders that come less than once in ten minutes, or never at all, leave nothing to play.
-    if (!(range.x >= 0.0f) || range.x > range.y || range.y > kMaxGenerationWait) {
-        v.Report("taskGenerationRange",
-                 "must be [shortest, longest] seconds with 0 <= shortest <= longest <= 600");
-        range = parts.generator->_taskGenerationRange;
-    }
-    parts.generator->_taskGenerationRange = range;
-    // With no room for an order none comes, so there is never the pay for a van that adds room.
-    parts.generator->_maxTaskAmount = v.Int("maxTaskAmount", parts.generator->_maxTaskAmount, 1, 1000);
-    parts.generator->AutoStart = v.Bool("autoStart", true);
-    parts.globalManager =
-        scene.CreateGameObject("TaskGlobalManager", parent)->AddComponent<TaskGlobalManager>();
-    parts.fxSpawner =
-        scene.CreateGameObject("TaskProgressFXSpawner", parent)->AddComponent<TaskProgressFXSpawner>();
-    return parts;
-}
-
-TaskInstaller::Parts TaskInstaller::Find(Engine::Scene& scene) {
-    using namespace Olvan::Map;
-    using namespace Olvan::Map::Task;
-    Parts parts;
-    for (Engine::GameObject* go : scene.AllObjects()) {
-        if (!parts.generator)
-            parts.generator = go->GetComponent<TaskGenerator>();
-        if (!parts.globalManager)
-            parts.globalManager = go->GetComponent<TaskGlobalManager>();
-        if (!parts.fxSpawner)
-            parts.fxSpawner = go->GetComponent<TaskProgressFXSpawner>();
-    }
-    return parts;
-}
 
 void TaskInstaller::Install(Container& container, const Parts& parts) {
     using namespace Olvan::Map;

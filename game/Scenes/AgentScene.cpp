@@ -17,8 +17,6 @@
 #include "engine/Render/TrailRenderer.h"
 #include "engine/Resources/Resources.h"
 #include "game/Configs/Agent/AgentsManagerConfig.h"
-#include "game/DI/SceneLookup.h"
-#include "game/DI/TemplateValues.h"
 #include "game/Map/Agent/AgentController.h"
 #include "game/Map/Agent/AgentFactory.h"
 #include "game/Map/Agent/AgentNavigator.h"
@@ -38,12 +36,12 @@
 #include "game/Map/Player/Config/PlayerSharedState.h"
 #include "game/Scenes/AnimatorGraphs.h"
 #include "game/Scenes/CoreTemplates.h"
+#include "game/Scenes/SceneLookup.h"
+#include "game/Scenes/TemplateValues.h"
 
 namespace Scenes {
 
 namespace {
-
-using DI::TemplateValues;
 
 using Olvan::Map::MovementController;
 namespace Agent = Olvan::Map::Agent;
@@ -92,8 +90,8 @@ AgentScene::Parts AgentScene::Build(Engine::Scene& scene, Engine::Transform* par
 
 AgentScene::Parts AgentScene::Find(Engine::Scene& scene) {
     Parts parts;
-    parts.pathLinesManager = DI::FindComponent<Path::PathLinesManager>(scene, kPathLinesName);
-    parts.agentsManager = DI::FindComponent<Agent::AgentsManager>(scene, kAgentsName);
+    parts.pathLinesManager = FindComponent<Path::PathLinesManager>(scene, kPathLinesName);
+    parts.agentsManager = FindComponent<Agent::AgentsManager>(scene, kAgentsName);
     return parts;
 }
 

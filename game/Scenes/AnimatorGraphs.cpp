@@ -5,9 +5,9 @@
 #include "engine/Animation/AnimatorController.h"
 #include "engine/Log/Log.h"
 #include "engine/Resources/ContentProblems.h"
-#include "game/DI/ContentJson.h"
-#include "game/DI/TemplateValues.h"
 #include "game/Scenes/ContentCache.h"
+#include "game/Scenes/ContentJson.h"
+#include "game/Scenes/TemplateValues.h"
 
 namespace Scenes {
 
@@ -36,7 +36,7 @@ std::shared_ptr<const Engine::AnimatorController> AnimatorGraphs::Load(const std
     const std::string file = kFolder + name + ".json";
     if (const auto* kept = cache.Find(file))
         return *kept;
-    auto doc = DI::LoadContentJson(file);
+    auto doc = LoadContentJson(file);
     // A broken file is not kept: it is reported again at the next load, until it is mended.
     if (!doc)
         return nullptr;
@@ -44,8 +44,9 @@ std::shared_ptr<const Engine::AnimatorController> AnimatorGraphs::Load(const std
     return graph ? cache.Keep(file, graph) : nullptr;
 }
 
-std::shared_ptr<const Engine::AnimatorController> AnimatorGraphs::ForTemplate(
-    const DI::TemplateValues& values, const std::string& field, const std::string& name) {
+std::shared_ptr<const Engine::AnimatorController> AnimatorGraphs::ForTemplate(const TemplateValues& values,
+                                                                              const std::string& field,
+                                                                              const std::string& name) {
     if (values.Has(field))
         if (auto own = FromJson(values.json()[field], values.source(), field + "."))
             return own;

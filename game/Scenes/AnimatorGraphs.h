@@ -8,11 +8,9 @@
 namespace Engine {
 class AnimatorController;
 }
-namespace DI {
-class TemplateValues;
-}
-
 namespace Scenes {
+
+class TemplateValues;
 
 // The animator graphs of the scenes and templates, one file each in content/Animators, so a
 // designer retimes a pop-in or adds a state without a rebuild. A missing or broken graph is
@@ -33,7 +31,7 @@ class AnimatorGraphs {
                                                                       const std::string& prefix = {});
     // A template's graph: the object in its own `field` when it has one (a designer trying a
     // variant for one template), otherwise content/Animators/<name>.json.
-    static std::shared_ptr<const Engine::AnimatorController> ForTemplate(const DI::TemplateValues& values,
+    static std::shared_ptr<const Engine::AnimatorController> ForTemplate(const TemplateValues& values,
                                                                          const std::string& field,
                                                                          const std::string& name);
 };

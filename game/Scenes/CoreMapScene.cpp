@@ -15,10 +15,9 @@
 #include "game/Core/Popup/PopupManager.h"
 #include "game/Core/Score/ScoreController.h"
 #include "game/Core/Score/ScoreCounter.h"
-#include "game/DI/ContentJson.h"
-#include "game/DI/PoolInstallers.h"
-#include "game/DI/TemplateValues.h"
+#include "game/Scenes/ContentJson.h"
 #include "game/Scenes/Layout.h"
+#include "game/Scenes/TemplateValues.h"
 #include "game/Scenes/UiKit.h"
 
 namespace Scenes {
@@ -37,7 +36,7 @@ Engine::GameObject* UIObject(Engine::Scene& scene, const char* name, Engine::Tra
 // A pill with the currency's icon and its number (placed by the layout), counting up as the
 // values of the scene's file say.
 Olvan::Core::Score::ScoreCounter* WireCounter(const Layout::Built& ui, const std::string& path,
-                                              const DI::TemplateValues& v) {
+                                              const TemplateValues& v) {
     auto* label = ui.Object(path + "/Amount")->AddComponent<Olvan::Core::AnimatedNumericLabel>();
     label->SetPrefix(v.String("prefix", ""));
     label->SetPostfix(v.String("postfix", ""));
@@ -49,7 +48,7 @@ Olvan::Core::Score::ScoreCounter* WireCounter(const Layout::Built& ui, const std
 
 constexpr int32_t kMaxStartingBalance = 1000000;
 
-std::vector<GoodsRewardVO> ReadDefaultScore(const DI::TemplateValues& v) {
+std::vector<GoodsRewardVO> ReadDefaultScore(const TemplateValues& v) {
     std::vector<GoodsRewardVO> out{{GoodsType::STANDART_CURRENCY, 100}};
     if (!v.Has("defaultScore"))
         return out;
@@ -81,18 +80,14 @@ std::vector<GoodsRewardVO> ReadDefaultScore(const DI::TemplateValues& v) {
 }  // namespace
 
 CoreMapScene::Parts CoreMapScene::Build(Engine::Scene& scene, Engine::GameObject* screenCanvas) {
-    nlohmann::json layout = DI::LoadContentJson(kLayoutFile).value_or(nlohmann::json::object());
-    if (!layout.is_object()) {
-        Engine::Log::Error(std::string(kLayoutFile) + ": top level: must be an object");
-        layout = nlohmann::json::object();
-    }
-    const DI::TemplateValues v(layout, kLayoutFile);
+    const nlohmann::json layout = LoadContentObject(kLayoutFile);
+    const TemplateValues v(layout, kLayoutFile);
     Parts parts;
     Engine::Transform* canvas = screenCanvas ? screenCanvas->transform() : nullptr;
 
     // Counters at the top of the screen.
     const Layout::Built counters = Layout::Load(kCountersLayout).Build(scene, canvas);
-    const DI::TemplateValues c = v.Object("counters");
+    const TemplateValues c = v.Object("counters");
     auto* standart = WireCounter(counters, "Counters/StandartCurrencyCounter", c.Object("standart"));
     auto* premium = WireCounter(counters, "Counters/PremiumCurrencyCounter", c.Object("premium"));
     Engine::GameObject* scoreObject = scene.CreateGameObject("ScoreController");
@@ -101,7 +96,7 @@ CoreMapScene::Parts CoreMapScene::Build(Engine::Scene& scene, Engine::GameObject
     parts.scoreController->SetDefaultScore(ReadDefaultScore(v));
 
     // Effects over the map: a world canvas whose units match reference pixels at the default zoom.
-    const DI::TemplateValues fx = v.Object("mapFX");
+    const TemplateValues fx = v.Object("mapFX");
     Engine::GameObject* mapCanvas = scene.CreateGameObject<Engine::RectTransform>("MapFXCanvas");
     auto* worldCanvas = mapCanvas->AddComponent<Engine::Canvas>(Engine::CanvasRenderMode::WorldSpace);
     worldCanvas->SetSortingOrder(fx.Int("sortingOrder", 50, -1000, 1000));
@@ -125,9 +120,9 @@ CoreMapScene::Parts CoreMapScene::Build(Engine::Scene& scene, Engine::GameObject
     UiKit::Rect(popups)->Stretch();
     parts.popupManager = popups->AddComponent<Olvan::Core::Popup::PopupManager>();
 
-    Engine::GameObject* audio = scene.Find(DI::PoolInstallers::kAudioPoolParent);
+    Engine::GameObject* audio = scene.Find(kAudioPoolParent);
     if (!audio)
-        audio = scene.CreateGameObject(DI::PoolInstallers::kAudioPoolParent);
+        audio = scene.CreateGameObject(kAudioPoolParent);
     parts.audioPool = audio->transform();
     return parts;
 }
@@ -146,7 +141,7 @@ CoreMapScene::Parts CoreMapScene::Find(Engine::Scene& scene) {
         if (!parts.bottomUIFXContent && go->name == Olvan::Core::Fx::OneShotFXManager::kBottomUIFXContent)
             parts.bottomUIFXContent = dynamic_cast<Engine::RectTransform*>(go->transform());
     }
-    if (Engine::GameObject* audio = scene.Find(DI::PoolInstallers::kAudioPoolParent))
+    if (Engine::GameObject* audio = scene.Find(kAudioPoolParent))
         parts.audioPool = audio->transform();
     return parts;
 }

@@ -26,6 +26,8 @@ namespace Scenes {
 class CoreMapScene {
   public:
     static constexpr const char* kLayoutFile = "Scenes/MapCore.json";
+    // The parent of the pooled audio players the pool installer fills.
+    static constexpr const char* kAudioPoolParent = "AudioPool";
 
     struct Parts {
         Olvan::Core::Score::ScoreController* scoreController = nullptr;

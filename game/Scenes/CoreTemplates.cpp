@@ -23,16 +23,14 @@
 #include "game/Core/Fx/MoneySpreadFX.h"
 #include "game/Core/Popup/PopupRoot.h"
 #include "game/Core/SFX/PooledAudioComponent.h"
-#include "game/DI/ContentJson.h"
-#include "game/DI/TemplateValues.h"
 #include "game/Scenes/AnimatorGraphs.h"
+#include "game/Scenes/ContentJson.h"
 #include "game/Scenes/Layout.h"
+#include "game/Scenes/TemplateValues.h"
 
 namespace Scenes {
 
 namespace {
-
-using DI::TemplateValues;
 
 // A particle burst's designer values, read once per template.
 struct ParticleSettings {
@@ -89,13 +87,7 @@ void ApplyParticles(const ParticleSettings& s, Engine::ParticleSystem& ps) {
 }  // namespace
 
 nlohmann::json CoreTemplates::LoadValues(const std::string& name) {
-    auto doc = DI::LoadContentJson("Templates/" + name + ".json");
-    if (!doc || !doc->is_object()) {
-        if (doc)
-            Engine::Log::Error("Templates/" + name + ".json: top level: must be an object");
-        return nlohmann::json::object();
-    }
-    return *doc;
+    return LoadContentObject("Templates/" + name + ".json");
 }
 
 Engine::Template CoreTemplates::AudioPlayer() {

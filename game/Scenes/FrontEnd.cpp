@@ -25,13 +25,13 @@
 #include "game/Core/Camera/CameraZoomInputController.h"
 #include "game/Core/Window/WindowController.h"
 #include "game/Core/Window/WindowManager.h"
-#include "game/DI/ContentJson.h"
-#include "game/DI/TemplateValues.h"
 #include "game/Map/GlobalAnimations/CloudAnimatorController.h"
 #include "game/Map/GlobalAnimations/CloudTransitionAnimation.h"
 #include "game/Scenes/AnimatorGraphs.h"
+#include "game/Scenes/ContentJson.h"
 #include "game/Scenes/Layout.h"
 #include "game/Scenes/Palette.h"
+#include "game/Scenes/TemplateValues.h"
 #include "game/Scenes/UiKit.h"
 #include "game/Windows/GlobalMapWindow/GlobalMapWindow.h"
 #include "game/Windows/GlobalMapWindow/Region.h"
@@ -43,8 +43,6 @@ namespace Scenes {
 
 namespace {
 
-using DI::LoadContentJson;
-using DI::TemplateValues;
 using Engine::Color;
 using Engine::Vector2;
 
@@ -53,15 +51,6 @@ constexpr const char* kGlobalMapFile = "Configs/Region/GlobalMapLayout.json";
 constexpr const char* kGlobalMapLayout = "GlobalMap";
 constexpr const char* kCloudsFile = "Templates/Clouds.json";
 constexpr const char* kCloudsLayout = "Clouds";
-
-nlohmann::json LoadObject(const char* file) {
-    auto doc = LoadContentJson(file);
-    if (doc && !doc->is_object()) {
-        Engine::Log::Error(std::string(file) + ": top level: must be an object");
-        doc.reset();
-    }
-    return doc.value_or(nlohmann::json::object());
-}
 
 Engine::Canvas* ScreenCanvas(Engine::Scene& scene, const std::string& name, int sortingOrder) {
     Engine::GameObject* go = scene.CreateGameObject<Engine::RectTransform>(name);
@@ -152,7 +141,7 @@ void BuildRegion(const Layout& layout, Engine::Scene& scene, Engine::Transform* 
 }
 
 Engine::GameObject* BuildGlobalMap(Engine::Scene& scene, Engine::Transform* windows) {
-    const nlohmann::json doc = LoadObject(kGlobalMapFile);
+    const nlohmann::json doc = LoadContentObject(kGlobalMapFile);
     const TemplateValues v(doc, kGlobalMapFile);
     const Layout layout = Layout::Load(kGlobalMapLayout);
     const Layout::Built ui = layout.Build(scene, windows);
@@ -169,9 +158,9 @@ Engine::GameObject* BuildGlobalMap(Engine::Scene& scene, Engine::Transform* wind
                             colors.Color("completed", palette.Get("gold"))};
     Engine::GameObject* regions = ui.Object("GlobalMapWindow/Regions");
     // On a short canvas (a wide window) the islands shrink to stay between the banner and
-    // the play button; their names keep a readable size.
+    // the play button (the canvas height they keep clear); their names keep a readable size.
     auto* fit = regions->AddComponent<Engine::ShrinkToFit>();
-    fit->reserved = {0.0f, 600.0f};
+    fit->reserved = v.Vec2("regionsReserved", {0.0f, 600.0f});
     fit->keepTextSize = true;
     auto* manager = regions->AddComponent<Olvan::Windows::RegionManager>();
     const nlohmann::json& list = v.json().contains("regions") ? v.json()["regions"] : nlohmann::json::array();
@@ -196,7 +185,7 @@ Engine::GameObject* BuildGlobalMap(Engine::Scene& scene, Engine::Transform* wind
 
 void BuildClouds(Engine::Scene& scene, Olvan::Core::CameraBoundaryController* camera,
                  const std::vector<Engine::CanvasGroup*>& interfaceLayers) {
-    const nlohmann::json doc = LoadObject(kCloudsFile);
+    const nlohmann::json doc = LoadContentObject(kCloudsFile);
     const TemplateValues v(doc, kCloudsFile);
     Engine::Canvas* canvas = ScreenCanvas(scene, "CloudCanvas", v.Int("sortingOrder", 1000, -100000, 100000));
     // A veil under the puffs (content/Layouts/Clouds.json), so no gap between them shows the map
@@ -226,7 +215,7 @@ void BuildClouds(Engine::Scene& scene, Olvan::Core::CameraBoundaryController* ca
 
 void BuildFrontEnd(Engine::Scene& scene, Engine::GameObject& mapCamera,
                    const std::vector<Engine::CanvasGroup*>& interfaceLayers) {
-    const nlohmann::json cameraDoc = LoadObject(kCameraFile);
+    const nlohmann::json cameraDoc = LoadContentObject(kCameraFile);
     const TemplateValues cameraValues(cameraDoc, kCameraFile);
     Engine::RectTransform* boundaries = BuildBoundaries(scene, cameraValues);
     Olvan::Core::CameraBoundaryController* camera =

@@ -15,8 +15,8 @@
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/Text.h"
 #include "game/Core/Utils/GrayImageComponent.h"
-#include "game/DI/ContentJson.h"
 #include "game/Scenes/ContentCache.h"
+#include "game/Scenes/ContentJson.h"
 #include "game/Scenes/Palette.h"
 #include "game/Scenes/UiKit.h"
 
@@ -268,7 +268,7 @@ Layout Layout::Load(const std::string& name) {
 
 Layout Layout::Load(const std::string& name, const Palette& palette) {
     const std::string file = kFolder + name + ".json";
-    auto doc = DI::LoadContentJson(file);
+    auto doc = LoadContentJson(file);
     if (!doc) {
         Layout empty;
         empty._source = file;

@@ -17,14 +17,14 @@
 #include "engine/UI/RectTransform.h"
 #include "engine/UI/Toggle.h"
 #include "game/Core/SDK/SocialSDKInitializer.h"
-#include "game/DI/ContentJson.h"
-#include "game/DI/TemplateValues.h"
 #include "game/Loading/LoadingSceneController.h"
 #include "game/Loading/View/LoadingSceneView.h"
 #include "game/Loading/View/OpacityController.h"
 #include "game/Loading/View/PrivacyPolicy.h"
+#include "game/Scenes/ContentJson.h"
 #include "game/Scenes/Layout.h"
 #include "game/Scenes/Palette.h"
+#include "game/Scenes/TemplateValues.h"
 
 namespace Scenes {
 
@@ -35,9 +35,9 @@ constexpr const char* kLoadingLayout = "Loading";
 
 // The consent page: the policy text, the link, the consent toggle and play, wired to the
 // loading controller.
-Olvan::Loading::OpacityController* WirePage(const Layout::Built& ui, const DI::TemplateValues& v,
+Olvan::Loading::OpacityController* WirePage(const Layout::Built& ui, const TemplateValues& v,
                                             Olvan::Loading::LoadingSceneController* controller) {
-    const DI::TemplateValues fade = v.Object("fade");
+    const TemplateValues fade = v.Object("fade");
     Engine::GameObject* root = ui.Object("PrivacyPage");
     // Hidden from the first drawn frame; the controller's own hiding only comes with its Start.
     auto* group = root->AddComponent<Engine::CanvasGroup>();
@@ -82,12 +82,8 @@ Olvan::Loading::OpacityController* WirePage(const Layout::Built& ui, const DI::T
 }  // namespace
 
 void BuildLoadingScene(Engine::Scene& scene) {
-    nlohmann::json values = DI::LoadContentJson(kLoadingValuesFile).value_or(nlohmann::json::object());
-    if (!values.is_object()) {
-        Engine::Log::Error(std::string(kLoadingValuesFile) + ": top level: must be an object");
-        values = nlohmann::json::object();
-    }
-    const DI::TemplateValues v(values, kLoadingValuesFile);
+    const nlohmann::json values = LoadContentObject(kLoadingValuesFile);
+    const TemplateValues v(values, kLoadingValuesFile);
 
     Engine::GameObject* cameraObject = scene.CreateGameObject("Main Camera");
     cameraObject->transform()->SetPosition({0.0f, 0.0f, -10.0f});

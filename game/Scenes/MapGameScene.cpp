@@ -24,8 +24,6 @@
 #include "game/Core/Fx/OneShotFXManager.h"
 #include "game/Core/Utils/GrayButtonComponent.h"
 #include "game/Core/Utils/GrayImageComponent.h"
-#include "game/DI/SceneLookup.h"
-#include "game/DI/TemplateValues.h"
 #include "game/Map/Districts/DistrictAreaController.h"
 #include "game/Map/Districts/DistrictAreaManager.h"
 #include "game/Map/Districts/DistrictButtonController.h"
@@ -42,6 +40,8 @@
 #include "game/Scenes/AnimatorGraphs.h"
 #include "game/Scenes/CoreTemplates.h"
 #include "game/Scenes/Layout.h"
+#include "game/Scenes/SceneLookup.h"
+#include "game/Scenes/TemplateValues.h"
 #include "game/Scenes/UiKit.h"
 
 namespace Scenes {
@@ -50,7 +50,6 @@ namespace {
 
 namespace Districts = Olvan::Map::Districts;
 namespace MapUI = Olvan::Map::UI;
-using DI::TemplateValues;
 using Olvan::Core::Utils::GrayButtonComponent;
 using Olvan::Core::Utils::GrayImageComponent;
 
@@ -230,10 +229,10 @@ MapGameScene::Parts MapGameScene::Build(Engine::Scene& scene, Engine::GameObject
 
 MapGameScene::Parts MapGameScene::Find(Engine::Scene& scene) {
     Parts parts;
-    parts.controller = DI::FindComponent<Olvan::Map::MapGameController>(scene, kMapGameName);
-    parts.tipsManager = DI::FindComponent<Olvan::Map::Tips::TipsManager>(scene, kTipsName);
-    parts.districtManager = DI::FindComponent<Districts::DistrictManager>(scene, kDistrictsName);
-    parts.bottomUI = DI::FindComponent<MapUI::MapBottomUI>(scene, kBottomUIName);
+    parts.controller = FindComponent<Olvan::Map::MapGameController>(scene, kMapGameName);
+    parts.tipsManager = FindComponent<Olvan::Map::Tips::TipsManager>(scene, kTipsName);
+    parts.districtManager = FindComponent<Districts::DistrictManager>(scene, kDistrictsName);
+    parts.bottomUI = FindComponent<MapUI::MapBottomUI>(scene, kBottomUIName);
     return parts;
 }
 

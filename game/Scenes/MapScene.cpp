@@ -11,14 +11,14 @@
 #include "engine/UI/Canvas.h"
 #include "engine/UI/CanvasGroup.h"
 #include "engine/UI/RectTransform.h"
-#include "game/DI/ContentJson.h"
-#include "game/DI/TaskInstaller.h"
-#include "game/DI/TemplateValues.h"
 #include "game/Map/Graphs/RoadNetworkContent.h"
 #include "game/Scenes/AgentScene.h"
+#include "game/Scenes/ContentJson.h"
 #include "game/Scenes/CoreMapScene.h"
 #include "game/Scenes/FrontEnd.h"
 #include "game/Scenes/MapGameScene.h"
+#include "game/Scenes/TaskScene.h"
+#include "game/Scenes/TemplateValues.h"
 
 namespace Scenes {
 
@@ -30,7 +30,7 @@ Engine::GameObject* BuildCamera(Engine::Scene& scene, const nlohmann::json& layo
     Engine::GameObject* go = scene.CreateGameObject("Main Camera");
     auto* camera = go->AddComponent<Engine::Camera>();
     // Read field by field so a wrong value falls back on its own instead of failing the scene.
-    const DI::TemplateValues cam = DI::TemplateValues(layout, kMapLayoutFile).Object("camera");
+    const TemplateValues cam = TemplateValues(layout, kMapLayoutFile).Object("camera");
     const Engine::Vector2 position = cam.Vec2("position", {0.0f, 0.0f});
     go->transform()->SetPosition({position.x, position.y, -10.0f});
     camera->orthographicSize = cam.Float("orthographicSize", 20.0f);
@@ -70,11 +70,7 @@ std::optional<Olvan::Map::RoadNetworkContent::Data> BuildRoads(Engine::Scene& sc
 }  // namespace
 
 void BuildMapScene(Engine::Scene& scene) {
-    nlohmann::json layout = DI::LoadContentJson(kMapLayoutFile).value_or(nlohmann::json::object());
-    if (!layout.is_object()) {
-        Engine::Log::Error(std::string(kMapLayoutFile) + ": top level: must be an object");
-        layout = nlohmann::json::object();
-    }
+    const nlohmann::json layout = LoadContentObject(kMapLayoutFile);
     Engine::GameObject* camera = BuildCamera(scene, layout);
     Engine::GameObject* city = scene.CreateGameObject(kCityName);
     auto roads = BuildRoads(scene, city->transform());
@@ -83,7 +79,7 @@ void BuildMapScene(Engine::Scene& scene) {
     if (roads)
         MapGameScene::Build(scene, canvas, roads->districts);
     AgentScene::Build(scene, city->transform());
-    DI::TaskInstaller::Build(scene);
+    TaskScene::Build(scene);
     BuildFrontEnd(scene, *camera, {canvas->GetComponent<Engine::CanvasGroup>()});
 }
 

@@ -5,8 +5,8 @@
 #include "engine/Log/Log.h"
 #include "engine/Resources/ContentProblems.h"
 #include "engine/Resources/Resources.h"
-#include "game/DI/ContentJson.h"
 #include "game/Scenes/ContentCache.h"
+#include "game/Scenes/ContentJson.h"
 
 namespace Scenes {
 
@@ -26,7 +26,7 @@ const Palette& Palette::Shipped() {
     static Palette palette;
     static uint64_t generation = 0;
     if (!seen.Find(kFile)) {
-        auto doc = DI::LoadContentJson(kFile);
+        auto doc = LoadContentJson(kFile);
         palette = doc ? Parse(*doc, kFile) : Palette{};
         palette._generation = ++generation;
         seen.Keep(kFile, true);

@@ -6,10 +6,10 @@
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Scene.h"
 #include "engine/UI/CanvasGroup.h"
-#include "game/DI/TemplateValues.h"
 #include "game/Loading/View/SpinnerController.h"
 #include "game/Scenes/AnimatorGraphs.h"
 #include "game/Scenes/Layout.h"
+#include "game/Scenes/TemplateValues.h"
 
 namespace Scenes {
 
@@ -19,7 +19,7 @@ Engine::Template SpinnerTemplate::Make() {
 
 Engine::Template SpinnerTemplate::Make(const nlohmann::json& values, const std::string& source,
                                        const Layout& layout) {
-    const DI::TemplateValues v(values, source);
+    const TemplateValues v(values, source);
     // Read once: a broken value is reported once, not for every spinner made.
     auto controller = AnimatorGraphs::ForTemplate(v, "animator", "Spinner");
     auto ringController = AnimatorGraphs::ForTemplate(v, "ringAnimator", "SpinnerRing");

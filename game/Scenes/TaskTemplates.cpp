@@ -21,8 +21,6 @@
 #include "game/Core/AvatarLoader.h"
 #include "game/Core/ColorDestinationRadialProgressBar.h"
 #include "game/Core/Multisprite.h"
-#include "game/DI/ContentJson.h"
-#include "game/DI/TemplateValues.h"
 #include "game/Map/TaskFXs/Implementations/TaskProgressAnimatorControllerFX.h"
 #include "game/Map/TaskFXs/Implementations/TaskProgressEmojiFX.h"
 #include "game/Map/TaskFXs/Implementations/TaskProgressParticleControllerFX.h"
@@ -33,25 +31,20 @@
 #include "game/Map/Tasks/View/TaskController.h"
 #include "game/Map/Tasks/View/TaskViewController.h"
 #include "game/Scenes/AnimatorGraphs.h"
+#include "game/Scenes/ContentJson.h"
 #include "game/Scenes/Layout.h"
+#include "game/Scenes/TemplateValues.h"
 
 namespace Scenes {
 
 namespace {
 
 using namespace Olvan::Map::Task;
-using DI::LoadContentJson;
-using DI::TemplateValues;
 using Olvan::Map::Configs::ProgressActionTypeFX;
 
 TemplateValues Values(const char* name) {
     const std::string file = std::string("Templates/") + name + ".json";
-    nlohmann::json doc = LoadContentJson(file).value_or(nlohmann::json::object());
-    if (!doc.is_object()) {
-        Engine::Log::Error(file + ": top level: must be an object");
-        doc = nlohmann::json::object();
-    }
-    return TemplateValues(doc, file);
+    return TemplateValues(LoadContentObject(file), file);
 }
 
 // A custom animator curve that shows or hides a part of the marker.
@@ -75,6 +68,9 @@ Engine::Template TaskTemplates::TaskMarker(const Olvan::Map::Configs::ProgressAc
     const Engine::Color mid = v.Color("barMiddle", Engine::Color::FromHex("#F39C12"));
     const Engine::Color high = v.Color("barEnd", Engine::Color::FromHex("#E74C3C"));
     const Engine::Color success = v.Color("successColor", Engine::Color::FromHex("#27AE60"));
+    // Reactions pop up over the customer's head, clear of the ring (measured on screen: at 330
+    // they landed on the face); in the marker's layout pixels.
+    const Engine::Vector2 reactionsAt = v.Vec2("reactionsPosition", {0.0f, 480.0f});
     auto graph = AnimatorGraphs::ForTemplate(v, "animator", "TaskMarker");
     const Layout layout = Layout::Load("TaskMarker");
     return Engine::Template("TaskMarker", [=](Engine::GameObject& root) {
@@ -117,10 +113,8 @@ Engine::Template TaskTemplates::TaskMarker(const Olvan::Map::Configs::ProgressAc
         BindVisible(animator, "check", ui.Object("View/Content/Check"));
         BindVisible(animator, "cross", ui.Object("View/Content/Cross"));
 
-        // Reactions pop up over the customer's head, clear of the ring (measured on screen:
-        // at 330 they landed on the face).
         Engine::GameObject* fx = root.scene()->CreateGameObject("Reactions", root.transform());
-        fx->transform()->SetLocalPosition({0.0f, 480.0f * unit, 0.0f});
+        fx->transform()->SetLocalPosition({reactionsAt.x * unit, reactionsAt.y * unit, 0.0f});
         auto* queue = fx->AddComponent<TaskProgressQueueController>();
         queue->SetConfig(reactions);
         view->taskProgressQueueController = queue;
@@ -132,6 +126,8 @@ Engine::Template TaskTemplates::TaskProgressFX() {
     const float unit = v.Float("scale", 0.01f, 0.0001f, 10.0f);
     const int sorting = v.Int("sortingOrder", 60, -1000, 1000);
     const int padding = v.Int("padding", 20, 0, 200);
+    // Where the reaction's canvas stands over the point it is played at, in its layout pixels.
+    const Engine::Vector2 offset = v.Vec2("offset", {0.0f, 64.0f});
     auto graph = AnimatorGraphs::ForTemplate(v, "animator", "TaskProgressFX");
     const Layout layout = Layout::Load("TaskProgressFX");
     return Engine::Template("TaskProgressFX", [=](Engine::GameObject& root) {
@@ -145,7 +141,7 @@ Engine::Template TaskTemplates::TaskProgressFX() {
         auto* canvas = view->AddComponent<Engine::Canvas>(Engine::CanvasRenderMode::WorldSpace);
         canvas->SetSortingOrder(sorting);
         view->transform()->SetLocalScale({unit, unit, 1.0f});
-        view->transform()->SetLocalPosition({0.0f, 64.0f * unit, 0.0f});
+        view->transform()->SetLocalPosition({offset.x * unit, offset.y * unit, 0.0f});
         // The animation pops, turns and fades the object it sits on: a child, so that the world
         // canvas keeps its pixel-to-world scale.
         Engine::GameObject* content = ui.Object("View/Content");

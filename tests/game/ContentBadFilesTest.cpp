@@ -10,7 +10,6 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
-#include "engine/Animation/AnimatorController.h"
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Scene.h"
 #include "engine/Log/Log.h"
@@ -33,7 +32,6 @@
 #include "game/Scenes/AnimatorGraphs.h"
 #include "game/Scenes/CoreTemplates.h"
 
-using Engine::AnimatorController;
 using Engine::LogCapture;
 using Engine::LogLevel;
 using Engine::Resources;
@@ -73,11 +71,9 @@ const std::vector<Loader>& Loaders() {
          [](const fs::path&) {
              Runtime runtime;
              Engine::Scene scene(runtime, "Map");
-             (void)DI::TaskInstaller::Build(scene);
+             (void)Scenes::TaskScene::Build(scene);
          }},
         {"Animators/Tip.json", [](const fs::path&) { (void)Scenes::AnimatorGraphs::Load("Tip"); }},
-        {"Animators/Test.json",
-         [](const fs::path& root) { (void)AnimatorController::Load(root / "Animators/Test.json"); }},
     };
     return loaders;
 }
@@ -86,8 +82,7 @@ std::string Shipped(const char* path) {
     std::ifstream in(fs::path(PARCEL_CONTENT_DIR) / path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
-    // The animator has no file of its own in content; any valid graph serves to cut short.
-    return s.str().empty() ? R"({"states": [{"name": "A"}], "parameters": []})" : s.str();
+    return s.str();
 }
 
 class ContentBadFiles : public ::testing::Test {
@@ -193,7 +188,7 @@ TEST_F(ContentBadFiles, ValuesThatCannotBePlayedAreRefusedWithTheirRange) {
          [] {
              Runtime runtime;
              Engine::Scene scene(runtime, "Map");
-             (void)DI::TaskInstaller::Build(scene);
+             (void)Scenes::TaskScene::Build(scene);
          }},
         {"Scenes/MapCore.json",
          [] {

@@ -19,6 +19,7 @@
 #include "game/MapGameTestScene.h"
 #include "game/Scenes/AgentScene.h"
 #include "game/Scenes/MapGameScene.h"
+#include "game/Scenes/TaskTemplates.h"
 
 using Olvan::Core::Score::GoodsType;
 using Olvan::Map::Configs::AgentsManagerConfig;
@@ -150,6 +151,23 @@ TEST_F(DesignerValuesInContent, TheBuildersUseTheFleetAndTheCurrenciesOfTheFiles
     EXPECT_EQ(game.bottomUI->vehicleButton->PlayerUpgradeData().price.type, GoodsType::STANDART_CURRENCY);
     EXPECT_EQ(game.bottomUI->speedUpButton->PlayerUpgradeData().price.type, GoodsType::PREMIUM_CURRENCY);
     EXPECT_EQ(game.bottomUI->incomeButton->PlayerUpgradeData().price.type, GoodsType::PREMIUM_CURRENCY);
+}
+
+// Where an order's reactions pop up is the templates' to say, as every other placement.
+TEST_F(DesignerValuesInContent, TheReactionsStandWhereTheTemplatesPutThem) {
+    Put("Templates/TaskMarker.json", R"({"scale": 0.01, "reactionsPosition": [20, 300]})");
+    Put("Templates/TaskProgressFX.json", R"({"scale": 0.01, "offset": [0, 90]})");
+    Engine::Runtime runtime;
+    Engine::Scene scene(runtime, "Map");
+    Engine::GameObject* marker = Scenes::TaskTemplates::TaskMarker(nullptr).Instantiate(scene);
+    ASSERT_NE(marker, nullptr);
+    const Engine::Transform* reactions = marker->transform()->Find("Reactions");
+    ASSERT_NE(reactions, nullptr);
+    EXPECT_FLOAT_EQ(reactions->localPosition().x, 0.2f);
+    EXPECT_FLOAT_EQ(reactions->localPosition().y, 3.0f);
+    Engine::GameObject* reaction = Scenes::TaskTemplates::TaskProgressFX().Instantiate(scene);
+    ASSERT_NE(reaction, nullptr);
+    EXPECT_FLOAT_EQ(reaction->transform()->Find("View")->localPosition().y, 0.9f);
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ struct LoopScene : MapGameTest::Scene {
                                         {Scenes::AgentScene::Vehicle({{"speed", 40.0}}, "test vehicle"),
                                          Scenes::AgentScene::ArrivalContainer({}, "test container"),
                                          Scenes::AgentScene::RouteLine({}, "test line")});
-            tasks = DI::TaskInstaller::Build(scene);
+            tasks = Scenes::TaskScene::Build(scene);
             tasks.generator->AutoStart = false;
             DI::TaskInstaller::Install(container, tasks);
             container.Resolve<Olvan::Map::Configs::TaskListConfig>().taskList = {std::move(kind)};

@@ -32,7 +32,7 @@ TEST(TaskInstallerTest, ShippedContentBringsOrdersOntoTheMap) {
 
     WPManager* wp = TaskFixtures::BuildSquareCity(scene);
     runtime.HoldWake();
-    const DI::TaskInstaller::Parts parts = DI::TaskInstaller::Build(scene);
+    const DI::TaskInstaller::Parts parts = Scenes::TaskScene::Build(scene);
     container.Bind<Olvan::Core::Events::EventManager>().AsSingle();
     container.Bind<WPManager>().FromInstance(wp);
     container.Bind<Player::PlayerConfig>().AsSingle();

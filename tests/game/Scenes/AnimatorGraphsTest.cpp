@@ -12,9 +12,9 @@
 #include "engine/Core/Scene.h"
 #include "engine/Log/Log.h"
 #include "engine/Resources/Resources.h"
-#include "game/DI/TemplateValues.h"
 #include "game/Scenes/AnimatorGraphs.h"
 #include "game/Scenes/Layout.h"
+#include "game/Scenes/TemplateValues.h"
 #include "tests/game/Scenes/ContentRootFixture.h"
 
 using namespace Engine;
@@ -87,15 +87,15 @@ TEST_F(AnimatorGraphs, ATemplatesOwnGraphComesFirstAndABrokenOneFallsBackToTheFi
     Put("Animators/Grow.json", kGrow);
     nlohmann::json own = {{"animator", nlohmann::json::parse(kGrow)}};
     own["animator"]["name"] = "OwnGrow";
-    EXPECT_EQ(
-        Scenes::AnimatorGraphs::ForTemplate(DI::TemplateValues(own, "Templates/T.json"), "animator", "Grow")
-            ->name,
-        "OwnGrow");
+    EXPECT_EQ(Scenes::AnimatorGraphs::ForTemplate(Scenes::TemplateValues(own, "Templates/T.json"), "animator",
+                                                  "Grow")
+                  ->name,
+              "OwnGrow");
 
     own["animator"]["defaultState"] = "Nowhere";
     LogCapture log;
-    auto graph =
-        Scenes::AnimatorGraphs::ForTemplate(DI::TemplateValues(own, "Templates/T.json"), "animator", "Grow");
+    auto graph = Scenes::AnimatorGraphs::ForTemplate(Scenes::TemplateValues(own, "Templates/T.json"),
+                                                     "animator", "Grow");
     ASSERT_NE(graph, nullptr);
     EXPECT_EQ(graph->name, "Grow");
     ASSERT_EQ(log.Count(LogLevel::Error), 1u);

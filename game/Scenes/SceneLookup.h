@@ -3,7 +3,7 @@
 #include "engine/Core/GameObject.h"
 #include "engine/Core/Scene.h"
 
-namespace DI {
+namespace Scenes {
 
 // The first component of type T on a scene object of that name: how installers find the parts a
 // scene was built with when they bind them.
@@ -16,4 +16,4 @@ T* FindComponent(Engine::Scene& scene, const char* objectName) {
     return nullptr;
 }
 
-}  // namespace DI
+}  // namespace Scenes

@@ -1,9 +1,9 @@
-#include "game/DI/TemplateValues.h"
+#include "game/Scenes/TemplateValues.h"
 
 #include "engine/Resources/ContentReader.h"
 #include "engine/Resources/Resources.h"
 
-namespace DI {
+namespace Scenes {
 
 namespace {
 using Engine::ContentReader;
@@ -113,4 +113,4 @@ TemplateValues TemplateValues::Object(const std::string& field) const {
                           _prefix + field + ".");
 }
 
-}  // namespace DI
+}  // namespace Scenes

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Log/Log.h"
-#include "game/DI/TemplateValues.h"
+#include "game/Scenes/TemplateValues.h"
 
 using namespace Engine;
 
@@ -16,7 +16,7 @@ TEST(TemplateValues, NumbersBeyondTheFloatRangeFallBackWithAnError) {
         "big": 1e300, "small": -1e300, "edge": 3.4e38,
         "far": [1e300, 0], "near": [0, -1e39], "fine": [1.5, -2]
     })");
-    const DI::TemplateValues v(values, "Templates/Test.json");
+    const Scenes::TemplateValues v(values, "Templates/Test.json");
     LogCapture log;
     EXPECT_EQ(v.Float("big", 2.0f), 2.0f);
     EXPECT_EQ(v.Float("small", 2.0f, -1e38f, 1e38f), 2.0f);
@@ -37,7 +37,7 @@ TEST(TemplateValues, NumbersBeyondTheFloatRangeFallBackWithAnError) {
 TEST(TemplateValues, TheBoundsTheLineNamesAreAccepted) {
     const auto values =
         nlohmann::json::parse(R"({"low": 0.1, "high": 100, "below": 0.0999, "huge": 18446744073709551615})");
-    const DI::TemplateValues v(values, "Templates/Test.json");
+    const Scenes::TemplateValues v(values, "Templates/Test.json");
     LogCapture log;
     EXPECT_EQ(v.Float("low", 3.0f, 0.1f, 100.0f), 0.1f);
     EXPECT_EQ(v.Float("high", 3.0f, 0.1f, 100.0f), 100.0f);

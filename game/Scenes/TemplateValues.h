@@ -12,7 +12,7 @@ namespace Engine {
 class Sprite;
 }  // namespace Engine
 
-namespace DI {
+namespace Scenes {
 
 // Reads designer values from a template's JSON object. A value of the wrong kind is reported
 // as "<source>: <field>: problem" and the default is used, so a typo shows on screen instead of
@@ -54,4 +54,4 @@ class TemplateValues {
     std::string _prefix;  // the path of a nested object, "animator."
 };
 
-}  // namespace DI
+}  // namespace Scenes
