@@ -180,8 +180,8 @@ void RoutineScheduler::Tick() {
     // Routines started during this pass land past `n` and wait for the next one.
     const size_t n = _order.size();
     for (size_t i = 0; i < n; ++i) {
-        // The record a few ahead, and the frame of the one after this (its record asked for
-        // earlier): the frame is where the routine resumes.
+        // The record twice the look-ahead away, and the frame of the one a look-ahead away
+        // (its record was asked for that many entries ago): the frame is where it resumes.
         if (i + 2 * kPrefetchAhead < n)
             __builtin_prefetch(_order[i + 2 * kPrefetchAhead].task);
         if (i + kPrefetchAhead < n)
