@@ -243,7 +243,7 @@ void Animator::Enter(int state) {
 
 void Animator::ResolveTargets() {
     Wake();
-    _curveSlots.clear();
+    ClearCurveSlots();
     _settled = false;
     if (!gameObject() || !_controller || _state < 0)
         return;
@@ -267,7 +267,8 @@ void Animator::ResolveTargets() {
         _spriteRenderer = go->GetComponent<SpriteRenderer>();
         _image = go->GetComponent<Image>();
     }
-    _curveSlots.reserve(clip->curves.size());
+    if (clip->curves.size() > kInlineCurveSlots)
+        _moreCurveSlots.reserve(clip->curves.size() - kInlineCurveSlots);
     for (const PropertyCurve& c : clip->curves) {
         int index = -1;
         if (c.property == AnimatedProperty::Custom && !_bindings.empty()) {
@@ -276,7 +277,7 @@ void Animator::ResolveTargets() {
                 if (_bindings[i].hash == h)
                     index = static_cast<int>(i);
         }
-        _curveSlots.push_back({index, 0, false, 0});
+        AddCurveSlot({index, 0, false, 0});
     }
 }
 
@@ -292,7 +293,7 @@ bool Animator::PlayCurrent(Guard& guard) {
         const PropertyCurve& c = clip->curves[i];
         if (c.curve.empty())
             continue;
-        CurveSlot* slot = i < _curveSlots.size() ? &_curveSlots[i] : nullptr;
+        CurveSlot* slot = CurveSlotAt(i);
         const float v = slot ? c.curve.Evaluate(t, slot->segment) : c.curve.Evaluate(t);
         switch (c.property) {
             case AnimatedProperty::Alpha:

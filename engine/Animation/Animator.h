@@ -137,9 +137,6 @@ class Animator : public Component {
     static void WakeOnChange(void* self) { static_cast<Animator*>(self)->Wake(); }
 
     std::shared_ptr<const AnimatorController> _controller;
-    std::vector<Param> _params;
-    std::vector<Handler> _handlers;
-    std::vector<Binding> _bindings;
     // Per curve of the playing clip.
     struct CurveSlot {
         int binding = -1;       // index into _bindings, -1 none, -2 none and said so
@@ -147,8 +144,28 @@ class Animator : public Component {
         bool sent = false;      // the binding has had a value since the state began
         uint32_t lastBits = 0;  // ... and this was it
     };
-    std::vector<CurveSlot> _curveSlots;
-    mutable std::vector<int32_t> _warned;
+    // Most clips animate one or two properties: their slots sit in the animator itself, so a
+    // frame of a fleet's animators does not visit another block per animator; more go beyond.
+    static constexpr size_t kInlineCurveSlots = 2;
+    CurveSlot _inlineCurveSlots[kInlineCurveSlots];
+    size_t _curveSlotCount = 0;
+    std::vector<CurveSlot> _moreCurveSlots;
+    CurveSlot* CurveSlotAt(size_t i) {
+        if (i >= _curveSlotCount)
+            return nullptr;
+        return i < kInlineCurveSlots ? &_inlineCurveSlots[i] : &_moreCurveSlots[i - kInlineCurveSlots];
+    }
+    void ClearCurveSlots() {
+        _curveSlotCount = 0;
+        _moreCurveSlots.clear();
+    }
+    void AddCurveSlot(const CurveSlot& slot) {
+        if (_curveSlotCount < kInlineCurveSlots)
+            _inlineCurveSlots[_curveSlotCount] = slot;
+        else
+            _moreCurveSlots.push_back(slot);
+        ++_curveSlotCount;
+    }
 
     int _state = -1;
     // The playing state's clip length, read once as the state starts: the clip is part of a
@@ -179,6 +196,13 @@ class Animator : public Component {
     double _lastEventTime = 0.0;
     bool _asleep = false;
     double _sleptAt = 0.0;  // the system's elapsed time as this one fell asleep
+
+    // Looked at when something changes, not in a frame that only plays the clip on: after what
+    // every frame reads, so a fleet's animators each touch fewer lines a frame.
+    std::vector<Param> _params;
+    std::vector<Handler> _handlers;
+    std::vector<Binding> _bindings;
+    mutable std::vector<int32_t> _warned;
 
     // The colour and sprite targets found on the object, and its component count then.
     bool _targetsFound = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Animation/Animator.h"
+#include "engine/Core/Prefetch.h"
 #include "engine/Core/Time.h"
 
 namespace Engine {
@@ -71,9 +72,13 @@ void AnimatorSystem::Tick() {
     _elapsed += static_cast<double>(dt);
     // Animators enabled during the pass (by an event handler) join from the next frame.
     const size_t n = _animators.size();
-    for (size_t i = 0; i < n; ++i)
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kPrefetchAhead < n)
+            if (const Animator* next = _animators[i + kPrefetchAhead].animator)
+                PrefetchLines(next, 4);
         if (Animator* a = _animators[i].animator; a && !_animators[i].asleep)
             a->Advance(dt);
+    }
     if (_holes)
         Compact();
 }

@@ -10,11 +10,12 @@ Component::~Component() {
         _gameObject->scene()->runtime().Unregister(this);
 }
 
-Transform* Component::transform() const {
-    return _gameObject ? _gameObject->transform() : nullptr;
-}
-
 void Component::Inject(DI::Container&) {}
+
+void Component::SetUpdateAsleep(bool asleep) {
+    if (_gameObject)
+        _gameObject->scene()->runtime().SetUpdateAsleep(this, asleep);
+}
 
 bool Component::isActiveAndEnabled() const {
     return _enabled && _gameObject && _gameObject->activeInHierarchy() && !IsDestroyed();

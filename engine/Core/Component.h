@@ -24,7 +24,7 @@ class Component : public Object {
     ~Component() override;
 
     GameObject* gameObject() const { return _gameObject; }
-    Transform* transform() const;
+    Transform* transform() const { return _transform; }
 
     bool enabled() const { return _enabled; }
     void SetEnabled(bool value);
@@ -62,10 +62,21 @@ class Component : public Object {
   protected:
     Component() = default;
 
+    // While asleep, the frame's Update pass goes past this component without calling it, so
+    // thousands of components waiting on something cost the frame nothing. For an Update that
+    // has nothing to do until a callback of the component's own wakes it again; a component
+    // that is not listed for Update (it declares none) ignores this.
+    void SetUpdateAsleep(bool asleep);
+
   private:
     friend class GameObject;
     friend class Runtime;
     GameObject* _gameObject = nullptr;
+    // The object's transform and its active-in-hierarchy flag, copied here by the object: the
+    // frame's passes and most updates ask for them every frame, and reading them off the
+    // component spares a thousand-strong fleet a visit to each object.
+    Transform* _transform = nullptr;
+    bool _objectActive = true;
     bool _enabled = true;
     bool _injected = false;
     bool _awoken = false;

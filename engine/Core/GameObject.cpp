@@ -21,14 +21,18 @@ GameObject::~GameObject() {
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->_gameObject = this;
+    c->_objectActive = _activeInHierarchy;
     ++_componentChanges;
     if (!_transform) {
         // The first component is always the transform; it takes no callbacks.
         _transform = static_cast<Transform*>(c);
+        c->_transform = _transform;
+        _transform->_parentTransform = _parent ? _parent->_transform : nullptr;
         c->_injected = c->_awoken = c->_started = true;
         _components.push_back(std::move(component));
         return;
     }
+    c->_transform = _transform;
     _components.push_back(std::move(component));
     _scene->runtime().Register(c);
 }
@@ -56,7 +60,7 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
     bool now = parentActive && _activeSelf;
     if (now == _activeInHierarchy)
         return;
-    _activeInHierarchy = now;
+    SetActiveInHierarchyFlag(now);
     Runtime& rt = _scene->runtime();
     rt.ActivationChanged();
     // Index loops: a callback may add components or children.
@@ -85,10 +89,22 @@ void GameObject::RefreshActiveInHierarchy(bool parentActive) {
             child->RefreshActiveInHierarchy(_activeInHierarchy);
 }
 
+void GameObject::SetActiveInHierarchyFlag(bool value) {
+    _activeInHierarchy = value;
+    for (const auto& c : _components)
+        c->_objectActive = value;
+}
+
+void GameObject::SetParentObject(GameObject* parent) {
+    _parent = parent;
+    if (_transform)
+        _transform->_parentTransform = parent ? parent->_transform : nullptr;
+}
+
 std::unique_ptr<GameObject> GameObject::DetachFromParent() {
     std::unique_ptr<GameObject> owned = siblings().Remove(this);
     if (owned)
-        _parent = nullptr;
+        SetParentObject(nullptr);
     return owned;
 }
 

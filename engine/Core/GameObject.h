@@ -121,6 +121,10 @@ class GameObject final : public Object {
     void ComponentDestroyRequested(Component* c);
     void DetachComponent(Component* c);
     void RefreshActiveInHierarchy(bool parentActive);
+    // Sets the flag and its copy in every component.
+    void SetActiveInHierarchyFlag(bool value);
+    // Sets the parent and tells the transform, which keeps its parent's transform at hand.
+    void SetParentObject(GameObject* parent);
     std::unique_ptr<GameObject> DetachFromParent();
     // The list this object is in: its parent's children or its scene's roots.
     ChildList& siblings() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Core/GameObject.h"
+#include "engine/Core/Prefetch.h"
 #include "engine/Core/Scene.h"
 #include "engine/Core/Time.h"
 #include "engine/DI/Container.h"
@@ -61,6 +62,10 @@ void List(std::vector<Component*>& list, Component* c, int& index) {
     index = static_cast<int>(list.size());
     list.push_back(c);
 }
+void List(std::vector<Component*>& list, std::vector<uint8_t>& asleep, Component* c, int& index) {
+    List(list, c, index);
+    asleep.push_back(0);
+}
 void Unlist(std::vector<Component*>& list, const Component* c, int& index, size_t& holes) {
     if (index >= 0 && static_cast<size_t>(index) < list.size() && list[static_cast<size_t>(index)] == c) {
         list[static_cast<size_t>(index)] = nullptr;
@@ -77,6 +82,22 @@ void CompactList(std::vector<Component*>& list, int Component::*index) {
         }
     list.resize(w);
 }
+void CompactList(std::vector<Component*>& list, std::vector<uint8_t>& asleep, int Component::*index) {
+    size_t w = 0;
+    for (size_t r = 0; r < list.size(); ++r)
+        if (Component* c = list[r]) {
+            c->*index = static_cast<int>(w);
+            asleep[w] = asleep[r];
+            list[w++] = c;
+        }
+    list.resize(w);
+    asleep.resize(w);
+}
+void SetAsleepAt(const std::vector<Component*>& list, std::vector<uint8_t>& asleep, const Component* c,
+                 int index, bool value) {
+    if (index >= 0 && static_cast<size_t>(index) < list.size() && list[static_cast<size_t>(index)] == c)
+        asleep[static_cast<size_t>(index)] = value ? 1 : 0;
+}
 }  // namespace
 
 void Runtime::Register(Component* c) {
@@ -84,7 +105,7 @@ void Runtime::Register(Component* c) {
     _registry.push_back(c);
     List(_toStart, c, c->_startIndex);
     if (!c->_noUpdate)
-        List(_updaters, c, c->_updateIndex);
+        List(_updaters, _updatersAsleep, c, c->_updateIndex);
     if (!c->_noLateUpdate)
         List(_lateUpdaters, c, c->_lateUpdateIndex);
     if (IsHeld(c)) {
@@ -194,7 +215,7 @@ void Runtime::RunStarts() {
             Unlist(_toStart, c, c->_startIndex, _phaseHoles);
             continue;
         }
-        if (!c->_awoken || !c->_enabled || !c->_gameObject->_activeInHierarchy)
+        if (!c->_awoken || !c->_enabled || !c->_objectActive)
             continue;
         c->_started = true;
         Unlist(_toStart, c, c->_startIndex, _phaseHoles);
@@ -205,8 +226,13 @@ void Runtime::RunStarts() {
 void Runtime::RunUpdates() {
     // Components made during this pass have not started and wait for the next frame.
     for (size_t i = 0; i < _updaters.size(); ++i) {
+        if (i + kPrefetchAhead < _updaters.size() && !_updatersAsleep[i + kPrefetchAhead])
+            if (const Component* next = _updaters[i + kPrefetchAhead])
+                PrefetchLines(next, 2);
+        if (_updatersAsleep[i])
+            continue;
         Component* c = _updaters[i];
-        if (!c || !c->_started || !c->_enabled || !c->_gameObject->_activeInHierarchy)
+        if (!c || !c->_started || !c->_enabled || !c->_objectActive)
             continue;
         c->Update();
     }
@@ -214,11 +240,18 @@ void Runtime::RunUpdates() {
 
 void Runtime::RunLateUpdates() {
     for (size_t i = 0; i < _lateUpdaters.size(); ++i) {
+        if (i + kPrefetchAhead < _lateUpdaters.size())
+            if (const Component* next = _lateUpdaters[i + kPrefetchAhead])
+                PrefetchLines(next, 2);
         Component* c = _lateUpdaters[i];
-        if (!c || !c->_started || !c->_enabled || !c->_gameObject->_activeInHierarchy)
+        if (!c || !c->_started || !c->_enabled || !c->_objectActive)
             continue;
         c->LateUpdate();
     }
+}
+
+void Runtime::SetUpdateAsleep(const Component* c, bool asleep) {
+    SetAsleepAt(_updaters, _updatersAsleep, c, c->_updateIndex, asleep);
 }
 
 void Runtime::QueueDestroy(Object* obj, float delay) {
@@ -258,7 +291,7 @@ void Runtime::Compact() {
     // every component whenever anything went.
     if (_phaseHoles > 0 && _phaseHoles * 4 >= _toStart.size() + _updaters.size() + _lateUpdaters.size()) {
         CompactList(_toStart, &Component::_startIndex);
-        CompactList(_updaters, &Component::_updateIndex);
+        CompactList(_updaters, _updatersAsleep, &Component::_updateIndex);
         CompactList(_lateUpdaters, &Component::_lateUpdateIndex);
         _phaseHoles = 0;
     }

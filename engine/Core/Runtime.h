@@ -103,6 +103,11 @@ class Runtime {
     void RunLateUpdates();
     void RunDestroys(float scaledDt);
 
+    // A component whose Update has nothing to do until something tells it otherwise is passed
+    // over without a visit while asleep; it still counts as updating for everything else
+    // (order, enabling, starting). See Component::SetUpdateAsleep.
+    void SetUpdateAsleep(const Component* c, bool asleep);
+
     void QueueDestroy(Object* obj, float delay);
     void DestroyNow(Object* obj);
 
@@ -156,6 +161,8 @@ class Runtime {
     std::vector<Component*> _toStart;
     std::vector<Component*> _updaters;
     std::vector<Component*> _lateUpdaters;
+    // Beside the Update list, one flag per entry: asleep (see SetUpdateAsleep).
+    std::vector<uint8_t> _updatersAsleep;
     size_t _registryHoles = 0;  // nulls in the registry, and in the three lists below it
     size_t _phaseHoles = 0;
     int _wakeHolds = 0;

@@ -33,8 +33,8 @@ GameObject* Scene::NewObject(std::string objectName, Transform* parent) {
     GameObject* go = owned.get();
     if (parent) {
         GameObject* p = parent->gameObject();
-        go->_parent = p;
-        go->_activeInHierarchy = p->activeInHierarchy();
+        go->SetParentObject(p);
+        go->SetActiveInHierarchyFlag(p->activeInHierarchy());
         p->_children.Append(std::move(owned));
     } else {
         owner->_roots.Append(std::move(owned));

@@ -22,11 +22,6 @@ Transform::~Transform() {
         _notice(_noticeArg);
 }
 
-Transform* Transform::parent() const {
-    GameObject* p = gameObject()->parentObject();
-    return p ? p->transform() : nullptr;
-}
-
 Vector3 Transform::TransformPoint(const Vector3& local) const {
     // Containers (the city, its vehicle layer) sit at the origin unturned and unscaled. For
     // them the general sum gives each finite coordinate back unchanged, except that a zero
@@ -57,6 +52,9 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
 
 void Transform::ForgetWorld() {
     _worldKnown = false;
+    if (!_childWorldKnown)
+        return;
+    _childWorldKnown = false;
     // The hottest walk of all (every move of anything with children), and nothing on the way
     // changes the children.
     gameObject()->childList().EachQuietly([](GameObject* child) {
@@ -72,6 +70,7 @@ void Transform::LearnWorld() const {
     if (Transform* p = parent()) {
         _worldRotation = (p->rotation() * _localRotation).normalized();
         _worldPosition = p->TransformPoint(_localPosition);
+        p->_childWorldKnown = true;
     } else {
         _worldRotation = _localRotation;
         _worldPosition = _localPosition;
@@ -141,7 +140,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         GameObject* p = newParent->gameObject();
         if (p->scene() != go->scene())
             go->ReassignScene(p->scene());
-        go->_parent = p;
+        go->SetParentObject(p);
         p->_children.Append(std::move(owned));
     } else {
         go->_scene->_roots.Append(std::move(owned));

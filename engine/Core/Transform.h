@@ -87,7 +87,7 @@ class Transform : public Component {
     Vector3 InverseTransformPoint(const Vector3& world) const;
     Vector3 TransformDirection(const Vector3& local) const { return rotation() * local; }
 
-    Transform* parent() const;
+    Transform* parent() const { return _parentTransform; }
     void SetParent(Transform* newParent, bool worldPositionStays = true);
     Transform* root() const;
     int childCount() const;
@@ -101,6 +101,7 @@ class Transform : public Component {
     bool IsChildOf(const Transform* other) const;
 
   private:
+    friend class GameObject;
     // Equal to the bit, so that a zero's sign or a NaN is still stored as given.
     template <class T>
     static bool SameBits(const T& a, const T& b) {
@@ -132,7 +133,14 @@ class Transform : public Component {
     mutable Vector3 _worldPosition;
     mutable Quaternion _worldRotation;
     mutable bool _worldKnown = false;
+    // Set when a child has remembered its world pose since this one last forgot its own: a
+    // moving vehicle's children (its body, its parcel) are rarely read in world space, and
+    // without this every move would still visit each of them to find nothing to forget.
+    mutable bool _childWorldKnown = false;
     uint32_t _localChanges = 0;
+    // The parent object's transform, kept by the object: every world-space read and write
+    // walks up through it, and going through the object would visit it too.
+    Transform* _parentTransform = nullptr;
     void (*_notice)(void*) = nullptr;
     void* _noticeArg = nullptr;
 };

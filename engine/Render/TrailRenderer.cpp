@@ -39,9 +39,10 @@ void TrailRenderer::LateUpdate() {
     // The last point follows the object until it is far enough from the one before it to
     // stand on its own; then a new head starts.
     const size_t n = _points.size();
-    if (n - _first >= 2 && Vector3::Distance(_points[n - 2].position, here) < minVertexDistance) {
+    if (n - _first >= 2 && Vector3::Distance(_beforeLastPosition, here) < minVertexDistance) {
         _points[n - 1] = {here, now};
-    } else if (Vector3::Distance(_points[n - 1].position, here) > 0.0f) {
+        _lastPosition = here;
+    } else if (Vector3::Distance(_lastPosition, here) > 0.0f) {
         Push({here, now});
     } else {
         _points[n - 1].birthTime = now;

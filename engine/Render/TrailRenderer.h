@@ -30,7 +30,6 @@ class TrailRenderer : public Renderer {
     float startWidth = 0.2f;
     float endWidth = 0.0f;
     float widthMultiplier = 1.0f;
-    Gradient colorGradient;
 
     // Oldest first; the last point follows the object.
     const std::vector<Point>& points() const {
@@ -69,10 +68,23 @@ class TrailRenderer : public Renderer {
         if (_points.size() == _points.capacity())
             DropExpired();
         _points.push_back(p);
+        _beforeLastPosition = _lastPosition;
+        _lastPosition = p.position;
     }
 
+    // Beside the settings the frame's update reads: a fleet's trails are each visited once a
+    // frame, and the fewer lines that visit touches the better.
     mutable std::vector<Point> _points;  // from _first on: the live points
     mutable size_t _first = 0;
+    // The positions of the last two points (while there are that many), kept here as well: the
+    // frame's update compares the object's position with them, and reading them from the
+    // points' storage would visit its far end every frame.
+    Vector3 _lastPosition;
+    Vector3 _beforeLastPosition;
+
+  public:
+    // Read when drawn; kept after what every frame reads.
+    Gradient colorGradient;
 };
 
 }  // namespace Engine

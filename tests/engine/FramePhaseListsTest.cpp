@@ -56,6 +56,18 @@ class Maker : public Component {
     }
 };
 
+// An Update with nothing to show.
+class SilentUpdater : public Component {
+  public:
+    void Update() override {}
+};
+// Sleeps its Update on request; a named Update so the order shows.
+class NappingUpdater : public Component {
+  public:
+    void Nap(bool asleep) { SetUpdateAsleep(asleep); }
+    void Update() override { NotePhase("Napper.Update"); }
+};
+
 TEST(FramePhaseLists, EveryClassWithUpdatesIsVisitedInCreationOrder) {
     std::vector<std::string> calls;
     gPhaseCalls = &calls;
@@ -90,6 +102,43 @@ TEST(FramePhaseLists, EveryClassWithUpdatesIsVisitedInCreationOrder) {
         runtime.loop().Step(0.1f);
         EXPECT_EQ(calls, (std::vector<std::string>{"Mover.Update", "Maker.Update", "Secretive.Update",
                                                    "LateMover.LateUpdate"}));
+    }
+    gPhaseCalls = nullptr;
+}
+
+// A sleeping Update is passed over until its component wakes it, also across the lists'
+// compaction after many components went; awake again, it comes in its creation place.
+TEST(FramePhaseLists, ASleepingUpdateIsSkippedUntilWokenAndKeepsItsPlace) {
+    std::vector<std::string> calls;
+    gPhaseCalls = &calls;
+    {
+        Runtime runtime;
+        Scene scene(runtime, "Test");
+        std::vector<GameObject*> crowd;
+        for (int i = 0; i < 8; ++i)
+            crowd.push_back(scene.CreateGameObject("Crowd"));
+        for (GameObject* go : crowd)
+            go->AddComponent<SilentUpdater>();
+        NappingUpdater* sleeper = scene.CreateGameObject("S")->AddComponent<NappingUpdater>();
+        scene.CreateGameObject("M")->AddComponent<Mover>();
+        runtime.loop().Step(0.1f);
+
+        sleeper->Nap(true);
+        calls.clear();
+        runtime.loop().Step(0.1f);
+        EXPECT_EQ(calls, (std::vector<std::string>{"Mover.Update"}));
+
+        for (GameObject* go : crowd)
+            Object::Destroy(go);  // enough holes for the lists to be closed up
+        runtime.loop().Step(0.1f);
+        calls.clear();
+        runtime.loop().Step(0.1f);
+        EXPECT_EQ(calls, (std::vector<std::string>{"Mover.Update"})) << "still asleep after the compaction";
+
+        sleeper->Nap(false);
+        calls.clear();
+        runtime.loop().Step(0.1f);
+        EXPECT_EQ(calls, (std::vector<std::string>{"Napper.Update", "Mover.Update"}));
     }
     gPhaseCalls = nullptr;
 }

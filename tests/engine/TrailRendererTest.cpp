@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <vector>
+
 #include "engine/Core/Runtime.h"
 #include "engine/Core/Scene.h"
 #include "engine/Core/Time.h"
@@ -40,6 +43,31 @@ TEST(TrailRendererRing, LongDrivesKeepTheYoungPointsInOrderWithoutGrowing) {
     runtime.loop().Step(1.0f);
     EXPECT_EQ(trail->positionCount(), 0) << "old points still go while not emitting";
     EXPECT_TRUE(trail->points().empty());
+}
+
+// Closer than minVertexDistance to the point before it, the head follows the object; farther,
+// a new head starts. The same after the trail starts over (switched off and on).
+TEST(TrailRendererRing, TheHeadFollowsUntilFarEnoughFromThePointBeforeIt) {
+    Runtime runtime;
+    Scene scene{runtime, "Test"};
+    auto* trail = scene.CreateGameObject("Van")->AddComponent<TrailRenderer>();
+    trail->time = 100.0f;
+    trail->minVertexDistance = 0.1f;
+    auto drive = [&](std::initializer_list<float> xs) {
+        for (float x : xs) {
+            trail->transform()->SetPosition({x, 0.0f, 0.0f});
+            runtime.loop().Step(0.1f);
+        }
+        std::vector<float> kept;
+        for (const auto& p : trail->points())
+            kept.push_back(p.position.x);
+        return kept;
+    };
+    EXPECT_EQ(drive({0.0f, 0.04f, 0.08f, 0.12f, 0.16f, 0.5f}),
+              (std::vector<float>{0.0f, 0.08f, 0.16f, 0.5f}));
+    trail->SetEnabled(false);
+    trail->SetEnabled(true);
+    EXPECT_EQ(drive({5.0f, 5.04f, 5.08f}), (std::vector<float>{5.0f, 5.08f}));
 }
 
 }  // namespace

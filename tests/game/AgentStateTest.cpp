@@ -155,6 +155,16 @@ TEST_F(AgentStateTest, MoveReportsOnceItsMovementIsGone) {
     EXPECT_EQ(reports, (std::vector<AgentStates>{AgentStates::MOVE}));
 }
 
+// The update sleeps through the drive: the navigator going while the movement drives on must
+// wake it, so the state still finds no navigator and reports.
+TEST_F(AgentStateTest, MoveReportsOnceItsNavigatorIsGone) {
+    states->SwitchState(AgentStates::MOVE, DriveTo(world.On(1, 2, 0.5f), false));
+    world.Step(5);
+    Engine::Object::DestroyImmediate(states->Navigator());
+    world.Step();
+    EXPECT_EQ(reports, (std::vector<AgentStates>{AgentStates::MOVE}));
+}
+
 TEST_F(AgentStateTest, EnteringAStateTheWrongWayLogsAndNeverFinishes) {
     Engine::LogCapture log;
     states->SwitchState(AgentStates::IDLE, Wait(1.0f));

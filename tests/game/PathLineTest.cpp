@@ -131,6 +131,22 @@ TEST_F(PathLineTest, AVehiclesLineIsTheRestOfItsRouteEveryFrame) {
     EXPECT_EQ(nav->lineId(), nav->kNoLine) << "the line goes when the route has been driven";
 }
 
+// The line reads the movement's places straight while the movement lives; once it goes, the
+// line asks the navigator again, which has no route left to show.
+TEST_F(PathLineTest, AVehiclesLineOutlivingItsMovementShowsNoRoute) {
+    Olvan::Map::Agent::AgentController* vehicle = world.SpawnVehicle(world.On(0, 1, 0.2f));
+    Olvan::Map::Agent::AgentNavigator* nav = vehicle->Navigator();
+    nav->Move(world.On(2, 3, 0.5f));
+    world.Step(5);
+    const int32_t id = nav->lineId();
+    ASSERT_NE(id, nav->kNoLine);
+    ASSERT_FALSE(Drawn(id).empty());
+    Engine::Object::DestroyImmediate(nav->movementController());
+    world.Step();
+    ASSERT_EQ(nav->lineId(), id);
+    EXPECT_TRUE(Drawn(id).empty());
+}
+
 TEST_F(PathLineTest, ALineWithoutAProviderKeepsItsLastPoints) {
     FixedPath* p = Provider({{0, 0, 0}, {4, 0, 0}});
     const int32_t id = world.lines->CreateLine(p);

@@ -38,6 +38,11 @@ void AgentNavigator::Awake() {
 
 void AgentNavigator::OnDestroy() {
     DestroyLine();
+    if (_onDestroyed) {
+        auto call = std::move(_onDestroyed);
+        _onDestroyed = nullptr;
+        call();
+    }
 }
 
 std::optional<std::vector<PathPoint>> AgentNavigator::CreatePath(const PathPoint& point) {
@@ -100,6 +105,14 @@ std::span<const Engine::Vector3> AgentNavigator::GetPath() {
 uint64_t AgentNavigator::PathRevision() const {
     const MovementController* mc = _movementController.Get();
     return mc ? mc->routeRevision() : 0;
+}
+
+AgentNavigator::Feed AgentNavigator::PathFeed() {
+    // The movement is looked up once, as this wakes, so its answers are the ones asked for.
+    const MovementController* mc = _movementController.Get();
+    if (!mc)
+        return {};
+    return Feed{mc->routeRevisionPlace(), mc->body(), MovementController::kRouteOffset, mc->liveness()};
 }
 
 Engine::Vector3 AgentNavigator::PathStart() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -33,6 +34,8 @@ class AgentNavigator : public Engine::Component, public Path::IPathProvider {
     void Inject(DI::Container& container) override;
     void Awake() override;
     void OnDestroy() override;
+    // Called as the navigator goes, for whoever relies on it between its own checks.
+    void SetDestroyedCallback(std::function<void()> callback) { _onDestroyed = std::move(callback); }
 
     // Plans a route from where the vehicle stands to `point` and starts driving it at once.
     void Move(const PathPoint& point);
@@ -45,6 +48,7 @@ class AgentNavigator : public Engine::Component, public Path::IPathProvider {
     std::span<const Engine::Vector3> GetPath() override;
     uint64_t PathRevision() const override;
     Engine::Vector3 PathStart() override;
+    Feed PathFeed() override;
     std::optional<PathPoint> GetBasePoint() const;
     void SetSpawnPoint(const PathPoint& point);
 
@@ -57,6 +61,7 @@ class AgentNavigator : public Engine::Component, public Path::IPathProvider {
     Engine::Ref<WPManager> _wpManager;
     Engine::Ref<Path::PathLinesManager> _linesManager;
     Engine::Ref<MovementController> _movementController;
+    std::function<void()> _onDestroyed;
     int32_t _lineId = kNoLine;
     std::vector<RouteStep> _route;  // reused from route to route
 };

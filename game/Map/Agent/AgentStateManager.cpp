@@ -15,6 +15,14 @@ void AgentStateManager::Init(SendEventDelegate callBack) {
     _animatorController = GetComponentInChildren<AgentAnimatorController>(true);
     _agentViewController = GetComponentInChildren<AgentViewController>(true);
     _navigator = GetComponent<AgentNavigator>();
+    SetUpdateAsleep(false);
+    if (AgentNavigator* nav = _navigator.Get()) {
+        Engine::Ref<AgentStateManager> self(this);
+        nav->SetDestroyedCallback([self] {
+            if (AgentStateManager* states = self.Get())
+                states->SetUpdateAsleep(false);
+        });
+    }
     _currentState = nullptr;
     _moveState = nullptr;
     _driving = false;
@@ -40,6 +48,7 @@ void AgentStateManager::SwitchState(AgentStates state) {
     if (!next)
         return;
     _currentState = next;
+    SetUpdateAsleep(false);
     next->EnterState();
 }
 
@@ -48,6 +57,7 @@ void AgentStateManager::SwitchState(AgentStates state, const StatePayload& paylo
     if (!next)
         return;
     _currentState = next;
+    SetUpdateAsleep(false);
     next->EnterState(payload);
     if (next == _moveState)
         LearnDrive();
@@ -62,8 +72,10 @@ void AgentStateManager::LearnDrive() {
     if (_watched.Get() != mc) {
         Engine::Ref<AgentStateManager> self(this);
         mc->SetStoppedCallback([self] {
-            if (AgentStateManager* states = self.Get())
+            if (AgentStateManager* states = self.Get()) {
                 states->_driving = false;
+                states->SetUpdateAsleep(false);
+            }
         });
         _watched = mc;
     }
@@ -79,8 +91,12 @@ void AgentStateManager::InterruptState() {
 void AgentStateManager::Update() {
     if (!_currentState)
         return;
-    if (_driving && _currentState == _moveState && _navigator)
-        return;  // still under way: the state would find it moving and do nothing
+    if (_driving && _currentState == _moveState && _navigator) {
+        // Still under way: the state would find it moving and do nothing, and will until the
+        // movement stops, the state changes or the navigator goes, each of which wakes us.
+        SetUpdateAsleep(true);
+        return;
+    }
     _currentState->UpdateState();
 }
 

@@ -69,6 +69,11 @@ class MovementController : public Engine::Component {
     // Changes whenever RouteView() may differ in more than its first point: a new route or a
     // point reached. Never 0.
     uint64_t routeRevision() const { return _routeRevision; }
+    // Where the two answers above are kept, for a reader that asks every frame: the revision
+    // counter and the body whose position, plus kRouteOffset, is RouteStart(). Both live as
+    // long as this component.
+    const uint64_t* routeRevisionPlace() const { return &_routeRevision; }
+    const Engine::Transform* body() const { return Body(); }
     const std::string& lastEdgeId() const { return _lastEdgeId; }
 
     // Called when a route has been driven to its last point (not when it is stopped).

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 
+#include "engine/Core/Object.h"
+#include "engine/Core/Transform.h"
 #include "engine/Math/Vector3.h"
 
 namespace Olvan::Map::Path {
@@ -24,6 +27,19 @@ class IPathProvider {
         const std::span<const Engine::Vector3> path = GetPath();
         return path.empty() ? Engine::Vector3{} : path.front();
     }
+
+    // The same two answers without asking: where the provider keeps the revision, and the
+    // transform whose position plus `offset` is the first point, valid while `life` says so.
+    // A line of a fleet reads them every frame, and going through the provider each time
+    // visits one more object per vehicle. Empty (no life) when the provider has no such place.
+    struct Feed {
+        const uint64_t* revision = nullptr;
+        const Engine::Transform* anchor = nullptr;
+        Engine::Vector3 offset;
+        std::shared_ptr<Engine::detail::Liveness> life;
+        bool live() const { return life && life->alive; }
+    };
+    virtual Feed PathFeed() { return {}; }
 };
 
 }  // namespace Olvan::Map::Path

@@ -13,6 +13,7 @@ void PathLineController::Folow(IPathProvider* provider) {
     _provider = provider;
     _providerLife.reset();
     _drawnRevision = 0;
+    _feed = {};
     if (auto* object = dynamic_cast<Engine::Object*>(provider))
         _providerLife = object->liveness();
 }
@@ -21,6 +22,7 @@ void PathLineController::Clear() {
     _provider = nullptr;
     _providerLife.reset();
     _drawnRevision = 0;
+    _feed = {};
 }
 
 IPathProvider* PathLineController::provider() const {
@@ -34,10 +36,11 @@ void PathLineController::LateUpdate() {
     Engine::LineRenderer* renderer = _line.Get();
     if (!source || !renderer)
         return;
-    const uint64_t revision = source->PathRevision();
+    const bool fed = _feed.live();
+    const uint64_t revision = fed ? *_feed.revision : source->PathRevision();
     if (revision != 0 && revision == _drawnRevision && _drawnCount > 0 &&
         renderer->positionCount() == static_cast<int>(_drawnCount)) {
-        renderer->SetPosition(0, source->PathStart());
+        renderer->SetPosition(0, fed ? _feed.anchor->position() + _feed.offset : source->PathStart());
         return;
     }
     // Setting the points sets their count; storage is reused once it is large enough.
@@ -45,6 +48,7 @@ void PathLineController::LateUpdate() {
     renderer->SetPositions(path);
     _drawnRevision = revision;
     _drawnCount = path.size();
+    _feed = source->PathFeed();
 }
 
 }  // namespace Olvan::Map::Path

@@ -35,6 +35,9 @@ class PathLineController : public Engine::Component {
     // The provider's revision and the point count when the whole path was last drawn.
     uint64_t _drawnRevision = 0;
     size_t _drawnCount = 0;
+    // The provider's own places for the revision and the first point, taken at each whole
+    // redraw; while alive they answer for the provider.
+    IPathProvider::Feed _feed;
 };
 
 }  // namespace Olvan::Map::Path
