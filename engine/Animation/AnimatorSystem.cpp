@@ -73,11 +73,15 @@ void AnimatorSystem::Tick() {
     // Animators enabled during the pass (by an event handler) join from the next frame.
     const size_t n = _animators.size();
     for (size_t i = 0; i < n; ++i) {
+        Animator* a = _animators[i].animator;
+        if (!a || _animators[i].asleep)
+            continue;
+        // Asked for from a playing one only, so a stretch of settled animators costs a step
+        // over each entry and nothing more.
         if (i + kPrefetchAhead < n)
             if (const Animator* next = _animators[i + kPrefetchAhead].animator)
                 PrefetchLines(next, 4);
-        if (Animator* a = _animators[i].animator; a && !_animators[i].asleep)
-            a->Advance(dt);
+        a->Advance(dt);
     }
     if (_holes)
         Compact();

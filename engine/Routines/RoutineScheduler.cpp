@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/Core/Component.h"
-#include "engine/Core/Prefetch.h"
 #include "engine/Core/Time.h"
 #include "engine/Log/Log.h"
 
@@ -180,13 +179,6 @@ void RoutineScheduler::Tick() {
     // Routines started during this pass land past `n` and wait for the next one.
     const size_t n = _order.size();
     for (size_t i = 0; i < n; ++i) {
-        // The record twice the look-ahead away, and the frame of the one a look-ahead away
-        // (its record was asked for that many entries ago): the frame is where it resumes.
-        if (i + 2 * kPrefetchAhead < n)
-            __builtin_prefetch(_order[i + 2 * kPrefetchAhead].task);
-        if (i + kPrefetchAhead < n)
-            if (const Task& ahead = *_order[i + kPrefetchAhead].task; ahead.leaf)
-                PrefetchLines(ahead.leaf.address(), 2);
         const OrderEntry e = _order[i];
         Task& t = *e.task;
         if (t.paused)
